@@ -1,0 +1,20 @@
+# Warnings, strict IEEE arithmetic and hidden symbols for every target.
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+add_compile_options(-Wall -Wextra -Wshadow -Wnon-virtual-dtor -ffp-contract=off
+                    -fno-fast-math)
+if(ORVU_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(MINGW)
+  # Keep x87 out of the picture so both builds give the same bits.
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(ORVU_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

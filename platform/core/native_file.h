@@ -1,0 +1,44 @@
+/* File-system access from wide paths. Paths become native (UTF-8 on POSIX,
+ * UTF-16 on Windows) only here, at the system call. Shared by the platform
+ * (reader, UI toolkit) and the tools. */
+#ifndef ORVU_PLATFORM_NATIVE_FILE_H
+#define ORVU_PLATFORM_NATIVE_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/platform_api.h"
+
+/* UTF-16 <-> UTF-8. False on an unpaired surrogate or invalid UTF-8. */
+ORVU_PLATFORM_API bool WideToUtf8(const char16_t* wide, std::string* out);
+ORVU_PLATFORM_API bool Utf8ToWide(const std::string& utf8, std::u16string* out);
+
+/* A read-only file opened from a wide path. Reads are positioned so that
+ * a caller fetches just the bytes it needs. */
+class ORVU_PLATFORM_API NativeFile {
+public:
+    NativeFile() = default;
+    ~NativeFile();
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+
+    /* False when the path cannot be converted, is not a regular file, or
+     * cannot be opened; the file's size is taken at open. */
+    bool Open(const char16_t* path);
+    void Close();
+    bool IsOpen() const { return handle_ >= 0; }
+    uint64_t Size() const { return size_; }
+    /* Reads exactly length bytes at offset; false when fewer are there. */
+    bool ReadAt(uint64_t offset, void* buffer, size_t length) const;
+
+private:
+    intptr_t handle_ = -1;
+    uint64_t size_ = 0;
+};
+
+/* Kind of the entry at a wide path, following symbolic links. */
+enum class NativeEntry { Missing, RegularFile, Directory, Other };
+ORVU_PLATFORM_API NativeEntry NativeEntryKind(const char16_t* path);
+
+#endif

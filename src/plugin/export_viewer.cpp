@@ -1,0 +1,2 @@
+// Placeholder: filled by the owner of these exports.
+#include "orvu/orvu.h"

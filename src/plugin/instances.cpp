@@ -1,0 +1,2 @@
+// Placeholder until the entry points land.
+#include "orvu/orvu.h"
