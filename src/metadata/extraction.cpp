@@ -1,1 +1,83 @@
-// Placeholder: filled by its owner.
+// Reads one dataset's metadata through the CEOS reader.
+#include "metadata/extraction.h"
+
+#include "host/ceos_reader.h"
+#include "metadata/metadata_records.h"
+#include "plugin/sensor_titles.h"
+
+namespace {
+
+constexpr int32_t kEphemerisLocation = 477;
+constexpr int32_t kAttitudeLocation = 481;
+
+void Report(HostError** holder, int32_t location, const char16_t* message) {
+    if (holder == nullptr) return;
+    *holder = ErrorNew(u"ExtractSensorMetaData", location, 2, nullptr, message);
+}
+
+const OrvuFileNames* FileNamesOf(const OrvuDataset* dataset) {
+    return dataset != nullptr ? dataset->files : nullptr;
+}
+
+void CopyPaths(const OrvuDataset* dataset, SensorMetaData* record) {
+    const OrvuFileNames* files = FileNamesOf(dataset);
+    if (files == nullptr) return;
+    if (files->datasetPath != nullptr) record->sourceFileName = WideDup(files->datasetPath);
+    if (files->supportPath != nullptr) record->supportFileName = WideDup(files->supportPath);
+}
+
+int32_t EphemerisCount(const SensorMetaData* record) {
+    return record->ephemeris != nullptr ? record->ephemeris->count : 0;
+}
+
+int32_t AttitudeCount(const SensorMetaData* record) {
+    return record->attitude != nullptr ? record->attitude->count : 0;
+}
+
+// Steps from the scene to Close; false with a report when a count is short.
+bool ReadRecords(CeosReader* reader, SensorMetaData* record, HostError** holder) {
+    reader->Open(u"rb");
+    reader->Read();
+    if (record->scene != nullptr) reader->GetSceneData(record->scene);
+    if (record->ephemeris != nullptr) reader->GetEphemerisData(record->ephemeris);
+    if (EphemerisCount(record) < 1) {
+        Report(holder, kEphemerisLocation, u"Failed to get sensor ephemeris data");
+        return false;
+    }
+    if (record->attitude != nullptr) reader->GetAttitudeData(record->attitude);
+    if (AttitudeCount(record) < 1) {
+        Report(holder, kAttitudeLocation, u"Failed to get sensor attitude data");
+        return false;
+    }
+    if (record->sensor != nullptr) reader->GetSensorData(record->sensor);
+    const int32_t instance =
+        InstanceForSceneId(record->scene != nullptr ? record->scene->sceneId : nullptr);
+    record->sensorTypeName = WideDup(SensorTitles.titles[instance]);
+    currentInstance = instance;
+    reader->Close();
+    return true;
+}
+
+}  // namespace
+
+int32_t InstanceForSceneId(const char16_t* sceneId) {
+    if (sceneId == nullptr || WideLength(sceneId) < 4) return 1;
+    return WidePrefixEqualNoCase(sceneId, u"ALAV", 4) ? 0 : 1;
+}
+
+SensorMetaData* ExtractSensorMetaData(const OrvuDataset* dataset, HostError** holder) {
+    if (holder != nullptr) *holder = nullptr;
+    SensorMetaData* record = CreateSensorMetaData();
+    if (record == nullptr) return nullptr;
+    CopyPaths(dataset, record);
+    // Without a path there is nothing to open: the dataset is unreadable.
+    CeosReader* reader =
+        record->sourceFileName != nullptr ? CeosReader::Create(record->sourceFileName) : nullptr;
+    if (reader == nullptr) {
+        Report(holder, kEphemerisLocation, u"Failed to get sensor ephemeris data");
+        return record;
+    }
+    ReadRecords(reader, record, holder);
+    CeosReader::Delete(reader);
+    return record;
+}

@@ -1,2 +1,6 @@
-// Placeholder: filled by the owner of these exports.
+// The export that opens a metadata window.
 #include "orvu/orvu.h"
+
+extern "C" ORVU_EXPORT int32_t orvuEditSensorMetaData(const SensorMetaData*, void*, HostError**) {
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include <cmath>
+
+#include "ceos/ceos_calendar.h"
+#include "ceos/ceos_field_reader.h"
+#include "ceos/ceos_parsers.h"
+
+namespace ceos {
+
+void ParseMapProjection(const Record& record, const std::u16string& file, MapProjectionData* out,
+                        Problem* problem) {
+    FieldReader fields(record, file, "map projection", problem);
+    MapProjectionData d;
+    double rate = 0.0;
+    if (!fields.Real(led::kScanRate, "scan rate", &rate)) return;
+    if (!(rate > 0.0)) {
+        fields.Fail(led::kScanRate.offset, "scan rate " + fields.Text(led::kScanRate) + " is not positive");
+        return;
+    }
+    d.scanLineInterval = 1.0 / rate;
+    for (uint32_t b = 0; b < led::kPolynomialBlocksMax; ++b) {
+        const uint32_t at = led::kPolynomialStart + b * led::kPolynomialBlockBytes;
+        if (!fields.B8Array(at, led::kPolynomialDoubles, "polynomial coefficient", d.polynomials[b])) return;
+    }
+    d.ok = true;
+    *out = d;
+}
+
+void ParseRadiometric(const Record& record, const std::u16string& file, RadiometricData* out,
+                      Problem* problem) {
+    FieldReader fields(record, file, "radiometric", problem);
+    out->operationMode = fields.Text(led::kOperationMode);
+    out->ok = true;
+}
+
+namespace {
+
+bool FirstTime(FieldReader& fields, EphemerisData* d, double* seconds) {
+    int64_t y = 0, m = 0, day = 0;
+    if (!fields.Int(led::kFirstYear, "year", 1, 9999, &y) ||
+        !fields.Int(led::kFirstMonth, "month", 1, 12, &m) ||
+        !fields.Int(led::kFirstDay, "day", 1, 31, &day)) {
+        return false;
+    }
+    if (!ValidDate(y, m, day)) return fields.Fail(led::kFirstDay.offset, "day " + std::to_string(day) + " does not exist in that month");
+    if (!fields.Real(led::kFirstSeconds, "seconds of day", seconds)) return false;
+    if (!(*seconds >= 0.0 && *seconds < 86400.0)) return fields.Fail(led::kFirstSeconds.offset, "seconds of day out of range");
+    return MakeUtc(int32_t(y), int32_t(m), int32_t(day), *seconds, &d->startUtc);
+}
+
+bool Point(FieldReader& fields, const EphemerisData& d, double first, int64_t k, EphemerisPoint* p) {
+    double v[led::kPointValues];
+    for (uint32_t i = 0; i < led::kPointValues; ++i) {
+        const uint32_t at = led::kPointStart + uint32_t(k) * led::kPointBytes + i * led::kPointValueWidth;
+        if (!fields.Real({at, led::kPointValueWidth}, "position or velocity", &v[i])) return false;
+    }
+    *p = EphemerisPoint{{}, v[0], v[1], v[2], v[3], v[4], v[5]};
+    const double secondsOfDay = first + double(k) * d.interval;
+    return MakeUtc(d.startUtc.year, d.startUtc.month, d.startUtc.day, secondsOfDay, &p->time) ||
+           fields.Fail(led::kInterval.offset, "point times leave the calendar");
+}
+
+}  // namespace
+
+void ParsePlatformPosition(const Record& record, const std::u16string& file, EphemerisData* out,
+                           Problem* problem) {
+    FieldReader fields(record, file, "platform position", problem);
+    int64_t count = 0;
+    if (!fields.Int(led::kPointCount, "point count", INT32_MIN, INT32_MAX, &count)) return;
+    const uint64_t end = record.length < led::kPointAreaEnd ? record.length : led::kPointAreaEnd;
+    const uint64_t fit = end > led::kPointStart ? (end - led::kPointStart) / led::kPointBytes : 0;
+    if (count < 1 || uint64_t(count) > fit) {
+        fields.Fail(led::kPointCount.offset, "point count " + std::to_string(count) + " does not fit the record");
+        return;
+    }
+    EphemerisData d;
+    double first = 0.0;
+    if (!FirstTime(fields, &d, &first)) return;
+    if (!fields.Real(led::kInterval, "interval", &d.interval)) return;
+    if (!(d.interval > 0.0)) {
+        fields.Fail(led::kInterval.offset, "interval is not positive");
+        return;
+    }
+    d.points.resize(size_t(count));
+    for (int64_t k = 0; k < count; ++k) {
+        if (!Point(fields, d, first, k, &d.points[size_t(k)])) return;
+    }
+    d.ok = true;
+    *out = std::move(d);
+}
+
+}  // namespace ceos

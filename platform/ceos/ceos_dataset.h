@@ -1,0 +1,111 @@
+// What the reader has taken from a dataset, in its own plain form, before
+// it is copied into the host-heap records. A part whose `ok` is false was
+// missing or malformed and is not copied.
+#ifndef ORVU_PLATFORM_CEOS_DATASET_H
+#define ORVU_PLATFORM_CEOS_DATASET_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ceos/ceos_layout.h"
+#include "orvu/records.h"
+
+namespace ceos {
+
+struct VolumeData {
+    bool ok = false;
+    int32_t imageFileCount = 0;
+    int32_t minCcd = -1;            // from the IMGY pointers' file IDs
+};
+
+struct SceneHeaderData {
+    bool ok = false;
+    std::string sceneId;
+    bool centerTimeSet = false;
+    UtcDateTime centerUtc{};
+    double centerSecondsOfDay = 0.0;
+    double centerLat = 0.0, centerLon = 0.0;
+    int32_t numColumns = 0, numRows = 0;
+    int32_t sunElevation = 0, sunAzimuth = 0;
+    CornerPoint corners[4]{};       // UL, UR, LR, LL
+};
+
+struct MapProjectionData {
+    bool ok = false;
+    double scanLineInterval = 0.0;
+    double polynomials[led::kPolynomialBlocksMax][led::kPolynomialDoubles]{};
+};
+
+struct RadiometricData {
+    bool ok = false;
+    std::string operationMode;
+};
+
+struct EphemerisPoint {
+    UtcDateTime time{};
+    double x, y, z, vx, vy, vz;
+};
+
+struct EphemerisData {
+    bool ok = false;
+    UtcDateTime startUtc{};
+    double interval = 0.0;
+    std::vector<EphemerisPoint> points;
+};
+
+struct ImageData {
+    bool ok = false;
+    int32_t ccd = 0;
+    int32_t bitsPerPixel = 0;
+    int64_t lines = 0, pixels = 0;
+    int32_t prefixBytes = 0, suffixBytes = 0;
+    double scanStartSecondsOfDay = 0.0;  // ms of day + µs
+};
+
+struct AttitudeNodeData {
+    UtcDateTime time{};
+    double q1, q2, q3, q4, x, y, z;
+};
+
+struct AttitudeData {
+    bool ok = false;
+    UtcDateTime startUtc{};
+    double interval = 0.0;
+    std::vector<AttitudeNodeData> nodes;
+};
+
+struct MatrixPair {
+    int32_t pointIndex = 0;
+    double first[9];
+    double second[9];
+};
+
+struct ConversionData {
+    bool ok = false;
+    std::vector<MatrixPair> pairs;
+};
+
+struct SensorData {
+    bool ok = false;
+    double matrix[9]{};
+    double focalLength = 0.0, pixelSize = 0.0;
+    double columnOffset = 0.0, rowOffset = 0.0;
+};
+
+struct LeaderData {
+    SceneHeaderData scene;
+    MapProjectionData map;
+    RadiometricData radiometric;
+    EphemerisData ephemeris;
+};
+
+struct SupData {
+    AttitudeData attitude;
+    ConversionData conversion;
+    SensorData sensor;
+};
+
+}  // namespace ceos
+
+#endif

@@ -1,0 +1,81 @@
+#include "ceos/ceos_field_reader.h"
+
+#include <cmath>
+
+#include "ceos/ceos_fields.h"
+
+namespace ceos {
+
+namespace {
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+}  // namespace
+
+bool FieldReader::Fail(uint32_t fieldOffset, const std::string& what) {
+    problem_->NoteRecord(file_, record_.number, kind_, record_.offset + fieldOffset, what);
+    return false;
+}
+
+bool FieldReader::Inside(uint32_t offset, uint32_t width, const char* what) {
+    if (uint64_t(offset) + width <= record_.bytes.size()) return true;
+    return Fail(offset, std::string(what) + " lies outside the record");
+}
+
+std::string FieldReader::Text(Field f) const {
+    if (uint64_t(f.offset) + f.width > record_.bytes.size()) return std::string();
+    return TrimmedText(record_.bytes.data() + f.offset, f.width);
+}
+
+bool FieldReader::Int(Field f, const char* what, int64_t lo, int64_t hi, int64_t* out) {
+    if (!Inside(f.offset, f.width, what)) return false;
+    int64_t value = 0;
+    const Ascii r = ParseAsciiInt(record_.bytes.data() + f.offset, f.width, &value);
+    if (r == Ascii::Blank) return Fail(f.offset, std::string(what) + " is blank");
+    if (r == Ascii::Bad) return Fail(f.offset, std::string(what) + " " + Quoted(Text(f)) + " is not a number");
+    if (value < lo || value > hi) {
+        return Fail(f.offset, std::string(what) + " " + std::to_string(value) + " is out of range");
+    }
+    *out = value;
+    return true;
+}
+
+bool FieldReader::Real(Field f, const char* what, double* out, bool* set) {
+    if (!Inside(f.offset, f.width, what)) return false;
+    double value = 0.0;
+    const Ascii r = ParseAsciiReal(record_.bytes.data() + f.offset, f.width, &value);
+    if (r == Ascii::Blank) {
+        if (set == nullptr) return Fail(f.offset, std::string(what) + " is blank");
+        *set = false;
+        return true;
+    }
+    if (r == Ascii::Bad) return Fail(f.offset, std::string(what) + " " + Quoted(Text(f)) + " is not a finite number");
+    *out = value;
+    if (set != nullptr) *set = true;
+    return true;
+}
+
+bool FieldReader::B4(Field f, const char* what, int64_t lo, int64_t hi, int32_t* out) {
+    if (!Inside(f.offset, 4, what)) return false;
+    const int32_t value = BigI32(record_.bytes.data() + f.offset);
+    if (value < lo || value > hi) {
+        return Fail(f.offset, std::string(what) + " " + std::to_string(value) + " is out of range");
+    }
+    *out = value;
+    return true;
+}
+
+bool FieldReader::B8(uint32_t offset, const char* what, double* out) {
+    if (!Inside(offset, 8, what)) return false;
+    const double value = BigF64(record_.bytes.data() + offset);
+    if (!std::isfinite(value)) return Fail(offset, std::string(what) + " is not finite");
+    *out = value;
+    return true;
+}
+
+bool FieldReader::B8Array(uint32_t offset, uint32_t n, const char* what, double* out) {
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!B8(offset + 8 * i, what, &out[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace ceos

@@ -1,0 +1,116 @@
+#include "ceos/ceos_fields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace ceos {
+
+uint32_t BigU32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
+           uint32_t(p[3]);
+}
+
+int32_t BigI32(const uint8_t* p) {
+    const uint32_t u = BigU32(p);
+    int32_t v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+uint16_t BigU16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+double BigF64(const uint8_t* p) {
+    uint64_t u = 0;
+    for (int i = 0; i < 8; ++i) u = (u << 8) | p[i];
+    double v;
+    std::memcpy(&v, &u, sizeof v);
+    return v;
+}
+
+namespace {
+
+bool IsBlank(uint8_t c) { return c == ' ' || c == 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The field without surrounding blanks; false when all blank.
+bool Core(const uint8_t* p, size_t width, size_t* begin, size_t* end) {
+    size_t b = 0, e = width;
+    while (b < e && IsBlank(p[b])) ++b;
+    while (e > b && IsBlank(p[e - 1])) --e;
+    *begin = b;
+    *end = e;
+    return b < e;
+}
+
+size_t SkipDigits(const std::string& s, size_t i) {
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i;
+}
+
+// Checks the real number grammar; D exponents become E.
+bool WellFormedReal(std::string* s) {
+    size_t i = 0;
+    if (i < s->size() && ((*s)[i] == '+' || (*s)[i] == '-')) ++i;
+    const size_t intStart = i;
+    i = SkipDigits(*s, i);
+    size_t digits = i - intStart;
+    if (i < s->size() && (*s)[i] == '.') {
+        const size_t fracStart = ++i;
+        i = SkipDigits(*s, i);
+        digits += i - fracStart;
+    }
+    if (digits == 0) return false;
+    if (i < s->size() && ((*s)[i] == 'E' || (*s)[i] == 'e' || (*s)[i] == 'D' || (*s)[i] == 'd')) {
+        (*s)[i] = 'E';
+        ++i;
+        if (i < s->size() && ((*s)[i] == '+' || (*s)[i] == '-')) ++i;
+        const size_t expStart = i;
+        i = SkipDigits(*s, i);
+        if (i == expStart) return false;
+    }
+    return i == s->size();
+}
+
+}  // namespace
+
+Ascii ParseAsciiInt(const uint8_t* p, size_t width, int64_t* out) {
+    size_t b, e;
+    if (!Core(p, width, &b, &e)) return Ascii::Blank;
+    bool negative = false;
+    if (p[b] == '+' || p[b] == '-') {
+        negative = p[b] == '-';
+        ++b;
+    }
+    if (b == e || e - b > 18) return Ascii::Bad;
+    int64_t value = 0;
+    for (size_t i = b; i < e; ++i) {
+        if (!IsDigit(char(p[i]))) return Ascii::Bad;
+        value = value * 10 + (p[i] - '0');
+    }
+    *out = negative ? -value : value;
+    return Ascii::Ok;
+}
+
+Ascii ParseAsciiReal(const uint8_t* p, size_t width, double* out) {
+    size_t b, e;
+    if (!Core(p, width, &b, &e)) return Ascii::Blank;
+    std::string s(reinterpret_cast<const char*>(p + b), e - b);
+    if (!WellFormedReal(&s)) return Ascii::Bad;
+    const char* first = s.data();
+    if (*first == '+') ++first;  // from_chars takes no plus sign
+    double value = 0.0;
+    const auto result = std::from_chars(first, s.data() + s.size(), value);
+    if (result.ec != std::errc() || result.ptr != s.data() + s.size()) return Ascii::Bad;
+    if (!std::isfinite(value)) return Ascii::Bad;
+    *out = value;
+    return Ascii::Ok;
+}
+
+std::string TrimmedText(const uint8_t* p, size_t width) {
+    size_t b, e;
+    if (!Core(p, width, &b, &e)) return std::string();
+    return std::string(reinterpret_cast<const char*>(p + b), e - b);
+}
+
+}  // namespace ceos

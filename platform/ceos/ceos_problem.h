@@ -1,0 +1,28 @@
+// The first thing found wrong with a dataset, kept as wide text naming the
+// file, record, byte offset and what was wrong.
+#ifndef ORVU_PLATFORM_CEOS_PROBLEM_H
+#define ORVU_PLATFORM_CEOS_PROBLEM_H
+
+#include <cstdint>
+#include <string>
+
+namespace ceos {
+
+class Problem {
+public:
+    // "<file>: <what>"
+    void NoteFile(const std::u16string& file, const std::string& what);
+    // "<file>: record <n> (<kind>), offset <o>: <what>"
+    void NoteRecord(const std::u16string& file, uint32_t record, const char* kind,
+                    uint64_t offset, const std::string& what);
+    bool Any() const { return !text_.empty(); }
+    const char16_t* Text() const { return text_.empty() ? nullptr : text_.c_str(); }
+
+private:
+    void Keep(const std::u16string& file, const std::string& rest);
+    std::u16string text_;
+};
+
+}  // namespace ceos
+
+#endif

@@ -1,0 +1,79 @@
+#include "ceos/ceos_record_file.h"
+
+#include "ceos/ceos_fields.h"
+
+namespace ceos {
+
+bool RecordFile::Open(const std::u16string& path, const std::u16string& name, Problem* problem) {
+    name_ = name;
+    const NativeEntry kind = NativeEntryKind(path.c_str());
+    if (kind == NativeEntry::Missing) {
+        problem->NoteFile(name_, "file is missing");
+        return false;
+    }
+    if (kind != NativeEntry::RegularFile) {
+        problem->NoteFile(name_, "not a regular file");
+        return false;
+    }
+    if (!file_.Open(path.c_str())) {
+        problem->NoteFile(name_, "cannot be opened for reading");
+        return false;
+    }
+    if (file_.Size() == 0) {
+        problem->NoteFile(name_, "file is empty");
+        return false;
+    }
+    return true;
+}
+
+bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& spec,
+                            Record* out, Problem* problem) const {
+    uint8_t head[header::kLength];
+    if (offset > file_.Size() || file_.Size() - offset < header::kLength) {
+        problem->NoteRecord(name_, number, spec.kind, offset, "file ends before the record");
+        return false;
+    }
+    if (!file_.ReadAt(offset, head, sizeof head)) {
+        problem->NoteRecord(name_, number, spec.kind, offset, "read failed");
+        return false;
+    }
+    const uint32_t length = BigU32(head + header::kRecordLength.offset);
+    const uint8_t type = head[header::kType.offset];
+    const uint64_t lengthAt = offset + header::kRecordLength.offset;
+    if (length < header::kLength) {
+        problem->NoteRecord(name_, number, spec.kind, lengthAt,
+                            "record length " + std::to_string(length) + " is below 12");
+        return false;
+    }
+    if (length > file_.Size() - offset) {
+        problem->NoteRecord(name_, number, spec.kind, lengthAt,
+                            "record length " + std::to_string(length) + " runs past the end of the file");
+        return false;
+    }
+    if (spec.type >= 0 && type != spec.type) {
+        problem->NoteRecord(name_, number, spec.kind, offset + header::kType.offset,
+                            "record type " + std::to_string(type) + " where " +
+                                std::to_string(spec.type) + " belongs");
+        return false;
+    }
+    if (length < spec.minLength || length > spec.maxLength) {
+        problem->NoteRecord(name_, number, spec.kind, lengthAt,
+                            "record length " + std::to_string(length) + " is outside " +
+                                std::to_string(spec.minLength) + ".." + std::to_string(spec.maxLength));
+        return false;
+    }
+    const uint32_t wanted =
+        spec.readBytes == 0 || spec.readBytes > length ? length : spec.readBytes;
+    out->bytes.assign(wanted, 0);
+    if (!file_.ReadAt(offset, out->bytes.data(), wanted)) {
+        problem->NoteRecord(name_, number, spec.kind, offset, "read failed (file shrank?)");
+        return false;
+    }
+    out->number = number;
+    out->offset = offset;
+    out->length = length;
+    out->type = type;
+    return true;
+}
+
+}  // namespace ceos

@@ -1,0 +1,53 @@
+// One CEOS file of the set, read record by record with positioned reads.
+// Each record is checked (length at least 12, within the file, its type)
+// before any of its bytes are used.
+#ifndef ORVU_PLATFORM_CEOS_RECORD_FILE_H
+#define ORVU_PLATFORM_CEOS_RECORD_FILE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ceos/ceos_layout.h"
+#include "ceos/ceos_problem.h"
+#include "core/native_file.h"
+
+namespace ceos {
+
+// A record's bytes (perhaps only its first part) and where it came from.
+struct Record {
+    std::vector<uint8_t> bytes;
+    uint32_t number = 0;     // 1-based position in the file
+    uint64_t offset = 0;     // of its first byte in the file
+    uint32_t length = 0;     // as its header gives it
+    uint8_t type = 0;
+};
+
+// What a caller expects of the next record.
+struct RecordSpec {
+    const char* kind;        // for the reason text, e.g. "platform position"
+    int type;                // required type code, or -1 for any
+    uint32_t minLength;      // the bytes the caller will look at
+    uint32_t maxLength;      // bound of what is read into memory
+    uint32_t readBytes;      // 0: the whole record; else only this many
+};
+
+class RecordFile {
+public:
+    // False, with the reason kept, when the path is missing or unreadable.
+    bool Open(const std::u16string& path, const std::u16string& name, Problem* problem);
+    const std::u16string& Name() const { return name_; }
+    uint64_t Size() const { return file_.Size(); }
+    // Reads the record that starts at offset. False, reason kept, when the
+    // record is malformed or the file ends early.
+    bool ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& spec, Record* out,
+                    Problem* problem) const;
+
+private:
+    NativeFile file_;
+    std::u16string name_;
+};
+
+}  // namespace ceos
+
+#endif

@@ -1,0 +1,110 @@
+#include <charconv>
+
+#include "ceos/ceos_calendar.h"
+#include "ceos/ceos_field_reader.h"
+#include "ceos/ceos_fields.h"
+#include "ceos/ceos_parsers.h"
+
+namespace ceos {
+
+namespace {
+
+bool Digits(const std::string& s, size_t at, size_t n, int32_t* out) {
+    if (at + n > s.size()) return false;
+    int32_t v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+        if (s[i] < '0' || s[i] > '9') return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    *out = v;
+    return true;
+}
+
+// "ss" or "ss.fff..." (colon form) or "ssfff..." (compact form) at `at`.
+bool Seconds(const std::string& s, size_t at, bool compact, double* out) {
+    std::string text = s.substr(at < s.size() ? at : s.size());
+    if (compact && text.size() > 2) text.insert(2, ".");
+    if (text.size() < 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return false;
+    if (text.size() > 2 && (text[2] != '.' || text.size() == 3)) return false;
+    for (size_t i = 3; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool CenterTimeFields(const std::string& s, int32_t f[5], double* seconds) {
+    if (!Digits(s, 0, 4, &f[0]) || !Digits(s, 4, 2, &f[1]) || !Digits(s, 6, 2, &f[2])) return false;
+    if (s.size() > 8 && s[8] == ' ') {
+        if (s.size() < 17 || s[11] != ':' || s[14] != ':') return false;
+        return Digits(s, 9, 2, &f[3]) && Digits(s, 12, 2, &f[4]) && Seconds(s, 15, false, seconds);
+    }
+    return Digits(s, 8, 2, &f[3]) && Digits(s, 10, 2, &f[4]) && Seconds(s, 12, true, seconds);
+}
+
+void Corners(FieldReader& fields, SceneHeaderData* d, bool* ok) {
+    // The file holds UL, UR, LL, LR; the record wants UL, UR, LR, LL.
+    static const int kTarget[4] = {0, 1, 3, 2};
+    for (uint32_t i = 0; i < led::kCornerCount && *ok; ++i) {
+        const uint32_t at = led::kCornerStart + i * 2 * led::kCornerWidth;
+        CornerPoint& c = d->corners[kTarget[i]];
+        bool set = false;
+        *ok = fields.Real({at, led::kCornerWidth}, "corner latitude", &c.lat, &set) &&
+              fields.Real({at + led::kCornerWidth, led::kCornerWidth}, "corner longitude", &c.lon, &set);
+    }
+}
+
+bool SunAngle(FieldReader& fields, Field f, const char* what, int32_t* out) {
+    int64_t v = 0;
+    if (fields.Text(f).empty()) return true;  // not set
+    if (!fields.Int(f, what, -360, 360, &v)) return false;
+    *out = int32_t(v);
+    return true;
+}
+
+}  // namespace
+
+bool ParseCenterTime(const std::string& text, UtcDateTime* out, double* secondsOfDay) {
+    int32_t f[5];
+    double seconds = 0.0;
+    if (!CenterTimeFields(text, f, &seconds)) return false;
+    if (!ValidDate(f[0], f[1], f[2]) || f[3] > 23 || f[4] > 59 || seconds > 60.0) return false;
+    *out = UtcDateTime{};
+    out->year = f[0];
+    out->month = f[1];
+    out->day = f[2];
+    out->hour = f[3];
+    out->minute = f[4];
+    out->seconds = seconds;
+    *secondsOfDay = double(f[3]) * 3600.0 + double(f[4]) * 60.0 + seconds;
+    return true;
+}
+
+void ParseSceneHeader(const Record& record, const std::u16string& file, SceneHeaderData* out,
+                      Problem* problem) {
+    FieldReader fields(record, file, "scene header", problem);
+    SceneHeaderData d;
+    d.sceneId = fields.Text(led::kSceneId);
+    bool set = false;
+    int64_t columns = 0, rows = 0;
+    bool ok = fields.Real(led::kCenterLat, "scene centre latitude", &d.centerLat, &set) &&
+              fields.Real(led::kCenterLon, "scene centre longitude", &d.centerLon, &set) &&
+              fields.Int(led::kPixelsPerLine, "pixels per line", 1, 1000000, &columns) &&
+              fields.Int(led::kLineCount, "number of lines", 1, 100000000, &rows) &&
+              SunAngle(fields, led::kSunElevationDigits, "sun elevation", &d.sunElevation) &&
+              SunAngle(fields, led::kSunAzimuthDigits, "sun azimuth", &d.sunAzimuth);
+    if (ok) Corners(fields, &d, &ok);
+    const std::string centre = fields.Text(led::kCenterTime);
+    if (ok && !centre.empty()) {
+        ok = ParseCenterTime(centre, &d.centerUtc, &d.centerSecondsOfDay) ||
+             fields.Fail(led::kCenterTime.offset, "scene centre time \"" + centre + "\" is malformed");
+        d.centerTimeSet = ok;
+    }
+    if (!ok) return;
+    d.numColumns = int32_t(columns);
+    d.numRows = int32_t(rows);
+    d.ok = true;
+    *out = d;
+}
+
+}  // namespace ceos

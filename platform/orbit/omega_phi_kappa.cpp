@@ -1,0 +1,17 @@
+// Omega, phi and kappa of a rotation matrix, mode 1:
+// P = Rx(omega) * Ry(phi) * Rz(kappa), active right-handed rotations.
+#include <cmath>
+
+#include "host/orbit_math.h"
+
+extern "C" void MatrixToOmegaPhiKappa(const double m[9], double* omega, double* phi,
+                                      double* kappa, int32_t mode) {
+    // Mode 1 is the only mode; any other leaves the outputs as they are.
+    if (m == nullptr || mode != 1) return;
+    double sinPhi = m[2];
+    if (sinPhi > 1.0) sinPhi = 1.0;
+    if (sinPhi < -1.0) sinPhi = -1.0;
+    if (phi != nullptr) *phi = std::asin(sinPhi);
+    if (omega != nullptr) *omega = std::atan2(-m[5], m[8]);
+    if (kappa != nullptr) *kappa = std::atan2(-m[1], m[0]);
+}

@@ -1,0 +1,97 @@
+// Ground to image: find the line time at which the point lies on the
+// detector line. The first step uses the residual rate measured at the
+// scene centre; later steps are secant steps, so a point inside the scene
+// settles in three or four updates.
+#include <cmath>
+
+#include "orbit/pushbroom_camera.h"
+#include "orbit/pushbroom_geodesy.h"
+#include "orbit/pushbroom_model.h"
+
+using namespace orvu_pushbroom;
+
+namespace {
+
+// Converged when an update moves the line by less than this many rows.
+constexpr double kRowTolerance = 1.0e-7;
+constexpr double kMaxHeight = 100000.0;
+
+double FirstGuess(const PushbroomModel& m, const double point[3]) {
+    double track[3], offset[3];
+    for (int k = 0; k < 3; ++k) {
+        track[k] = m.guessEnd[k] - m.guessStart[k];
+        offset[k] = point[k] - m.guessStart[k];
+    }
+    const double length2 = track[0] * track[0] + track[1] * track[1] + track[2] * track[2];
+    double t = m.guessStartTime;
+    if (length2 > 0.0) {
+        const double s = (offset[0] * track[0] + offset[1] * track[1] + offset[2] * track[2]) /
+                         length2;
+        t += s * (m.guessEndTime - m.guessStartTime);
+    }
+    return t < m.firstTime ? m.firstTime : (t > m.lastTime ? m.lastTime : t);
+}
+
+// Keeps a step inside the span; a second step out past the same bound
+// means the point is imaged outside the span.
+bool KeepInSpan(const PushbroomModel& m, double current, double* next) {
+    if (*next < m.firstTime) {
+        if (current == m.firstTime) return false;
+        *next = m.firstTime;
+    } else if (*next > m.lastTime) {
+        if (current == m.lastTime) return false;
+        *next = m.lastTime;
+    }
+    return true;
+}
+
+int32_t Solve(const PushbroomModel& m, const double point[3], double* column, double* row,
+              int32_t* iterations) {
+    const double tolerance = kRowTolerance * m.scanLineInterval;
+    double t = FirstGuess(m, point);
+    double u = 0.0, r = 0.0;
+    if (!FocalPlaneResidual(m, point, t, &u, &r)) return PUSHBROOM_NO_SOLUTION;
+    double rate = m.residualRate;
+    for (int32_t n = 1; n <= PUSHBROOM_MAX_ITERATIONS; ++n) {
+        *iterations = n;
+        double next = t - r / rate;
+        if (!std::isfinite(next)) return PUSHBROOM_NOT_CONVERGED;
+        if (std::fabs(next - t) < tolerance) {
+            *column = u;
+            *row = next / m.scanLineInterval;
+            return PUSHBROOM_OK;
+        }
+        if (!KeepInSpan(m, t, &next)) return PUSHBROOM_NO_SOLUTION;
+        double nextU = 0.0, nextR = 0.0;
+        if (!FocalPlaneResidual(m, point, next, &nextU, &nextR)) return PUSHBROOM_NO_SOLUTION;
+        const double secant = (nextR - r) / (next - t);
+        if (std::isfinite(secant) && secant != 0.0) rate = secant;
+        t = next;
+        u = nextU;
+        r = nextR;
+    }
+    return PUSHBROOM_NOT_CONVERGED;
+}
+
+}  // namespace
+
+extern "C" int32_t PushbroomGroundToImage(const PushbroomModel* model, double latitude,
+                                          double longitude, double height, double* column,
+                                          double* row, int32_t* iterations) {
+    int32_t localIterations = 0;
+    int32_t* count = iterations != nullptr ? iterations : &localIterations;
+    *count = 0;
+    if (model == nullptr || column == nullptr || row == nullptr) return PUSHBROOM_INVALID_INPUT;
+    if (!std::isfinite(latitude) || !std::isfinite(longitude) || !std::isfinite(height) ||
+        std::fabs(latitude) > 90.0 || std::fabs(longitude) > 360.0 ||
+        std::fabs(height) > kMaxHeight)
+        return PUSHBROOM_INVALID_INPUT;
+    double point[3];
+    GeodeticToEarthFixed(latitude * kDegree, longitude * kDegree, height, point);
+    double u = 0.0, v = 0.0;
+    const int32_t status = Solve(*model, point, &u, &v, count);
+    if (status != PUSHBROOM_OK) return status;
+    *column = u;
+    *row = v;
+    return PUSHBROOM_OK;
+}

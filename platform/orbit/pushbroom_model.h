@@ -1,0 +1,96 @@
+/* The host's pushbroom sensor model, built from nothing but a
+ * GenericPushbroomParams record (conventions: docs/geometry.md).
+ *
+ * A PushbroomModel is a plain value: it copies what it needs from the
+ * parameter record, owns no blocks and is copied by assignment, so there is
+ * nothing to release. Every function returns a PushbroomStatus and writes
+ * its outputs only on PUSHBROOM_OK. */
+#ifndef ORVU_PLATFORM_PUSHBROOM_MODEL_H
+#define ORVU_PLATFORM_PUSHBROOM_MODEL_H
+
+#include <stdint.h>
+
+#include "host/platform_api.h"
+#include "orvu/generic_params.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef enum PushbroomStatus {
+    PUSHBROOM_OK = 0,
+    PUSHBROOM_NO_SOLUTION = 1,    /* outside the time span, or the ray misses the Earth */
+    PUSHBROOM_INVALID_PARAMS = 2, /* the record cannot describe a scene */
+    PUSHBROOM_INVALID_INPUT = 3,  /* a coordinate not finite or out of range */
+    PUSHBROOM_NOT_CONVERGED = 4   /* ground to image did not settle */
+} PushbroomStatus;
+
+/* The model may run this many sample intervals past the first and last
+ * orbit sample; beyond that there is no solution. */
+enum { PUSHBROOM_EXTRAPOLATION_INTERVALS = 3 };
+/* Ground to image gives up after this many updates of the line time. */
+enum { PUSHBROOM_MAX_ITERATIONS = 12 };
+
+typedef struct PushbroomModel {
+    OrbitSample samples[ORVU_MAX_ORBIT_SAMPLES];
+    int32_t sampleCount;
+    int32_t numColumns;
+    int32_t numRows;
+    int32_t padding;
+    double scanLineInterval;
+    double sampleInterval;      /* mean spacing of the samples */
+    double firstTime, lastTime; /* the span the model answers for */
+    double focalLength;
+    double pixelSize;
+    double interiorOrientation[6];
+    double alignment[9];        /* S, camera to body */
+    /* A first guess for ground to image: the ground points of the centre
+     * column at the first and last row, and the rate of the focal-plane
+     * residual per second at the scene centre. */
+    double guessStart[3];
+    double guessEnd[3];
+    double guessStartTime, guessEndTime;
+    double residualRate;
+} PushbroomModel;
+
+/* Checks the record (sample count 2..120, finite values, strictly
+ * increasing sample times, positive sizes and interval) and prepares the
+ * model. */
+ORVU_PLATFORM_API int32_t PushbroomModelInit(const GenericPushbroomParams* params,
+                                             PushbroomModel* model);
+
+/* Pixel (column, row) at a height above GRS80 to geodetic latitude and
+ * longitude in degrees (longitude in (-180, 180]). */
+ORVU_PLATFORM_API int32_t PushbroomImageToGround(const PushbroomModel* model, double column,
+                                                 double row, double height,
+                                                 double* latitude, double* longitude);
+
+/* Geodetic latitude, longitude (degrees) and height to pixel (column, row).
+ * iterations (may be null) receives the number of line-time updates, also
+ * when the answer is "no solution". */
+ORVU_PLATFORM_API int32_t PushbroomGroundToImage(const PushbroomModel* model, double latitude,
+                                                 double longitude, double height,
+                                                 double* column, double* row,
+                                                 int32_t* iterations);
+
+/* Conveniences that prepare a model on the stack for one call. */
+ORVU_PLATFORM_API int32_t ImageToGround(const GenericPushbroomParams* params, double column,
+                                        double row, double height, double* latitude,
+                                        double* longitude);
+ORVU_PLATFORM_API int32_t GroundToImage(const GenericPushbroomParams* params, double latitude,
+                                        double longitude, double height, double* column,
+                                        double* row, int32_t* iterations);
+
+/* GRS80 geodetic latitude, longitude (degrees) and height to Earth-fixed
+ * metres, as the model uses it. */
+ORVU_PLATFORM_API void PushbroomEarthFixed(double latitude, double longitude, double height,
+                                           double out[3]);
+
+/* A short English text for a status; never null. */
+ORVU_PLATFORM_API const char* PushbroomStatusText(int32_t status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,82 @@
+#include "orbit/pushbroom_track.h"
+
+#include <cmath>
+
+namespace orvu_pushbroom {
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958647692;
+constexpr int kWindow = 4;
+
+// Index i of the interval [t_i, t_i+1] holding t, clamped to the track.
+// Samples are nearly evenly spaced, so a guess from the mean spacing is
+// corrected by a step or two at most.
+int IntervalIndex(const PushbroomModel& model, double t) {
+    const OrbitSample* s = model.samples;
+    const int last = model.sampleCount - 2;
+    double guess = std::floor((t - s[0].time) / model.sampleInterval);
+    int i = guess < 0.0 ? 0 : (guess > last ? last : static_cast<int>(guess));
+    while (i > 0 && t < s[i].time) --i;
+    while (i < last && t >= s[i + 1].time) ++i;
+    return i;
+}
+
+// First sample of the four-point window around interval i.
+int WindowStart(const PushbroomModel& model, int i) {
+    if (model.sampleCount <= kWindow) return 0;
+    int first = i - 1;
+    if (first < 0) first = 0;
+    if (first > model.sampleCount - kWindow) first = model.sampleCount - kWindow;
+    return first;
+}
+
+// The angle `value` moved by whole turns to lie within half a turn of
+// `reference`, so interpolation never crosses the +-pi seam.
+double Unwrapped(double value, double reference) {
+    return value - kTwoPi * std::nearbyint((value - reference) / kTwoPi);
+}
+
+}  // namespace
+
+void RotationFromAngles(double omega, double phi, double kappa, double out[9]) {
+    const double so = std::sin(omega), co = std::cos(omega);
+    const double sp = std::sin(phi), cp = std::cos(phi);
+    const double sk = std::sin(kappa), ck = std::cos(kappa);
+    out[0] = cp * ck;
+    out[1] = -cp * sk;
+    out[2] = sp;
+    out[3] = so * sp * ck + co * sk;
+    out[4] = co * ck - so * sp * sk;
+    out[5] = -so * cp;
+    out[6] = so * sk - co * sp * ck;
+    out[7] = co * sp * sk + so * ck;
+    out[8] = co * cp;
+}
+
+void TrackStateAt(const PushbroomModel& model, double t, TrackState* state) {
+    const int first = WindowStart(model, IntervalIndex(model, t));
+    const int count = model.sampleCount < kWindow ? model.sampleCount : kWindow;
+    const OrbitSample* s = model.samples + first;
+    double weight[kWindow];
+    for (int k = 0; k < count; ++k) {
+        double w = 1.0;
+        for (int j = 0; j < count; ++j) {
+            if (j != k) w *= (t - s[j].time) / (s[k].time - s[j].time);
+        }
+        weight[k] = w;
+    }
+    double p[3] = {0.0, 0.0, 0.0};
+    double angle[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < count; ++k) {
+        p[0] += weight[k] * s[k].x;
+        p[1] += weight[k] * s[k].y;
+        p[2] += weight[k] * s[k].z;
+        angle[0] += weight[k] * Unwrapped(s[k].omega, s[0].omega);
+        angle[1] += weight[k] * Unwrapped(s[k].phi, s[0].phi);
+        angle[2] += weight[k] * Unwrapped(s[k].kappa, s[0].kappa);
+    }
+    for (int k = 0; k < 3; ++k) state->position[k] = p[k];
+    RotationFromAngles(angle[0], angle[1], angle[2], state->rotation);
+}
+
+}  // namespace orvu_pushbroom

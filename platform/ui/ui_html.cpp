@@ -1,0 +1,115 @@
+// One self-contained page (inline style, no scripts, no network) holding
+// every shown frame with all its values and all table rows.
+#include <cstdio>
+
+#include "ui/ui_cells.h"
+#include "ui/ui_host.h"
+#include "ui/ui_registry.h"
+
+namespace {
+
+const char kStyle[] =
+    "body{font-family:sans-serif;margin:1em;background:#f4f4f4;color:#111}"
+    "section.frame{background:#fff;border:1px solid #999;padding:0.5em 1em;margin-bottom:1em}"
+    "h1{font-size:1.2em;background:#2a4d7a;color:#fff;padding:0.3em;margin:0 -0.5em 0.5em}"
+    "fieldset{margin:0.5em 0;border:1px solid #bbb}legend{font-weight:bold}"
+    "table.values td,table.values th{text-align:left;padding:1px 0.6em 1px 0}"
+    "table.values th{font-weight:normal;color:#444}"
+    "div.cells{max-height:24em;overflow:scroll;border:1px solid #bbb}"
+    "table.cells{border-collapse:collapse;font-family:monospace}"
+    "table.cells td,table.cells th{border:1px solid #ddd;padding:1px 0.4em;text-align:right}"
+    "table.cells thead th{position:sticky;top:0;background:#e8e8e8}"
+    "button{margin-top:0.5em}";
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::string PathOf(const UiPart& part) {
+    std::string path = UiUtf8FromWide(part.name);
+    for (const UiPart* p = part.parent; p != nullptr; p = p->parent) {
+        path = UiUtf8FromWide(p->name) + ":" + path;
+    }
+    return path;
+}
+
+void Table(const UiPart& part, std::string* out) {
+    const UiTable& t = *part.table;
+    *out += "<p>" + Escape(UiPartLabel(part)) + " &mdash; " + Escape(UiUtf8FromWide(t.info)) +
+            "</p><div class=\"cells\"><table class=\"cells\" data-path=\"" +
+            Escape(PathOf(part)) + "\"><thead><tr><th>" + Escape(UiUtf8FromWide(t.rowTitle)) +
+            "</th>";
+    for (int32_t c = 0; c < t.columnCount; ++c) *out += "<th>" + Escape(UiColumnTitle(t, c)) + "</th>";
+    *out += "</tr></thead><tbody>";
+    for (int32_t r = 0; r < t.rowCount; ++r) {
+        *out += "<tr><th>" + std::to_string(r + 1) + "</th>";
+        for (int32_t c = 0; c < t.columnCount; ++c) *out += "<td>" + Escape(UiCellText(t, r, c)) + "</td>";
+        *out += "</tr>";
+    }
+    *out += "</tbody></table></div>";
+}
+
+void Children(const UiPart& parent, std::string* out) {
+    bool open = false;  // inside a run of labelled values
+    for (const auto& child : parent.children) {
+        const UiPart& p = *child;
+        bool value = p.kind == TgsKind::Text || p.kind == TgsKind::Number || p.kind == TgsKind::Label;
+        if (value && !open) *out += "<table class=\"values\">";
+        if (!value && open) *out += "</table>";
+        open = value;
+        if (value) {
+            std::string shown = p.kind == TgsKind::Label && !p.hasValue ? "" : UiPartValue(p);
+            *out += "<tr><th>" + Escape(UiPartLabel(p)) + "</th><td data-path=\"" +
+                    Escape(PathOf(p)) + "\">" + Escape(shown) + "</td></tr>";
+        } else if (p.kind == TgsKind::Group) {
+            *out += "<fieldset><legend>" + Escape(UiPartLabel(p)) + "</legend>";
+            Children(p, out);
+            *out += "</fieldset>";
+        } else if (p.kind == TgsKind::Table && p.table) {
+            Table(p, out);
+        } else if (p.kind == TgsKind::Button) {
+            *out += "<button type=\"button\" disabled>" + Escape(UiPartLabel(p)) + "</button>";
+        }
+    }
+    if (open) *out += "</table>";
+}
+
+}  // namespace
+
+std::string UiHostHtmlPage() {
+    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
+    const auto& shown = UiRegistryShownFrames();
+    out += shown.empty() ? "" : Escape(UiUtf8FromWide(shown.front()->text));
+    out += "</title><style>" + std::string(kStyle) + "</style></head><body>\n";
+    for (const UiPart* frame : shown) {
+        out += "<section class=\"frame\" data-path=\"" + Escape(PathOf(*frame)) + "\"><h1>" +
+               Escape(UiUtf8FromWide(frame->text)) + "</h1>";
+        Children(*frame, &out);
+        out += "</section>\n";
+    }
+    out += "</body></html>\n";
+    return out;
+}
+
+bool UiHostWriteHtml(const std::string& path, std::string* reason) {
+    std::string page = UiHostHtmlPage();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        *reason = "cannot create " + path;
+        return false;
+    }
+    bool ok = std::fwrite(page.data(), 1, page.size(), file) == page.size();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) *reason = "cannot write " + path;
+    return ok;
+}

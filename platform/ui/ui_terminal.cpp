@@ -1,0 +1,178 @@
+// The interactive view: plain ANSI escapes on a raw-mode terminal. The
+// first shown frame fills the screen; arrows and page keys scroll it (the
+// tables are part of the page), 'q' or Escape fires its close command.
+#include "ui/ui_host.h"
+
+#if defined(_WIN32)
+
+bool UiHostRunTerminal(std::string* reason) {
+    *reason = "the terminal view needs a POSIX terminal";
+    return false;
+}
+
+#else
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "ui/ui_layout.h"
+#include "ui/ui_registry.h"
+
+namespace {
+
+enum class Key { None, Up, Down, Left, Right, PageUp, PageDown, Home, End, Close, Other };
+
+struct View {
+    int top = 0;
+    int left = 0;
+    int rows = 24;
+    int columns = 80;
+};
+
+void Write(const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+bool ByteWithin(int milliseconds, unsigned char* byte) {
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&fd, 1, milliseconds) <= 0) return false;
+    return ::read(STDIN_FILENO, byte, 1) == 1;
+}
+
+Key ReadKey() {
+    unsigned char c = 0;
+    if (!ByteWithin(-1, &c)) return Key::Close;  // input closed: nothing more can come
+    if (c == 'q' || c == 'Q') return Key::Close;
+    if (c == 'j') return Key::Down;
+    if (c == 'k') return Key::Up;
+    if (c == ' ') return Key::PageDown;
+    if (c != 0x1B) return Key::Other;
+    unsigned char a = 0, b = 0;
+    if (!ByteWithin(50, &a)) return Key::Close;  // a lone Escape
+    if (a != '[' && a != 'O') return Key::Other;
+    if (!ByteWithin(50, &b)) return Key::Other;
+    switch (b) {
+        case 'A': return Key::Up;
+        case 'B': return Key::Down;
+        case 'C': return Key::Right;
+        case 'D': return Key::Left;
+        case 'H': return Key::Home;
+        case 'F': return Key::End;
+        default: break;
+    }
+    unsigned char tilde = 0;
+    if (b >= '1' && b <= '8' && ByteWithin(50, &tilde) && tilde == '~') {
+        if (b == '5') return Key::PageUp;
+        if (b == '6') return Key::PageDown;
+        if (b == '1' || b == '7') return Key::Home;
+        if (b == '4' || b == '8') return Key::End;
+    }
+    return Key::Other;
+}
+
+std::string Slice(const std::string& line, int left, int width) {
+    // Skip `left` code points, keep `width` of them.
+    std::string out;
+    int index = 0;
+    for (size_t i = 0; i < line.size();) {
+        size_t len = 1;
+        while (i + len < line.size() && (static_cast<unsigned char>(line[i + len]) & 0xC0) == 0x80) ++len;
+        if (index >= left && index < left + width) out.append(line, i, len);
+        ++index;
+        i += len;
+    }
+    return out;
+}
+
+void Draw(const std::vector<std::string>& lines, const View& v) {
+    std::string screen = "\x1b[H\x1b[2J";
+    int body = std::max(1, v.rows - 1);
+    for (int r = 0; r < body; ++r) {
+        size_t index = static_cast<size_t>(v.top + r);
+        if (index < lines.size()) screen += Slice(lines[index], v.left, v.columns);
+        screen += "\x1b[K\r\n";
+    }
+    std::string status = "lines " + std::to_string(v.top + 1) + "-" +
+                         std::to_string(std::min<int>(v.top + body, lines.size())) + " of " +
+                         std::to_string(lines.size()) +
+                         "  arrows/PgUp/PgDn scroll, q or Esc closes";
+    screen += "\x1b[7m" + Slice(status, 0, v.columns) + "\x1b[0m";
+    Write(screen);
+}
+
+void Measure(View* v) {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 1 && size.ws_col > 0) {
+        v->rows = size.ws_row;
+        v->columns = size.ws_col;
+    }
+}
+
+// Applies a scroll key; false when the key closes the frame.
+bool Scroll(Key key, int lineCount, View* v) {
+    int page = std::max(1, v->rows - 2);
+    int maxTop = std::max(0, lineCount - (v->rows - 1));
+    switch (key) {
+        case Key::Up: v->top -= 1; break;
+        case Key::Down: v->top += 1; break;
+        case Key::PageUp: v->top -= page; break;
+        case Key::PageDown: v->top += page; break;
+        case Key::Home: v->top = 0; v->left = 0; break;
+        case Key::End: v->top = maxTop; break;
+        case Key::Left: v->left = std::max(0, v->left - 8); break;
+        case Key::Right: v->left += 8; break;
+        case Key::Close: return false;
+        default: break;
+    }
+    v->top = std::clamp(v->top, 0, maxTop);
+    return true;
+}
+
+void ViewFrame(uint64_t id) {
+    View view;
+    while (UiPart* frame = UiRegistryFrameById(id)) {
+        Measure(&view);
+        std::vector<std::string> lines = UiLayoutFrame(*frame);
+        Draw(lines, view);
+        if (!Scroll(ReadKey(), static_cast<int>(lines.size()), &view)) {
+            UiHostFireClose(frame);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool UiHostRunTerminal(std::string* reason) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        *reason = "standard input and output are not a terminal";
+        return false;
+    }
+    termios saved{};
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) {
+        *reason = "cannot read the terminal settings";
+        return false;
+    }
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    Write("\x1b[?1049h\x1b[?25l");
+    while (!UiRegistryShownFrames().empty()) ViewFrame(UiRegistryShownFrames().front()->frameId);
+    Write("\x1b[?25h\x1b[?1049l");
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return true;
+}
+
+#endif

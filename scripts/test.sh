@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds and passes every test: the default build with its tests, the same
+# under AddressSanitizer + UndefinedBehaviorSanitizer, the Windows DLL under
+# wine, and valgrind memcheck over the test programs and the host flow.
+# Each leg installs what it needs; a leg that cannot get its tools fails.
+# Ends with "N passed, N failed" over the legs; exit status 0 only when all
+# passed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+export CTEST_OUTPUT_ON_FAILURE=1
+
+BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev)
+
+leg_default() {
+  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" &&
+    cmake --preset default &&
+    cmake --build --preset default -j "$jobs" &&
+    ctest --preset default -j "$jobs" &&
+    scripts/check-exports.sh linux build/bin/liborvu.so
+}
+
+leg_asan() {
+  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" &&
+    cmake --preset asan &&
+    cmake --build --preset asan -j "$jobs" &&
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --preset asan -j "$jobs"
+}
+
+leg_windows() {
+  scripts/setup-deps.sh cmake make g++-mingw-w64-x86-64-posix mingw-w64 wine64 &&
+    cmake --preset mingw &&
+    cmake --build --preset mingw -j "$jobs" &&
+    scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
+    scripts/run-wine-smoke.sh build-mingw &&
+    scripts/compare-model-bits.sh build build-mingw
+}
+
+leg_valgrind() {
+  scripts/setup-deps.sh valgrind &&
+    scripts/valgrind-check.sh build
+}
+
+# Everything at once first, so one apt-get run serves all legs; a package
+# that cannot be had fails the legs that need it, each on its own.
+if ! scripts/setup-deps.sh; then
+  echo "test: some packages could not be installed; the legs needing them will fail" >&2
+fi
+
+legs=(default asan windows valgrind)
+passed=0
+failed=0
+summary=()
+for leg in "${legs[@]}"; do
+  echo
+  echo "======== leg: $leg ========"
+  start=$(date +%s)
+  if "leg_$leg"; then
+    result=passed
+    passed=$((passed + 1))
+  else
+    result=FAILED
+    failed=$((failed + 1))
+  fi
+  seconds=$(($(date +%s) - start))
+  echo "======== leg $leg: $result in ${seconds}s ========"
+  summary+=("$(printf '  %-9s %-7s %5ss' "$leg" "$result" "$seconds")")
+done
+
+echo
+echo "Legs:"
+printf '%s\n' "${summary[@]}"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

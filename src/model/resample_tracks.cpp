@@ -1,0 +1,145 @@
+// Resampling of the ephemeris onto the attitude epochs from the sweep start.
+#include "model/resample_tracks.h"
+
+#include "host/host_core.h"
+#include "model/time_scales.h"
+#include "model/window_search.h"
+
+const float kAttitudeTrackInterval = 0.1f;
+const double kEphemerisTrackInterval = static_cast<double>(0.1f);
+
+namespace {
+
+NodeList* CreateList(size_t nodeSize) {
+    auto* list = static_cast<NodeList*>(HostAlloc(1, sizeof(NodeList)));
+    if (list == nullptr) return nullptr;
+    list->nodes = HostAlloc(kTrackCapacity, nodeSize);
+    if (list->nodes == nullptr) {
+        HostFree(list);
+        return nullptr;
+    }
+    list->count = kTrackCapacity;
+    return list;
+}
+
+bool CreateTrackLists(EphemerisRecord& e, AttitudeRecord& a) {
+    e.nodes = CreateList(sizeof(EphemerisNode));
+    e.matrixNodes = CreateList(sizeof(EphemerisMatrixNode));
+    a.nodes = CreateList(sizeof(AttitudeNode));
+    return e.nodes != nullptr && e.matrixNodes != nullptr && a.nodes != nullptr;
+}
+
+UtcDateTime* CopyTime(const UtcDateTime& source) {
+    auto* copy = static_cast<UtcDateTime*>(HostAlloc(1, sizeof(UtcDateTime)));
+    if (copy == nullptr) return nullptr;
+    *copy = source;
+    copy->padding = 0;
+    return copy;
+}
+
+// One sample from attitude node a at abscissa t; false when out of memory.
+bool FillSample(const AttitudeNode& a, double t, const LagrangeWindow& window,
+                WindowEvaluator evaluate, int32_t i, EphemerisRecord& e, AttitudeRecord& at) {
+    EphemerisNode& en = static_cast<EphemerisNode*>(e.nodes->nodes)[i];
+    EphemerisMatrixNode& mn = static_cast<EphemerisMatrixNode*>(e.matrixNodes->nodes)[i];
+    AttitudeNode& an = static_cast<AttitudeNode*>(at.nodes->nodes)[i];
+    en.time = CopyTime(*a.time);
+    an.time = CopyTime(*a.time);
+    if (en.time == nullptr || an.time == nullptr) return false;
+    double values[kWindowOrdinates];
+    evaluate(window, t, values);
+    en.x = values[0];
+    en.y = values[1];
+    en.z = values[2];
+    en.vx = values[3];
+    en.vy = values[4];
+    en.vz = values[5];
+    for (int k = 0; k < 9; ++k) {
+        mn.firstMatrix[k] = values[6 + k];
+        mn.secondMatrix[k] = values[15 + k];
+    }
+    an.q1 = a.q1;
+    an.q2 = a.q2;
+    an.q3 = a.q3;
+    an.q4 = a.q4;
+    an.x = a.x;
+    an.y = a.y;
+    an.z = a.z;
+    return true;
+}
+
+// Samples from attitude node s on; -1 when out of memory.
+int32_t FillSamples(const AttitudeRecord& attitude, int32_t s, int64_t referenceDay,
+                    const LagrangeWindow& window, WindowEvaluator evaluate, EphemerisRecord& e,
+                    AttitudeRecord& a) {
+    const int32_t usable = UsableAttitudeNodes(attitude);
+    const auto* nodes = static_cast<const AttitudeNode*>(attitude.nodes->nodes);
+    int32_t n = 0;
+    while (n < kTrackCapacity && s + n < usable) {
+        const AttitudeNode& node = nodes[s + n];
+        if (node.time == nullptr) break;
+        const double t = DayCountedSeconds(*node.time, referenceDay);
+        if (!FillSample(node, t, window, evaluate, n, e, a)) return -1;
+        if (n == 0) {
+            e.startUtc = static_cast<EphemerisNode*>(e.nodes->nodes)[0].time;
+            a.startUtc = static_cast<AttitudeNode*>(a.nodes->nodes)[0].time;
+        }
+        ++n;
+    }
+    return n;
+}
+
+// The start node and a prepared window, or -1 when there is no window.
+int32_t PlaceWindow(const EphemerisRecord& ephemeris, const AttitudeRecord& attitude,
+                    const UtcDateTime& sweepStart, LagrangeWindow& window, int64_t& referenceDay) {
+    const int32_t s = FindStartNode(attitude, sweepStart);
+    if (s < 0) return -1;
+    const UtcDateTime& startTime = *static_cast<const AttitudeNode*>(attitude.nodes->nodes)[s].time;
+    const int32_t centre = FindCentreNode(ephemeris, startTime);
+    const int32_t first = WindowFirstNode(centre, UsableEphemerisNodes(ephemeris));
+    referenceDay = CivilDayNumber(startTime.year, startTime.month, startTime.day);
+    if (!FillWindow(ephemeris, first, referenceDay, window)) return -1;
+    return s;
+}
+
+}  // namespace
+
+void ResampleTracksWith(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,
+                        const UtcDateTime* sweepStart, EphemerisRecord* ephemerisTrack,
+                        AttitudeRecord* attitudeTrack, WindowEvaluator evaluate) {
+    if (ephemerisTrack == nullptr || attitudeTrack == nullptr) return;
+    EphemerisRecord& e = *ephemerisTrack;
+    AttitudeRecord& a = *attitudeTrack;
+    e.count = 0;
+    a.count = 0;
+    e.interval = kEphemerisTrackInterval;
+    a.interval = kAttitudeTrackInterval;
+    auto* window = static_cast<LagrangeWindow*>(HostAlloc(1, sizeof(LagrangeWindow)));
+    int32_t s = -1;
+    int64_t referenceDay = 0;
+    if (window != nullptr && ephemeris != nullptr && attitude != nullptr && sweepStart != nullptr &&
+        evaluate != nullptr) {
+        s = PlaceWindow(*ephemeris, *attitude, *sweepStart, *window, referenceDay);
+    }
+    int32_t n = 0;
+    if (window == nullptr || !CreateTrackLists(e, a)) {
+        n = -1;
+    } else if (s >= 0) {
+        n = FillSamples(*attitude, s, referenceDay, *window, evaluate, e, a);
+    }
+    HostFree(window);
+    if (n < 0) {
+        ClearEphemerisTrack(e);
+        ClearAttitudeTrack(a);
+        return;
+    }
+    e.count = n;
+    a.count = n;
+}
+
+void ResampleTracks(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,
+                    const UtcDateTime* sweepStart, EphemerisRecord* ephemerisTrack,
+                    AttitudeRecord* attitudeTrack) {
+    ResampleTracksWith(ephemeris, attitude, sweepStart, ephemerisTrack, attitudeTrack,
+                       EvaluateLagrangeWindow);
+}

@@ -1,0 +1,52 @@
+// Orbit and attitude resampled onto the epochs of consecutive attitude
+// nodes from the sweep start.
+//
+// Choices where the data leave things open:
+// - The searches run up to min(record count, list count): the reader keeps
+//   the record's count within its list's, and this is checked again here.
+// - The five-node window always lies inside the ephemeris list: a centre
+//   node closer than two nodes to an end moves the window inward. Fewer than
+//   five usable ephemeris nodes, a matrix list that does not hold the same
+//   five indices, or a window node without its time: no window.
+// - No window (no start node, no centre node, or the above): both tracks
+//   stay empty (count 0, startUtc null; the three lists of 120 zeroed entries
+//   still exist), so no 0/0 value ever reaches a caller.
+// - Abscissae count the day: seconds from 0h of the start node's calendar
+//   day, 86400 more for each day after it (fewer before). Times on the start
+//   node's own day keep exactly SecondsOfDay, so a window or track across
+//   midnight interpolates correctly without changing any other result.
+// - An attitude node without its time ends the track there.
+// - Exhausted heap: nothing crashes and nothing leaks; both tracks come back
+//   empty with no lists.
+#ifndef ORVU_MODEL_RESAMPLE_TRACKS_H
+#define ORVU_MODEL_RESAMPLE_TRACKS_H
+
+#include "model/lagrange.h"
+#include "orvu/records.h"
+
+enum { kTrackCapacity = 120 };
+
+// The interval constants of the tracks: 0.1 in single precision (the
+// ephemeris track carries it widened to double, 0x3FB99999A0000000).
+extern const float kAttitudeTrackInterval;
+extern const double kEphemerisTrackInterval;
+
+// Fills the caller's zeroed track records. Null arguments leave the tracks
+// empty (and untouched when a track itself is null).
+void ResampleTracks(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,
+                    const UtcDateTime* sweepStart, EphemerisRecord* ephemerisTrack,
+                    AttitudeRecord* attitudeTrack);
+
+// The same with a chosen window evaluation (the literal one serves as the
+// reference in tests and benchmarks).
+void ResampleTracksWith(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,
+                        const UtcDateTime* sweepStart, EphemerisRecord* ephemerisTrack,
+                        AttitudeRecord* attitudeTrack, WindowEvaluator evaluate);
+
+// Releases everything a track holds, each block once (startUtc is entry 0's
+// time and is not freed besides), and leaves the record empty and zeroed
+// except its interval. The record block itself stays with the caller.
+void ClearEphemerisTrack(EphemerisRecord& track);
+void ClearAttitudeTrack(AttitudeRecord& track);
+
+#endif

@@ -1,0 +1,8 @@
+#include "literal_reference.h"
+
+void EvaluateLagrangeWindowLiterally(const LagrangeWindow& window, double x,
+                                     double out[kWindowOrdinates]) {
+    for (int k = 0; k < kWindowOrdinates; ++k) {
+        out[k] = LagrangeInterpolate(x, window.columns[0], window.columns[k + 1], kWindowNodes);
+    }
+}

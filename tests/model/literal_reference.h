@@ -1,0 +1,12 @@
+// The literal window evaluation: LagrangeInterpolate once per column, every
+// product formed afresh. The reference the shared-product form must match
+// bit for bit.
+#ifndef ORVU_TESTS_MODEL_LITERAL_REFERENCE_H
+#define ORVU_TESTS_MODEL_LITERAL_REFERENCE_H
+
+#include "model/lagrange.h"
+
+void EvaluateLagrangeWindowLiterally(const LagrangeWindow& window, double x,
+                                     double out[kWindowOrdinates]);
+
+#endif

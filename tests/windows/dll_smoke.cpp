@@ -1,0 +1,109 @@
+// Loads orvu.dll the way a host does (LoadLibraryW, GetProcAddress by the
+// plain export names) and checks the instance exports. With a dataset
+// argument it also extracts the model and prints its bits, so the Windows
+// build can be compared with the native one.
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "smoke_support.h"
+
+namespace {
+
+int failures = 0;
+
+template <typename Fn>
+bool Resolve(HMODULE module, const char* name, Fn* slot, std::vector<std::string>& missing) {
+    FARPROC address = GetProcAddress(module, name);
+    if (address == nullptr) {
+        missing.push_back(name);
+        return false;
+    }
+    *slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
+    return true;
+}
+
+bool ResolveExports(HMODULE module, SmokeExports& e) {
+    std::vector<std::string> missing;
+    Resolve(module, "orvuEditSensorMetaData", &e.editMetaData, missing);
+    Resolve(module, "orvuExtractGenericParams", &e.extractGenericParams, missing);
+    Resolve(module, "orvuExtractSensorMetaData", &e.extractMetaData, missing);
+    Resolve(module, "orvuFreeSensorMetaData", &e.freeMetaData, missing);
+    Resolve(module, "orvuIdentifySupportFiles", &e.identifySupportFiles, missing);
+    Resolve(module, "orvuInstanceSupportsUnicode", &e.supportsUnicode, missing);
+    Resolve(module, "orvuInstanceTitleListGet", &e.titleListGet, missing);
+    Resolve(module, "orvuIsFileValid", &e.isFileValid, missing);
+    Resolve(module, "orvuQueryDLLInstance", &e.queryInstance, missing);
+    for (const std::string& name : missing) {
+        std::fprintf(stderr, "dll_smoke: orvu.dll does not export %s\n", name.c_str());
+    }
+    failures += static_cast<int>(missing.size());
+    return missing.empty();
+}
+
+bool ResolvePlatform(HMODULE module, SmokePlatform& p) {
+    std::vector<std::string> missing;
+    Resolve(module, "HostFree", &p.hostFree, missing);
+    Resolve(module, "NameListFree", &p.nameListFree, missing);
+    Resolve(module, "ReleaseGenericParams", &p.releaseGenericParams, missing);
+    Resolve(module, "ErrorShow", &p.errorShow, missing);
+    Resolve(module, "ErrorDispose", &p.errorDispose, missing);
+    for (const std::string& name : missing) {
+        std::fprintf(stderr, "dll_smoke: orvuplatform.dll does not export %s\n", name.c_str());
+    }
+    failures += static_cast<int>(missing.size());
+    return missing.empty();
+}
+
+HMODULE LoadOrReport(const wchar_t* name, const char* printable) {
+    HMODULE module = LoadLibraryW(name);
+    if (module == nullptr) {
+        std::fprintf(stderr, "dll_smoke: cannot load %s (error %lu)\n", printable,
+                     static_cast<unsigned long>(GetLastError()));
+        ++failures;
+    }
+    return module;
+}
+
+}  // namespace
+
+bool SmokeExpect(bool condition, const std::string& what) {
+    if (!condition) {
+        std::fprintf(stderr, "dll_smoke: FAILED: %s\n", what.c_str());
+        ++failures;
+    }
+    return condition;
+}
+
+int SmokeFailures() { return failures; }
+
+std::string SmokeNarrow(const char16_t* text) {
+    if (text == nullptr) return "(null)";
+    std::string out;
+    for (; *text != 0; ++text) {
+        out.push_back(*text < 128 ? static_cast<char>(*text) : '?');
+    }
+    return out;
+}
+
+int wmain(int argc, wchar_t** argv) {
+    HMODULE platformDll = LoadOrReport(L"orvuplatform.dll", "orvuplatform.dll");
+    HMODULE moduleDll = LoadOrReport(L"orvu.dll", "orvu.dll");
+    if (platformDll == nullptr || moduleDll == nullptr) return 1;
+    SmokeExports exports;
+    SmokePlatform platform;
+    bool exportsOk = ResolveExports(moduleDll, exports);
+    bool platformOk = ResolvePlatform(platformDll, platform);
+    if (exportsOk && platformOk) {
+        CheckInstanceExports(exports, platform);
+        if (argc > 1 && !DumpModelBits(exports, platform, argv[1])) {
+            SmokeExpect(false, "model extraction on the given dataset");
+        }
+    }
+    FreeLibrary(moduleDll);
+    FreeLibrary(platformDll);
+    std::fprintf(stderr, "dll_smoke: %s (%d failure(s))\n", SmokeFailures() == 0 ? "ok" : "FAILED",
+                 SmokeFailures());
+    return SmokeFailures() == 0 ? 0 : 1;
+}

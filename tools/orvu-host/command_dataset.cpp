@@ -1,0 +1,121 @@
+// orvu-host check / support / metadata: recognition and extraction of one
+// dataset through the plug-in's exports.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+
+#include "commands.h"
+#include "dataset_session.h"
+#include "explain_command.h"
+#include "metadata_json.h"
+#include "plugin_scope.h"
+#include "core/native_file.h"
+#include "text_output.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Resolves the argument (or the sample) into a wide path; false after
+// reporting the reason.
+bool WidePathOf(HostOptions& options, const std::string& argument, std::string* utf8,
+                std::u16string* wide) {
+    std::string error;
+    if (!ResolveDatasetPath(argument, utf8, &error)) {
+        FailCommand(options, error);
+        return false;
+    }
+    if (!Utf8ToWide(*utf8, wide)) {
+        FailCommand(options, "path is not valid UTF-8: " + *utf8);
+        return false;
+    }
+    return true;
+}
+
+void RunCheck(HostOptions& options, const std::string& argument) {
+    PluginScope scope(options);
+    std::string path;
+    std::u16string wide;
+    if (!scope.loaded() || !WidePathOf(options, argument, &path, &wide)) return;
+    int32_t flag = -1;
+    const int32_t answer = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag);
+    if (options.json) {
+        PrintJson(std::cout, json{{"path", path}, {"valid", answer == 1}, {"flag", flag}});
+    } else {
+        std::cout << (answer == 1 ? "valid" : "invalid") << '\n';
+    }
+    options.exitCode = answer == 1 ? kExitOk : kExitNegative;
+}
+
+json NamesJson(const NameList* list) {
+    if (list == nullptr) return nullptr;
+    json names = json::array();
+    for (int32_t i = 0; i < list->count; ++i) names.push_back(JsonText(list->names[i]));
+    return names;
+}
+
+void RunSupport(HostOptions& options, const std::string& argument) {
+    PluginScope scope(options);
+    std::string path;
+    std::u16string wide;
+    if (!scope.loaded() || !WidePathOf(options, argument, &path, &wide)) return;
+    int32_t flag = -1;
+    NameList* list = scope.plugin().identifySupportFiles(wide.c_str(), nullptr, &flag);
+    const json names = NamesJson(list);
+    HostError* report = nullptr;
+    if (list != nullptr) NameListFree(list, &report);
+    ShowAndDisposeReport(&report);
+    if (options.json) {
+        PrintJson(std::cout, json{{"path", path}, {"flag", flag}, {"supportFiles", names}});
+    } else if (names.is_null()) {
+        std::cout << "no support files\n";
+    } else {
+        for (const auto& name : names) std::cout << name.get<std::string>() << '\n';
+    }
+    options.exitCode = list != nullptr ? kExitOk : kExitNegative;
+}
+
+void RunMetadata(HostOptions& options, const std::string& argument) {
+    PluginScope scope(options);
+    std::string path;
+    std::string error;
+    DatasetSession session;
+    if (!scope.loaded()) return;
+    if (!ResolveDatasetPath(argument, &path, &error) ||
+        !OpenDatasetSession(scope.plugin(), path, &session, &error)) {
+        FailCommand(options, error);
+        return;
+    }
+    HostError* report = nullptr;
+    SensorMetaData* metadata = ExtractMetadata(scope.plugin(), session, &report);
+    if (report != nullptr || metadata == nullptr) {
+        ShowAndDisposeReport(&report);
+        scope.plugin().freeSensorMetaData(metadata);
+        if (metadata == nullptr) std::cerr << "orvu-host: no metadata record returned\n";
+        options.exitCode = kExitNegative;
+        return;
+    }
+    PrintTree(std::cout, MetadataJson(metadata), options.json);
+    scope.plugin().freeSensorMetaData(metadata);
+    options.exitCode = kExitOk;
+}
+
+}  // namespace
+
+void AddDatasetCommands(CLI::App& app, HostOptions& options) {
+    auto dataset = std::make_shared<std::string>();
+    auto* check = app.add_subcommand("check", "Is DATASET a readable volume file? (exit 0 valid, 1 invalid)");
+    check->add_option("DATASET", *dataset, "Volume file (default: the bundled sample)");
+    check->callback([&options, dataset]() { RunCheck(options, *dataset); });
+
+    auto* support = app.add_subcommand("support", "List the support files of an image or volume file");
+    support->add_option("PATH", *dataset, "Image or volume file (default: the bundled sample)");
+    support->callback([&options, dataset]() { RunSupport(options, *dataset); });
+
+    auto* metadata = app.add_subcommand("metadata", "Print every member of the dataset's metadata");
+    metadata->add_option("DATASET", *dataset, "Volume file (default: the bundled sample)");
+    metadata->callback([&options, dataset]() { RunMetadata(options, *dataset); });
+
+    AddExplainCommand(app, options);
+}

@@ -1,0 +1,85 @@
+// orvu-host explain: asks the CEOS reader itself why a dataset does not read.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+
+#include "dataset_session.h"
+#include "explain_command.h"
+#include "host/ceos_reader.h"
+#include "host_records.h"
+#include "plugin_scope.h"
+#include "core/native_file.h"
+#include "text_output.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct ReaderFindings {
+    std::string problem;  // empty when the reader found none
+    int32_t imageFileCount = 0;
+    int32_t minCcdNumber = 0;
+    int32_t ephemerisCount = 0;
+    int32_t attitudeCount = 0;
+};
+
+// Every reader operation in the order extraction uses them.
+bool Inspect(const std::u16string& path, ReaderFindings* findings) {
+    CeosReader* reader = CeosReader::Create(path.c_str());
+    HostRecords records;
+    if (reader == nullptr || !MakeHostRecords(&records)) {
+        ReleaseHostRecords(&records);
+        CeosReader::Delete(reader);
+        return false;
+    }
+    reader->Open(u"rb");
+    reader->Read();
+    findings->minCcdNumber = reader->MinCcdNumber();
+    findings->imageFileCount = reader->ImageFileCount();
+    reader->GetSceneData(records.scene);
+    reader->GetEphemerisData(records.ephemeris);
+    reader->GetAttitudeData(records.attitude);
+    reader->GetSensorData(records.sensor);
+    findings->ephemerisCount = records.ephemeris->count;
+    findings->attitudeCount = records.attitude->count;
+    if (reader->Problem() != nullptr) findings->problem = Utf8(reader->Problem());
+    reader->Close();
+    ReleaseHostRecords(&records);
+    CeosReader::Delete(reader);
+    return true;
+}
+
+void Print(const HostOptions& options, const std::string& path, const ReaderFindings& f) {
+    if (options.json) {
+        PrintJson(std::cout, json{{"path", path},
+                                  {"problem", f.problem.empty() ? json(nullptr) : json(f.problem)},
+                                  {"imageFileCount", f.imageFileCount},
+                                  {"minCcdNumber", f.minCcdNumber},
+                                  {"ephemerisCount", f.ephemerisCount},
+                                  {"attitudeCount", f.attitudeCount}});
+        return;
+    }
+    std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+}
+
+void RunExplain(HostOptions& options, const std::string& argument) {
+    std::string path;
+    std::string error;
+    std::u16string wide;
+    if (!ResolveDatasetPath(argument, &path, &error)) return FailCommand(options, error);
+    if (!Utf8ToWide(path, &wide)) return FailCommand(options, "path is not valid UTF-8: " + path);
+    ReaderFindings findings;
+    if (!Inspect(wide, &findings)) return FailCommand(options, "out of memory creating the reader");
+    Print(options, path, findings);
+    options.exitCode = findings.problem.empty() ? kExitOk : kExitNegative;
+}
+
+}  // namespace
+
+void AddExplainCommand(CLI::App& app, HostOptions& options) {
+    auto dataset = std::make_shared<std::string>();
+    auto* explain = app.add_subcommand("explain", "Say what the reader finds wrong with DATASET");
+    explain->add_option("DATASET", *dataset, "Volume file (default: the bundled sample)");
+    explain->callback([&options, dataset]() { RunExplain(options, *dataset); });
+}

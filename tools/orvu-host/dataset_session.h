@@ -1,0 +1,31 @@
+// A dataset as the host hands it to the plug-in: the volume path, the
+// support path found by orvuIdentifySupportFiles, and the host records
+// that point at them. Shared by every command that extracts metadata.
+#ifndef ORVU_HOST_DATASET_SESSION_H
+#define ORVU_HOST_DATASET_SESSION_H
+
+#include <string>
+
+#include "plugin_loader.h"
+
+struct DatasetSession {
+    std::u16string volumePath;
+    std::u16string supportPath;  // the SUP file, or the volume path when none
+    OrvuFileNames names{};
+    OrvuDataset record{};
+};
+
+// The named dataset, or the bundled sample when the argument is empty;
+// false with a one-line reason when there is none.
+bool ResolveDatasetPath(const std::string& argument, std::string* path, std::string* error);
+
+// Fills the session for a volume path (UTF-8); false with a reason when the
+// path cannot be converted. Asks the plug-in for the support files.
+bool OpenDatasetSession(const OrvuPlugin& plugin, const std::string& path,
+                        DatasetSession* session, std::string* error);
+
+// orvuExtractSensorMetaData on the session; a report lands in *report.
+SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const DatasetSession& session,
+                                HostError** report);
+
+#endif
