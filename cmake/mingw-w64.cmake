@@ -24,3 +24,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "${ORVU_MINGW_STATIC_RUNTIME}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${ORVU_MINGW_STATIC_RUNTIME}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${ORVU_MINGW_STATIC_RUNTIME}")
 
+
+# g++ 12 reports a false -Wrestrict inside std::basic_string when it inlines
+# an append at -O2 (GCC bug 105651); the native build is unaffected.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")

@@ -6,8 +6,7 @@
 # Ends with "N passed, N failed" over the legs; exit status 0 only when all
 # passed.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
 
@@ -17,7 +16,7 @@ leg_default() {
   scripts/setup-deps.sh "${BASE_PACKAGES[@]}" &&
     cmake --preset default &&
     cmake --build --preset default -j "$jobs" &&
-    ctest --preset default -j "$jobs" &&
+    ctest --preset default -j "$jobs" --no-tests=error &&
     scripts/check-exports.sh linux build/bin/liborvu.so
 }
 
@@ -26,11 +25,11 @@ leg_asan() {
     cmake --preset asan &&
     cmake --build --preset asan -j "$jobs" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-      ctest --preset asan -j "$jobs"
+      ctest --preset asan -j "$jobs" --no-tests=error
 }
 
 leg_windows() {
-  scripts/setup-deps.sh cmake make g++-mingw-w64-x86-64-posix mingw-w64 wine64 &&
+  scripts/setup-deps.sh cmake make g++-mingw-w64-x86-64-posix mingw-w64 wine64 python3 &&
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&

@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 export ORVU_BIN_DIR="$build/bin"
 
+# shellcheck disable=SC2054 # the commas belong to valgrind options
 memcheck=(valgrind --quiet --error-exitcode=1 --leak-check=full
   --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect
   --track-origins=yes)
@@ -26,20 +27,29 @@ if [ -z "$programs" ]; then
   exit 1
 fi
 
+logs="$build/valgrind"
+mkdir -p "$logs"
 failed=()
 count=0
+
+# Runs one command under memcheck with its output in a log of its own;
+# on failure the end of that log is shown.
+check() {
+  local name=$1
+  shift
+  echo "==> valgrind $name"
+  if ! (cd "$build" && "$@") >"$logs/$name.log" 2>&1; then
+    failed+=("$name")
+    echo "valgrind-check: $name failed; end of $logs/$name.log:" >&2
+    tail -n 40 "$logs/$name.log" >&2
+  fi
+}
+
 for program in $programs; do
   count=$((count + 1))
-  echo "==> valgrind $(basename "$program")"
-  if ! (cd "$build" && "${memcheck[@]}" "$program" >/dev/null); then
-    failed+=("$(basename "$program")")
-  fi
+  check "$(basename "$program")" "${memcheck[@]}" "$program"
 done
-
-echo "==> valgrind over the host flow"
-if ! "$here/host-flow.sh" "$build/bin/orvu-host" "${memcheck[@]}" >/dev/null; then
-  failed+=("host flow")
-fi
+check host-flow "$here/host-flow.sh" "$build/bin/orvu-host" "${memcheck[@]}"
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "valgrind-check: memcheck failed for: ${failed[*]}" >&2

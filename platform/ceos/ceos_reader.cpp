@@ -1,22 +1,148 @@
+// CeosReader's methods: each one a firewall, so that nothing thrown inside
+// (bad_alloc from a container) reaches the module.
 #include "host/ceos_reader.h"
 
 #include <new>
 
-struct CeosReaderState {};
+#include "ceos/ceos_fill.h"
+#include "ceos/ceos_reader_state.h"
 
-CeosReader* CeosReader::Create(const char16_t*) {
-    CeosReader* reader = new (std::nothrow) CeosReader();
-    return reader;
+namespace {
+
+void NoteMemory(CeosReaderState* s) noexcept {
+    try {
+        if (s != nullptr) s->problem.NoteFile(s->files.volume.name, "memory exhausted");
+    } catch (...) {
+        // Without memory even the reason cannot be kept; counts stay 0.
+    }
 }
+
+bool ModeIsReadBinary(const char16_t* mode) {
+    return mode != nullptr && mode[0] == u'r' && mode[1] == u'b' && mode[2] == 0;
+}
+
+}  // namespace
+
+CeosReader* CeosReader::Create(const char16_t* volumePath) {
+    if (volumePath == nullptr) return nullptr;
+    CeosReader* reader = new (std::nothrow) CeosReader();
+    if (reader == nullptr) return nullptr;
+    try {
+        reader->state_ = new CeosReaderState();
+        reader->state_->volumePath = volumePath;
+        return reader;
+    } catch (...) {
+        delete reader;
+        return nullptr;
+    }
+}
+
 void CeosReader::Delete(CeosReader* reader) { delete reader; }
+
 CeosReader::~CeosReader() { delete state_; }
-int32_t CeosReader::Open(const char16_t*) { return 0; }
-int32_t CeosReader::Read() { return 0; }
-int32_t CeosReader::MinCcdNumber() { return 0; }
-int32_t CeosReader::ImageFileCount() { return 0; }
-void CeosReader::GetSceneData(SceneRecord*) {}
-void CeosReader::GetEphemerisData(EphemerisRecord*) {}
-void CeosReader::GetAttitudeData(AttitudeRecord*) {}
-void CeosReader::GetSensorData(SensorRecord*) {}
-int32_t CeosReader::Close() { return 0; }
-const char16_t* CeosReader::Problem() const { return nullptr; }
+
+int32_t CeosReader::Open(const char16_t* mode) {
+    if (state_ == nullptr || !ModeIsReadBinary(mode)) return -1;
+    try {
+        if (!state_->opened) ceos::OpenDataset(state_);
+        return state_->volume.ok ? 0 : -1;
+    } catch (...) {
+        NoteMemory(state_);
+        return -1;
+    }
+}
+
+int32_t CeosReader::Read() {
+    if (state_ == nullptr) return -1;
+    try {
+        if (!state_->opened) ceos::OpenDataset(state_);
+        if (!state_->read) ceos::ReadDataset(state_);
+        return state_->problem.Any() ? -1 : 0;
+    } catch (...) {
+        NoteMemory(state_);
+        return -1;
+    }
+}
+
+int32_t CeosReader::MinCcdNumber() {
+    if (state_ == nullptr) return -1;
+    try {
+        if (!state_->opened) ceos::OpenDataset(state_);
+        return ceos::LowestCcd(*state_);
+    } catch (...) {
+        NoteMemory(state_);
+        return -1;
+    }
+}
+
+int32_t CeosReader::ImageFileCount() {
+    if (state_ == nullptr) return 0;
+    try {
+        if (!state_->opened) ceos::OpenDataset(state_);
+        return state_->volume.ok ? state_->volume.imageFileCount : 0;
+    } catch (...) {
+        NoteMemory(state_);
+        return 0;
+    }
+}
+
+void CeosReader::GetSceneData(SceneRecord* scene) {
+    if (state_ == nullptr || scene == nullptr) return;
+    try {
+        const CeosReaderState& s = *state_;
+        bool ok = ceos::FillSceneHeader(s.leader.scene, scene);
+        ok = ceos::FillMapProjection(s.leader.map, scene) && ok;
+        ok = ceos::FillRadiometric(s.leader.radiometric, scene) && ok;
+        ceos::FillSceneSensor(s.sup.sensor, scene);
+        for (const ceos::ImageData& image : s.images) {
+            if (image.ok) {
+                scene->bitsPerPixel = image.bitsPerPixel;
+                break;
+            }
+        }
+        if (s.sweepSet) ok = ceos::FillSweepStart(s.sweepStart, scene) && ok;
+        if (!ok) NoteMemory(state_);
+    } catch (...) {
+        NoteMemory(state_);
+    }
+}
+
+void CeosReader::GetEphemerisData(EphemerisRecord* ephemeris) {
+    if (state_ == nullptr || ephemeris == nullptr) return;
+    try {
+        ephemeris->count = 0;
+        if (!state_->ephemerisTied) return;
+        if (!ceos::FillEphemeris(state_->leader.ephemeris, state_->sup.conversion, ephemeris)) {
+            NoteMemory(state_);
+        }
+    } catch (...) {
+        NoteMemory(state_);
+    }
+}
+
+void CeosReader::GetAttitudeData(AttitudeRecord* attitude) {
+    if (state_ == nullptr || attitude == nullptr) return;
+    try {
+        if (!ceos::FillAttitude(state_->sup.attitude, attitude)) NoteMemory(state_);
+    } catch (...) {
+        NoteMemory(state_);
+    }
+}
+
+void CeosReader::GetSensorData(SensorRecord* sensor) {
+    if (state_ == nullptr || sensor == nullptr) return;
+    try {
+        if (!ceos::FillSensor(state_->sup.sensor, sensor)) NoteMemory(state_);
+    } catch (...) {
+        NoteMemory(state_);
+    }
+}
+
+int32_t CeosReader::Close() {
+    // Files are held open only while a step reads them; nothing stays open.
+    return state_ == nullptr ? -1 : 0;
+}
+
+const char16_t* CeosReader::Problem() const {
+    return state_ == nullptr ? nullptr : state_->problem.Text();
+}

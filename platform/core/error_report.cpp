@@ -28,9 +28,13 @@ extern "C" HostError* ErrorNew(const char16_t* operation, int32_t location, int3
 
 namespace {
 
+// One link, one line: line breaks inside a text are shown as spaces.
 std::string Narrow(const char16_t* text) {
     std::string out;
     if (text == nullptr || !WideToUtf8(text, &out)) return "?";
+    for (char& c : out) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
     return out;
 }
 

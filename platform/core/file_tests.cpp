@@ -50,6 +50,8 @@ bool EndsWithSeparator(const std::u16string& directory) {
 #endif
 }
 
+// Letter case is folded first, so the order is the same on every platform;
+// names that differ only in case keep a fixed order among themselves.
 bool NameOrder(const std::u16string& a, const std::u16string& b) {
     auto fold = [](char16_t x, char16_t y) { return Fold(x) < Fold(y); };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), fold)) return true;

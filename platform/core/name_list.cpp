@@ -7,6 +7,7 @@ namespace {
 
 const char16_t kOperation[] = u"NameListAppend";
 
+// A report already in the holder becomes the cause, so none is lost.
 void Report(HostError** error, int32_t location, const char16_t* message) {
     if (error == nullptr) return;
     HostError* report = ErrorNew(kOperation, location, 2, *error, message);

@@ -12,6 +12,13 @@ extern "C" void MatrixToOmegaPhiKappa(const double m[9], double* omega, double* 
     if (sinPhi > 1.0) sinPhi = 1.0;
     if (sinPhi < -1.0) sinPhi = -1.0;
     if (phi != nullptr) *phi = std::asin(sinPhi);
-    if (omega != nullptr) *omega = std::atan2(-m[5], m[8]);
-    if (kappa != nullptr) *kappa = std::atan2(-m[1], m[0]);
+    double o = std::atan2(-m[5], m[8]);
+    double k = std::atan2(-m[1], m[0]);
+    if (m[5] == 0.0 && m[8] == 0.0) {
+        // Gimbal lock: only omega +- kappa is defined; kappa takes 0.
+        o = std::atan2(sinPhi >= 0.0 ? m[3] : -m[3], m[4]);
+        k = 0.0;
+    }
+    if (omega != nullptr) *omega = o;
+    if (kappa != nullptr) *kappa = k;
 }

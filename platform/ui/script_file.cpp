@@ -10,6 +10,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -63,6 +64,14 @@ std::FILE* OpenBeside(const void* address, const std::u16string& name, std::stri
     Dl_info info{};
     if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return nullptr;
     std::string full = info.dli_fname;
+    if (full.empty() || full[0] != '/') {
+        // The main program is named as it was started, which may be
+        // relative to a directory the process has since left.
+        char self[4096];
+        ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) return nullptr;
+        full.assign(self, static_cast<size_t>(n));
+    }
     size_t slash = full.find_last_of('/');
     full = (slash == std::string::npos ? std::string("./") : full.substr(0, slash + 1));
     full += UiUtf8FromWide(name);

@@ -23,6 +23,7 @@ public:
 
 private:
     bool Fail(const std::string& what);
+    bool FailAt(int line, int column, const std::string& what);
     void SkipSpace();
     bool AtEnd() { SkipSpace(); return cur_.pos >= cur_.length; }
     char Peek() const { return cur_.bytes[cur_.pos]; }
@@ -47,10 +48,11 @@ bool IsNameStart(char c) {
 }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
-bool Parser::Fail(const std::string& what) {
+bool Parser::Fail(const std::string& what) { return FailAt(cur_.line, cur_.column, what); }
+
+bool Parser::FailAt(int line, int column, const std::string& what) {
     if (error_.empty()) {
-        error_ = fileName_ + ":" + std::to_string(cur_.line) + ":" + std::to_string(cur_.column) +
-                 ": " + what;
+        error_ = fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
     }
     return false;
 }
@@ -149,19 +151,22 @@ bool Parser::Script(std::vector<TgsNode>* frames) {
 
 bool Parser::Frame(TgsNode* frame) {
     std::string word;
+    SkipSpace();
+    const int line = cur_.line, column = cur_.column;
     if (!Word(&word, "'frame'")) return false;
-    if (word != "frame") return Fail("expected 'frame'");
+    if (word != "frame") return FailAt(line, column, "expected 'frame'");
     frame->kind = TgsKind::Frame;
     if (!CountPart() || !Word(&frame->name, "a frame name") || !OptionalLabel(&frame->label)) {
         return false;
     }
     if (!AtEnd() && IsNameStart(Peek())) {
+        const int wordLine = cur_.line, wordColumn = cur_.column;
         if (!Word(&word, "'onclose'")) return false;
-        if (word != "onclose") return Fail("expected 'onclose' or '{'");
+        if (word != "onclose") return FailAt(wordLine, wordColumn, "expected 'onclose' or '{'");
         if (!Word(&frame->command, "a command name")) return false;
     }
     if (!Expect('{')) return false;
-    return Body(frame, 1);
+    return Body(frame, 0);
 }
 
 bool Parser::Body(TgsNode* parent, int depth) {
@@ -172,9 +177,12 @@ bool Parser::Body(TgsNode* parent, int depth) {
             return true;
         }
         TgsNode part;
+        const int line = cur_.line, column = cur_.column;
         if (!Part(&part, depth)) return false;
         for (const TgsNode& sibling : parent->children) {
-            if (sibling.name == part.name) return Fail("duplicate part name '" + part.name + "'");
+            if (sibling.name == part.name) {
+                return FailAt(line, column, "duplicate part name '" + part.name + "'");
+            }
         }
         parent->children.push_back(std::move(part));
     }
@@ -182,6 +190,7 @@ bool Parser::Body(TgsNode* parent, int depth) {
 
 bool Parser::Part(TgsNode* part, int depth) {
     std::string word;
+    const int line = cur_.line, column = cur_.column;  // Body skipped the space
     if (!Word(&word, "a part kind (group, text, number, label, table, button) or '}'")) {
         return false;
     }
@@ -195,13 +204,17 @@ bool Parser::Part(TgsNode* part, int depth) {
             known = true;
         }
     }
-    if (!known) return Fail("expected a part kind (group, text, number, label, table, button)");
+    if (!known) {
+        return FailAt(line, column, "expected a part kind (group, text, number, label, table, button)");
+    }
     if (!CountPart() || !Word(&part->name, "a part name") || !OptionalLabel(&part->label)) {
         return false;
     }
     if (part->kind == TgsKind::Button) {
+        SkipSpace();
+        const int wordLine = cur_.line, wordColumn = cur_.column;
         if (!Word(&word, "'command'")) return false;
-        if (word != "command") return Fail("expected 'command'");
+        if (word != "command") return FailAt(wordLine, wordColumn, "expected 'command'");
         return Word(&part->command, "a command name");
     }
     if (part->kind != TgsKind::Group) return true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/platform_api.h"
+
 enum class TgsKind { Frame, Group, Text, Number, Label, Table, Button };
 
 struct TgsNode {
@@ -29,9 +31,9 @@ struct TgsLimits {
 
 // Parses a whole script into its frames. On failure returns false and sets
 // error to "file:line:column: expected ..." (or another short reason).
-bool TgsParse(const char* bytes, size_t length, const std::string& fileName,
+ORVU_PLATFORM_API bool TgsParse(const char* bytes, size_t length, const std::string& fileName,
               std::vector<TgsNode>* frames, std::string* error);
 
-const char* TgsKindName(TgsKind kind);
+ORVU_PLATFORM_API const char* TgsKindName(TgsKind kind);
 
 #endif

@@ -46,10 +46,18 @@ std::string UiFormatCell(double value, const UiCellFormat& format) {
 std::string UiFormatNumber(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char text[40];
-    for (int precision = 1; precision <= 17; ++precision) {
+    char text[64];
+    int precision = 1;
+    for (; precision <= 17; ++precision) {
         std::snprintf(text, sizeof text, "%.*g", precision, value);
         if (std::strtod(text, nullptr) == value) break;
+    }
+    double magnitude = std::fabs(value);
+    if (std::strchr(text, 'e') != nullptr && magnitude >= 1e-5 && magnitude < 1e16) {
+        // Same digits without an exponent: 60, not 6e+01.
+        int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+        int decimals = precision - 1 - exponent;
+        std::snprintf(text, sizeof text, "%.*f", decimals < 0 ? 0 : decimals, value);
     }
     return text;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "host/platform_api.h"
+
 struct UiCellFormat {
     bool grouping = false;  // thousands separators
     int decimals = 0;
@@ -12,11 +14,11 @@ struct UiCellFormat {
 
 // Accepts the "#,##0.0000" family: '#' and ',' then at least one '0', then
 // optionally '.' and up to 20 '0's. False for anything else.
-bool UiParseCellFormat(const std::u16string& format, UiCellFormat* parsed);
+ORVU_PLATFORM_API bool UiParseCellFormat(const std::u16string& format, UiCellFormat* parsed);
 // Fixed decimals, rounded half to even by the C library, with ',' every
 // three integer digits when grouping. "nan", "inf", "-inf" for non-finite.
-std::string UiFormatCell(double value, const UiCellFormat& format);
+ORVU_PLATFORM_API std::string UiFormatCell(double value, const UiCellFormat& format);
 // Shortest %.{1..17}g text that reads back to the same bits.
-std::string UiFormatNumber(double value);
+ORVU_PLATFORM_API std::string UiFormatNumber(double value);
 
 #endif

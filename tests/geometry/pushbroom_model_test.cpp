@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "geometry/scene_fixture.h"
 #include "orbit/pushbroom_model.h"
@@ -67,6 +68,7 @@ TEST_P(ViewTest, GridClosesAndConvergesQuickly) {
     ASSERT_EQ(PushbroomModelInit(&scene.params(), &model), PUSHBROOM_OK);
     const int cols = scene.spec().numColumns, rows = scene.spec().numRows;
     int worstIterations = 0;
+    double worstClosure = 0.0;
     for (double height : {-200.0, 0.0, 3500.0}) {
         for (int i = 0; i <= 10; ++i) {
             for (int j = 0; j <= 10; ++j) {
@@ -79,11 +81,14 @@ TEST_P(ViewTest, GridClosesAndConvergesQuickly) {
                 EXPECT_LT(std::fabs(u2 - u), 0.01) << u << ", " << v << " at " << height;
                 EXPECT_LT(std::fabs(v2 - v), 0.01) << u << ", " << v << " at " << height;
                 if (iterations > worstIterations) worstIterations = iterations;
+                worstClosure = std::fmax(worstClosure, std::hypot(u2 - u, v2 - v));
             }
         }
     }
     EXPECT_LE(worstIterations, 5);
     EXPECT_GE(worstIterations, 1);
+    std::printf("%s: closure %.3g px, at most %d iterations\n", GetParam().name, worstClosure,
+                worstIterations);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewTest, ::testing::ValuesIn(kViews),

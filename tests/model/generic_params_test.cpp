@@ -303,8 +303,12 @@ TEST_F(GenericParamsTest, ExhaustedHeapNeverCrashesOrLeaks) {
         HostAllocFailAt(0);
         if (p == nullptr) continue;  // the record itself could not be made
         EXPECT_TRUE(p->sampleCount == 0 || p->sampleCount == 63) << p->sampleCount;
-        if (p->samples == nullptr) EXPECT_EQ(p->sampleCount, 0);
-        if (p->dateText == nullptr) EXPECT_EQ(p->dateTextSize, 0);
+        if (p->samples == nullptr) {
+            EXPECT_EQ(p->sampleCount, 0);
+        }
+        if (p->dateText == nullptr) {
+            EXPECT_EQ(p->dateTextSize, 0);
+        }
         ReleaseGenericParams(p);
     }
 }

@@ -83,7 +83,9 @@ TEST(EvaluateLagrangeWindow, NonFiniteValuesPropagateAlike) {
     EvaluateLagrangeWindowLiterally(window, 1.5, literal);
     for (int k = 0; k < kWindowOrdinates; ++k) {
         EXPECT_EQ(std::isnan(shared[k]), std::isnan(literal[k])) << k;
-        if (!std::isnan(literal[k])) EXPECT_EQ(Bits(shared[k]), Bits(literal[k])) << k;
+        if (!std::isnan(literal[k])) {
+            EXPECT_EQ(Bits(shared[k]), Bits(literal[k])) << k;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "bits.h"
 #include "core/host_alloc_testing.h"
+#include "host/host_core.h"
 #include "literal_reference.h"
 #include "model/resample_tracks.h"
 #include "model/time_scales.h"

@@ -1,7 +1,9 @@
 // Extraction and model assembly on one dataset, printed so that two builds
 // can be compared line by line: one line per value, "name value", every
-// double as the hexadecimal of its 64-bit pattern.
+// double as the hexadecimal of its 64-bit pattern. A NaN prints as "NaN":
+// the native host writes NaN into JSON as that text, without its payload.
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +13,10 @@
 namespace {
 
 void PrintBits(const std::string& name, double value) {
+    if (std::isnan(value)) {
+        std::printf("%s NaN\n", name.c_str());
+        return;
+    }
     uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     std::printf("%s %016" PRIx64 "\n", name.c_str(), bits);

@@ -123,16 +123,21 @@ double MetresApart(double latA, double lonA, double latB, double lonB) {
 Json ScenePoint(const PushbroomModel& model, int k, double column, double row,
                 const LeaderScene& leader, bool* solved) {
     const double leaderLon = leader.lonLat[k][0], leaderLat = leader.lonLat[k][1];
-    Json point = PixelToGround(model, column, row, 0.0);
-    point = Json{{"name", kPointNames[k]}}.update(point);
+    Json point{{"name", kPointNames[k]}};
+    point.update(PixelToGround(model, column, row, 0.0));
     point["leader"] = Json{{"latitude", JsonDouble(leaderLat)}, {"longitude", JsonDouble(leaderLon)}};
-    double lat = 0.0, lon = 0.0, u = 0.0, v = 0.0;
+    double u = 0.0, v = 0.0;
     int32_t iterations = 0;
-    const bool forward = PushbroomImageToGround(&model, column, row, 0.0, &lat, &lon) == PUSHBROOM_OK;
+    const bool forward = point["status"] == "ok";
     const bool back = PushbroomGroundToImage(&model, leaderLat, leaderLon, 0.0, &u, &v,
                                              &iterations) == PUSHBROOM_OK;
     *solved = *solved && forward && back;
-    if (forward) point["differenceMetres"] = JsonDouble(MetresApart(lat, lon, leaderLat, leaderLon));
+    if (forward) {
+        double lat = 0.0, lon = 0.0;
+        DoubleFromJson(point["latitude"], &lat);
+        DoubleFromJson(point["longitude"], &lon);
+        point["differenceMetres"] = JsonDouble(MetresApart(lat, lon, leaderLat, leaderLon));
+    }
     if (back) {
         point["leaderPixel"] = Json::array({JsonDouble(u), JsonDouble(v)});
         point["differencePixels"] = JsonDouble(std::hypot(u - column, v - row));

@@ -1,14 +1,108 @@
-// orvu-host view: the metadata window.
+// orvu-host view: the metadata window of one dataset, on the terminal, as
+// an HTML page (--html FILE), printed once when there is no terminal, or
+// not at all (--no-ui: the host offers no user interface).
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include <iostream>
+#include <memory>
 
 #include "commands.h"
+#include "dataset_session.h"
+#include "plugin_scope.h"
+#include "text_output.h"
+#include "ui/ui_host.h"
+
+namespace {
+
+struct ViewOptions {
+    std::string dataset;
+    std::string htmlPath;
+    bool noUi = false;
+};
+
+UiHostMode ChooseMode(const ViewOptions& view) {
+    if (view.noUi) return UiHostMode::None;
+    if (!view.htmlPath.empty()) return UiHostMode::Html;
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? UiHostMode::Terminal : UiHostMode::Print;
+}
+
+// Fires every open window's close command, so the module releases its
+// records while it is still loaded, then forgets what is left.
+void CloseAllWindows() {
+    while (UiHostShownFrameCount() > 0) UiHostFireClose(UiHostShownFrame(0));
+    UiHostReset();
+}
+
+// Runs the chosen view; false after reporting a failure.
+bool Render(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
+    std::string reason;
+    switch (mode) {
+        case UiHostMode::None:
+            std::cout << "no user interface: no window shown\n";
+            return true;
+        case UiHostMode::Html:
+            if (!UiHostWriteHtml(view.htmlPath, &reason)) {
+                FailCommand(options, reason);
+                return false;
+            }
+            std::cout << "wrote " << view.htmlPath << '\n';
+            return true;
+        case UiHostMode::Terminal:
+            if (UiHostRunTerminal(&reason)) return true;
+            std::cerr << "orvu-host: " << reason << "; printing instead\n";
+            break;
+        case UiHostMode::Print:
+            break;
+    }
+    UiHostPrint(stdout);
+    return true;
+}
+
+void RunView(HostOptions& options, const ViewOptions& view) {
+    PluginScope scope(options);
+    std::string path, error;
+    DatasetSession session;
+    if (!scope.loaded()) return;
+    if (!ResolveDatasetPath(view.dataset, &path, &error) ||
+        !OpenDatasetSession(scope.plugin(), path, &session, &error)) {
+        FailCommand(options, error);
+        return;
+    }
+    HostError* report = nullptr;
+    SensorMetaData* metadata = ExtractMetadata(scope.plugin(), session, &report);
+    if (report != nullptr || metadata == nullptr) {
+        ShowAndDisposeReport(&report);
+        scope.plugin().freeSensorMetaData(metadata);
+        if (metadata == nullptr) std::cerr << "orvu-host: no metadata record returned\n";
+        options.exitCode = kExitNegative;
+        return;
+    }
+    const UiHostMode mode = ChooseMode(view);
+    UiHostStart(mode);
+    scope.plugin().editSensorMetaData(metadata, nullptr, &report);
+    // The window holds its own copy: the host's record may go now.
+    scope.plugin().freeSensorMetaData(metadata);
+    if (report != nullptr) {
+        ShowAndDisposeReport(&report);
+        CloseAllWindows();
+        options.exitCode = kExitNegative;
+        return;
+    }
+    bool ok = Render(mode, view, options);
+    CloseAllWindows();
+    if (ok) options.exitCode = kExitOk;
+}
+
+}  // namespace
 
 void AddViewCommand(CLI::App& app, HostOptions& options) {
-    auto* command = app.add_subcommand("view", "Open the metadata window");
-    command->callback([&options]() {
-        std::cerr << "orvu-host: view: not available in this build\n";
-        options.exitCode = 1;
-    });
+    auto view = std::make_shared<ViewOptions>();
+    auto* command = app.add_subcommand("view", "Open the metadata window of a dataset");
+    command->add_option("DATASET", view->dataset, "Volume file (default: the bundled sample)");
+    auto* html = command->add_option("--html", view->htmlPath,
+                                     "Write the window as a self-contained HTML page");
+    command->add_flag("--no-ui", view->noUi, "Run as a host without a user interface")
+        ->excludes(html);
+    command->callback([&options, view]() { RunView(options, *view); });
 }

@@ -1,0 +1,82 @@
+#include "ceos/ceos_dataset_files.h"
+
+#include <algorithm>
+
+#include "core/directory_entries.h"
+
+namespace ceos {
+
+namespace {
+
+constexpr size_t kImagePrefix = 7;   // "IMG-0d-"
+constexpr size_t kVolumePrefix = 4;  // "VOL-"
+
+char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
+bool EqualNoCase(const std::u16string& a, size_t from, const std::u16string& b) {
+    if (a.size() < from || a.size() - from != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i) {
+        if (Fold(a[from + i]) != Fold(b[i])) return false;
+    }
+    return true;
+}
+
+bool KindIs(const std::u16string& name, const char16_t* kind) {
+    for (size_t i = 0; i < 4; ++i) {
+        if (i >= name.size() || Fold(name[i]) != kind[i]) return false;
+    }
+    return true;
+}
+
+size_t NameStart(const std::u16string& path) {
+    const size_t slash = path.find_last_of(u"/\\");
+    return slash == std::u16string::npos ? 0 : slash + 1;
+}
+
+DatasetFile Entry(const std::u16string& directory, const std::u16string& name) {
+    return DatasetFile{directory + name, name, true};
+}
+
+void Match(const std::u16string& dir, const std::u16string& name, const std::u16string& scene,
+           DatasetFiles* files) {
+    struct Kind { const char16_t* prefix; DatasetFile* slot; };
+    const Kind kinds[] = {{u"LED-", &files->leader}, {u"TRL-", &files->trailer},
+                          {u"SUP-", &files->supplement}};
+    for (const Kind& k : kinds) {
+        if (KindIs(name, k.prefix) && EqualNoCase(name, kVolumePrefix, scene) && !k.slot->found) {
+            *k.slot = Entry(dir, name);
+        }
+    }
+    if (KindIs(name, u"IMG-") && name.size() > kImagePrefix && name[kImagePrefix - 1] == u'-' &&
+        EqualNoCase(name, kImagePrefix, scene)) {
+        files->images.push_back(Entry(dir, name));
+    }
+}
+
+}  // namespace
+
+std::u16string ScenePart(const std::u16string& volumePath) {
+    std::u16string stem = volumePath.substr(NameStart(volumePath));
+    const size_t dot = stem.rfind(u'.');
+    if (dot != std::u16string::npos) stem.resize(dot);
+    return stem.size() > kVolumePrefix ? stem.substr(kVolumePrefix) : std::u16string();
+}
+
+DatasetFiles FindDatasetFiles(const std::u16string& volumePath) {
+    DatasetFiles files;
+    const size_t start = NameStart(volumePath);
+    const std::u16string dir = volumePath.substr(0, start);
+    files.volume = Entry(dir, volumePath.substr(start));
+    const std::u16string scene = ScenePart(volumePath);
+    // Names of files not found still name them in reasons.
+    files.leader.name = u"LED-" + scene;
+    files.trailer.name = u"TRL-" + scene;
+    files.supplement.name = u"SUP-" + scene;
+    std::vector<std::u16string> names;
+    if (scene.empty() || !ReadDirectoryNames(dir.empty() ? u"." : dir.c_str(), &names)) return files;
+    std::sort(names.begin(), names.end());
+    for (const std::u16string& name : names) Match(dir, name, scene, &files);
+    return files;
+}
+
+}  // namespace ceos

@@ -1,0 +1,30 @@
+// The files of one dataset, found from its volume path: the same
+// directory, names of the kind, a hyphen and the volume's scene part,
+// letter case ignored.
+#ifndef ORVU_PLATFORM_CEOS_DATASET_FILES_H
+#define ORVU_PLATFORM_CEOS_DATASET_FILES_H
+
+#include <string>
+#include <vector>
+
+namespace ceos {
+
+struct DatasetFile {
+    std::u16string path;
+    std::u16string name;   // file name only, for reasons
+    bool found = false;
+};
+
+struct DatasetFiles {
+    DatasetFile volume, leader, trailer, supplement;
+    std::vector<DatasetFile> images;  // "IMG-" + two characters + "-" + scene, by name
+};
+
+// The scene part: the volume stem from its fifth character on.
+std::u16string ScenePart(const std::u16string& volumePath);
+// Looks the siblings up in the volume's directory. May throw std::bad_alloc.
+DatasetFiles FindDatasetFiles(const std::u16string& volumePath);
+
+}  // namespace ceos
+
+#endif

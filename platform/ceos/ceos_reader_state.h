@@ -1,0 +1,38 @@
+// The inside of a CeosReader: the dataset's files and what was read.
+#ifndef ORVU_PLATFORM_CEOS_READER_STATE_H
+#define ORVU_PLATFORM_CEOS_READER_STATE_H
+
+#include <string>
+#include <vector>
+
+#include "ceos/ceos_dataset.h"
+#include "ceos/ceos_dataset_files.h"
+#include "ceos/ceos_problem.h"
+
+struct CeosReaderState {
+    std::u16string volumePath;
+    ceos::DatasetFiles files;
+    ceos::Problem problem;
+    bool opened = false;
+    bool read = false;
+    ceos::VolumeData volume;
+    ceos::LeaderData leader;
+    std::vector<ceos::ImageData> images;
+    ceos::SupData sup;
+    bool ephemerisTied = false;       // every point has its matrix pair
+    bool sweepSet = false;
+    UtcDateTime sweepStart{};
+};
+
+namespace ceos {
+
+// The steps of Open and Read.
+void OpenDataset(CeosReaderState* s);
+void ReadDataset(CeosReaderState* s);
+// The lowest CCD or band number: from the volume's image file pointers,
+// else from the image file names ("IMG-0d-..."), else -1.
+int32_t LowestCcd(const CeosReaderState& s);
+
+}  // namespace ceos
+
+#endif

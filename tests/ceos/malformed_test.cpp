@@ -1,0 +1,187 @@
+// Damaged datasets: each damage leaves the affected count at 0 with no
+// half-filled list attached, and a reason naming file, record and offset.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "ceos/ceos_test_writer.h"
+#include "ceos/reader_run.h"
+
+namespace {
+
+using namespace ceostest;
+using ceos::led::kRecordLength;
+
+enum class After { Nothing, Remove, Directory };
+
+struct Case {
+    const char* name;
+    const char* kind;                             // file damaged
+    std::function<void(Bytes*, const DatasetSpec&)> damage;
+    After after;
+    int32_t ephemerisCount;
+    int32_t attitudeCount;
+    std::string reason;                           // after "<file name>: "
+};
+
+constexpr uint32_t kPos = LedRecordOffset(5);     // platform position record
+constexpr uint32_t kAtt = kSupAttitudeOffset;
+
+auto Resize(size_t n) { return [n](Bytes* b, const DatasetSpec&) { b->resize(n); }; }
+auto Ascii(uint32_t at, uint32_t w, std::string t) {
+    return [=](Bytes* b, const DatasetSpec&) { PutAscii(b, at, w, t); };
+}
+auto B4(uint32_t at, int32_t v) { return [=](Bytes* b, const DatasetSpec&) { PutB4(b, at, v); }; }
+auto B8(uint32_t at, double v) { return [=](Bytes* b, const DatasetSpec&) { PutB8(b, at, v); }; }
+auto Keep() { return [](Bytes*, const DatasetSpec&) {}; }
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+const Case kCases[] = {
+    {"LedEndsAtRecordBoundary", "LED", Resize(4 * kRecordLength), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18720: file ends before the record"},
+    {"LedEndsInRecordHeader", "LED", Resize(kPos + 6), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18720: file ends before the record"},
+    {"LedEndsInsidePositions", "LED", Resize(kPos + 500), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18728: record length 4680 runs past the end of the file"},
+    {"LedEndsInsideSceneId", "LED", Resize(kRecordLength + 495), After::Nothing, 0, 150,
+     "record 2 (scene header), offset 4688: record length 4680 runs past the end of the file"},
+    {"LengthZero", "LED", B4(kPos + 8, 0), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18728: record length 0 is below 12"},
+    {"LengthBelowHeader", "LED", B4(kPos + 8, 11), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18728: record length 11 is below 12"},
+    {"LengthPastEnd", "LED", B4(kPos + 8, 1000000), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18728: record length 1000000 runs past the end of the file"},
+    {"CountNegative", "LED", Ascii(kPos + 140, 4, "  -1"), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18860: point count -1 does not fit the record"},
+    {"CountTooLarge", "LED", Ascii(kPos + 140, 4, "  40"), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18860: point count 40 does not fit the record"},
+    {"CountOneTooMany", "LED", Ascii(kPos + 140, 4, "  29"), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18860: point count 29 does not fit the record"},
+    {"CountNotNumeric", "LED", Ascii(kPos + 140, 4, " 4x "), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18860: point count \"4x\" is not a number"},
+    {"CountBlank", "LED", Ascii(kPos + 140, 4, ""), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18860: point count is blank"},
+    {"MonthThirteen", "LED", Ascii(kPos + 148, 4, "  13"), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18868: month 13 is out of range"},
+    {"DayNotInMonth", "LED", Ascii(kPos + 152, 4, "  30"), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18872: day 30 does not exist in that month"},
+    {"PositionNaN", "LED", Ascii(kPos + 386, 22, "NaN"), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 19106: position or velocity \"NaN\" is not a finite number"},
+    {"IntervalGarbage", "LED", Ascii(kPos + 182, 22, " 6.0E+01abc"), After::Nothing, 0, 150,
+     "record 5 (platform position), offset 18902: interval \"6.0E+01abc\" is not a finite number"},
+    {"DescriptorType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[5] = 7; }, After::Nothing, 0, 150,
+     "record 1 (leader file descriptor), offset 5: record type 7 where 192 belongs"},
+    {"SceneHeaderType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[kRecordLength + 5] = 36; },
+     After::Nothing, 0, 150, "record 2 (scene header), offset 4685: record type 36 where 18 belongs"},
+    {"LedEmpty", "LED", Resize(0), After::Nothing, 0, 150, "file is empty"},
+    {"LedMissing", "LED", Keep(), After::Remove, 0, 150, "file is missing"},
+    {"LedDirectory", "LED", Keep(), After::Directory, 0, 150, "not a regular file"},
+    {"SupMissing", "SUP", Keep(), After::Remove, 0, 0, "file is missing"},
+    {"SupDirectory", "SUP", Keep(), After::Directory, 0, 0, "not a regular file"},
+    {"SupEmpty", "SUP", Resize(0), After::Nothing, 0, 0, "file is empty"},
+    {"SupEndsInDescriptor", "SUP", Resize(200), After::Nothing, 0, 0,
+     "record 1 (supplementary file descriptor), offset 8: record length 360 runs past the end of the file"},
+    {"SupClass", "SUP", Ascii(180, 4, "XXXX"), After::Nothing, 0, 0,
+     "record 1 (supplementary file descriptor), offset 180: class \"XXXX\" is not SPPL"},
+    {"AttitudeCountHuge", "SUP", B4(kAtt + 44, 0x7fffffff), After::Nothing, 5, 0,
+     "record 2 (attitude), offset 404: count 2147483647 does not fit the record"},
+    {"AttitudeCountNegative", "SUP", B4(kAtt + 44, -5), After::Nothing, 5, 0,
+     "record 2 (attitude), offset 404: count -5 does not fit the record"},
+    {"AttitudeCountOneTooMany", "SUP", B4(kAtt + 44, 151), After::Nothing, 5, 0,
+     "record 2 (attitude), offset 404: count 151 does not fit the record"},
+    {"QuaternionNaN", "SUP", B8(kAtt + 48 + 24, kNaN), After::Nothing, 5, 0,
+     "record 2 (attitude), offset 432: quaternion or position is not finite"},
+    {"AttitudeNodeMonth", "SUP", B4(kAtt + 48 + 3 * 80 + 4, 13), After::Nothing, 5, 0,
+     "record 2 (attitude), offset 652: month 13 is out of range"},
+    {"AttitudeLengthPastEnd", "SUP", B4(kAtt + 8, 50000000), After::Nothing, 0, 0,
+     "record 2 (supplementary), offset 368: record length 50000000 runs past the end of the file"},
+    {"AttitudeIntervalZero", "SUP", B8(kAtt + 36, 0.0), After::Nothing, 5, 0,
+     "record 2 (attitude), offset 396: interval is not positive"},
+    {"MatrixIndexMismatch", "SUP",
+     [](Bytes* b, const DatasetSpec& s) { PutB4(b, SupConversionOffset(s) + 20 + 3 * 152, 4); },
+     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 12884: entry 3 names ephemeris point 4"},
+    {"MatrixInfinite", "SUP",
+     [](Bytes* b, const DatasetSpec& s) {
+         PutB8(b, SupConversionOffset(s) + 20 + 80, std::numeric_limits<double>::infinity());
+     },
+     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 12508: second matrix is not finite"},
+    {"MatrixCountShort", "SUP", [](Bytes* b, const DatasetSpec& s) { PutB4(b, SupConversionOffset(s) + 12, 4); },
+     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 12420: count 4 is below the 5 ephemeris points"},
+};
+
+class Malformed : public ::testing::TestWithParam<Case> {};
+
+std::string Dir(const std::string& volumePath) {
+    return std::filesystem::path(volumePath).parent_path().string();
+}
+
+TEST_P(Malformed, CountsStayZeroWithAReason) {
+    const Case& c = GetParam();
+    const DatasetSpec spec = DefaultSpec();
+    Dataset files = Build(spec);
+    c.damage(&files[c.kind], spec);
+    const std::string volume = WriteDataset(FreshDirectory(c.name), spec, files);
+    const std::string damaged = Dir(volume) + "/" + FileName(spec, c.kind, false);
+    if (c.after != After::Nothing) std::filesystem::remove(damaged);
+    if (c.after == After::Directory) std::filesystem::create_directory(damaged);
+
+    ReaderRun run(volume);
+    EXPECT_EQ(run.problem, FileName(spec, c.kind, false) + ": " + c.reason);
+    EXPECT_EQ(run.ephemeris->count, c.ephemerisCount);
+    EXPECT_EQ(run.attitude->count, c.attitudeCount);
+    if (c.ephemerisCount == 0) {
+        EXPECT_EQ(run.ephemeris->nodes, nullptr);
+        EXPECT_EQ(run.ephemeris->matrixNodes, nullptr);
+        EXPECT_EQ(run.ephemeris->startUtc, nullptr);
+    }
+    if (c.attitudeCount == 0) {
+        EXPECT_EQ(run.attitude->nodes, nullptr);
+        EXPECT_EQ(run.attitude->startUtc, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Malformed, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Damage that spoils one scene value leaves the counts and the rest alone.
+TEST(MalformedScene, OneRecordFailsAlone) {
+    struct SceneCase { const char* kind; uint32_t at; uint32_t width; const char* text; std::string reason; };
+    const SceneCase cases[] = {
+        {"LED", LedRecordOffset(3) + 748, 16, "2700x", "record 3 (map projection), offset 10108: scan rate \"2700x\" is not a finite number"},
+        {"LED", LedRecordOffset(2) + 116, 32, "20081301 00:00:05.25", "record 2 (scene header), offset 4796: scene centre time \"20081301 00:00:05.25\" is malformed"},
+        {"IMG3", 216, 4, "ab", "record 1 (image file descriptor), offset 216: bits per pixel \"ab\" is not a number"},
+    };
+    for (const SceneCase& c : cases) {
+        const DatasetSpec spec = DefaultSpec();
+        Dataset files = Build(spec);
+        PutAscii(&files[c.kind], c.at, c.width, c.text);
+        ReaderRun run(WriteDataset(FreshDirectory("scene_damage"), spec, files));
+        EXPECT_EQ(run.problem, FileName(spec, c.kind, false) + ": " + c.reason);
+        EXPECT_EQ(run.ephemeris->count, 5);
+        EXPECT_EQ(run.attitude->count, 150);
+    }
+}
+
+TEST(MalformedVolume, ImageCountZeroWithAReason) {
+    const DatasetSpec spec = DefaultSpec();
+    Dataset files = Build(spec);
+    PutAscii(&files["VOL"], 160, 4, "9999");
+    ReaderRun run(WriteDataset(FreshDirectory("volume"), spec, files));
+    EXPECT_EQ(run.imageFileCount, 0);
+    EXPECT_EQ(run.problem, FileName(spec, "VOL", false) +
+                               ": record 1 (volume descriptor), offset 160: file pointer count 9999 is out of range");
+}
+
+TEST(MalformedVolume, VolumeIsADirectory) {
+    const std::string dir = FreshDirectory("voldir");
+    std::filesystem::create_directory(dir + "/VOL-ALPSMN012345670-O1B1___N");
+    ReaderRun run(dir + "/VOL-ALPSMN012345670-O1B1___N");
+    EXPECT_EQ(run.imageFileCount, 0);
+    EXPECT_EQ(run.ephemeris->count, 0);
+    EXPECT_EQ(run.problem, "VOL-ALPSMN012345670-O1B1___N: not a regular file");
+}
+
+}  // namespace

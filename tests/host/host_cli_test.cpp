@@ -1,0 +1,140 @@
+// orvu-host as a user meets it: conventions, exit statuses, loading
+// failures, and the recognition commands on tiny datasets.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host/host_runner.h"
+#include "recognition/dataset_dir.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const std::string kScene = "ALPSMN012345670-O1B1___N";
+
+int Lines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+}
+
+void FullSet(const DatasetDir& d, int images) {
+    d.WriteVolume("VOL-" + kScene, images);
+    d.WriteEmpty("LED-" + kScene);
+    d.WriteEmpty("TRL-" + kScene);
+    d.WriteEmpty("SUP-" + kScene);
+    for (int i = 1; i <= images; ++i) d.WriteEmpty("IMG-0" + std::to_string(i) + "-" + kScene);
+}
+
+std::string Path(const DatasetDir& d, const std::string& name) {
+    return Quote((d.path() / name).string());
+}
+
+TEST(HostCli, VersionAndHelp) {
+    const HostRun version = RunHost("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.out.find("orvu-host 0."), std::string::npos) << version.out;
+    const HostRun help = RunHost("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* command : {"titles", "instance", "check", "support", "metadata", "model",
+                                "explain", "view", "project"}) {
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    }
+}
+
+TEST(HostCli, NoOrUnknownSubcommandFails) {
+    EXPECT_NE(RunHost("").exitCode, 0);
+    EXPECT_NE(RunHost("frobnicate").exitCode, 0);
+}
+
+TEST(HostCli, TitlesAndInstance) {
+    const HostRun titles = RunHost("titles");
+    EXPECT_EQ(titles.exitCode, 0);
+    EXPECT_EQ(titles.out, "ALOS AVNIR\nALOS PRISM\n");
+    const HostRun json_titles = RunHost("--json titles");
+    EXPECT_EQ(json_titles.exitCode, 0);
+    EXPECT_EQ(json::parse(json_titles.out)["titles"], json({"ALOS AVNIR", "ALOS PRISM"}));
+    const HostRun instance = RunHost("instance");
+    EXPECT_EQ(instance.exitCode, 0);
+    EXPECT_EQ(instance.out, "ALOS AVNIR\n");
+}
+
+TEST(HostCli, MissingLibraryIsOneClearLine) {
+    const HostRun run = RunHost("--plugin /nonexistent/liborvu.so titles");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("orvu-host: cannot load plug-in /nonexistent/liborvu.so", 0), 0u)
+        << run.err;
+}
+
+TEST(HostCli, MissingExportIsNamed) {
+    const HostRun run = RunHost("--plugin " + Quote(ORVU_PARTIAL_PLUGIN) + " titles");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(Lines(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find("lacks the export orvuEditSensorMetaData"), std::string::npos)
+        << run.err;
+}
+
+TEST(HostCli, CheckExitStatus) {
+    DatasetDir dir;
+    FullSet(dir, 2);
+    const HostRun valid = RunHost("check " + Path(dir, "VOL-" + kScene));
+    EXPECT_EQ(valid.exitCode, 0) << valid.err;
+    EXPECT_EQ(valid.out, "valid\n");
+    const HostRun invalid = RunHost("check " + Path(dir, "IMG-01-" + kScene));
+    EXPECT_EQ(invalid.exitCode, 1);
+    EXPECT_EQ(invalid.out, "invalid\n");
+    const HostRun as_json = RunHost("--json check " + Path(dir, "IMG-01-" + kScene));
+    EXPECT_EQ(as_json.exitCode, 1);
+    const json answer = json::parse(as_json.out);
+    EXPECT_EQ(answer["valid"], false);
+    EXPECT_EQ(answer["flag"], 0);
+}
+
+TEST(HostCli, CheckShowsTheMissingImagesReport) {
+    DatasetDir dir;
+    dir.WriteVolume("VOL-" + kScene, 1);
+    const HostRun run = RunHost("check " + Path(dir, "VOL-" + kScene));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("No images in specified path!"), std::string::npos) << run.err;
+}
+
+TEST(HostCli, SupportListsFourOrReportsNone) {
+    DatasetDir dir;
+    FullSet(dir, 1);
+    const HostRun run = RunHost("--json support " + Path(dir, "IMG-01-" + kScene));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const json answer = json::parse(run.out);
+    EXPECT_EQ(answer["flag"], 1);
+    const std::string base = dir.path().string() + "/";
+    EXPECT_EQ(answer["supportFiles"], json({base + "VOL-" + kScene, base + "LED-" + kScene,
+                                            base + "TRL-" + kScene, base + "SUP-" + kScene}));
+    const HostRun none = RunHost("support " + Path(dir, "VOL-XYZ"));
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "no support files\n");
+}
+
+// A volume without leader data gives no ephemeris: the plug-in's report
+// chain reaches stderr and the status is non-zero.
+TEST(HostCli, MetadataReportGoesToStderr) {
+    DatasetDir dir;
+    FullSet(dir, 1);
+    const HostRun run = RunHost("metadata " + Path(dir, "VOL-" + kScene));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("ExtractSensorMetaData"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("477"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Failed to get sensor ephemeris data"), std::string::npos) << run.err;
+}
+
+TEST(HostCli, ExplainNamesTheProblem) {
+    DatasetDir dir;
+    const HostRun run = RunHost("explain " + Path(dir, "VOL-" + kScene));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out, "");
+    EXPECT_EQ(run.out.find("no problem found"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// orvu-host metadata / model on a dataset written by orvu-synth: the JSON
+// read back carries the very bits the plug-in hands a host directly.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "host/host_runner.h"
+#include "host/orbit_math.h"
+#include "orvu/orvu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+uint64_t Bits(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+uint64_t JsonBits(const json& value) {
+    EXPECT_TRUE(value.is_number()) << value.dump();
+    return value.is_number() ? Bits(value.get<double>()) : 0;
+}
+
+class SynthDataset {
+public:
+    explicit SynthDataset(const std::string& options) {
+        std::random_device seed;
+        dir_ = fs::temp_directory_path() / ("orvu-host-synth-" + std::to_string(seed()));
+        fs::create_directories(dir_);
+        const HostRun run = RunTool("orvu-synth", options + " --out " + Quote(dir_.string()));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("VOL-", 0) == 0) volume_ = entry.path().string();
+        }
+        EXPECT_FALSE(volume_.empty()) << "orvu-synth wrote no volume file";
+    }
+    ~SynthDataset() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    const std::string& volume() const { return volume_; }
+    std::string support() const {
+        const fs::path vol(volume_);
+        return (vol.parent_path() / ("SUP-" + vol.filename().string().substr(4))).string();
+    }
+
+private:
+    fs::path dir_;
+    std::string volume_;
+};
+
+// The module loaded in-process, as the host loads it.
+class DirectModule {
+public:
+    DirectModule() {
+        handle_ = dlopen((BinDir() + "/liborvu.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(handle_, nullptr) << dlerror();
+    }
+    ~DirectModule() {
+        if (handle_ != nullptr) dlclose(handle_);
+    }
+    template <typename F>
+    F Get(const char* name) const {
+        return handle_ != nullptr ? reinterpret_cast<F>(dlsym(handle_, name)) : nullptr;
+    }
+
+private:
+    void* handle_ = nullptr;
+};
+
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+SensorMetaData* ExtractDirect(const DirectModule& module, const SynthDataset& set,
+                              std::u16string* keepVolume, std::u16string* keepSupport) {
+    *keepVolume = Wide(set.volume());
+    *keepSupport = Wide(set.support());
+    OrvuFileNames names{&(*keepVolume)[0], nullptr, nullptr, &(*keepSupport)[0]};
+    OrvuDataset dataset{nullptr, &names};
+    auto extract = module.Get<decltype(&orvuExtractSensorMetaData)>("orvuExtractSensorMetaData");
+    HostError* report = nullptr;
+    SensorMetaData* metadata = extract != nullptr ? extract(&dataset, nullptr, &report) : nullptr;
+    EXPECT_EQ(report, nullptr);
+    return metadata;
+}
+
+TEST(HostMetadata, JsonCarriesTheExtractedBits) {
+    SynthDataset set("--sensor prism --lines 64");
+    if (HasFatalFailure() || set.volume().empty()) return;
+    const HostRun run = RunHost("--json metadata " + Quote(set.volume()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json tree = json::parse(run.out);
+
+    DirectModule module;
+    std::u16string volume, support;
+    SensorMetaData* m = ExtractDirect(module, set, &volume, &support);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(tree["sourceFileName"], set.volume());
+    EXPECT_EQ(tree["supportFileName"], set.support());
+    EXPECT_EQ(tree["sensorTypeName"], "ALOS PRISM");
+    const SceneRecord* s = m->scene;
+    EXPECT_EQ(tree["scene"]["numRows"], s->numRows);
+    EXPECT_EQ(JsonBits(tree["scene"]["scanLineInterval"]), Bits(s->scanLineInterval));
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(JsonBits(tree["scene"]["corners"][c]["lon"]), Bits(s->corners[c].lon));
+        EXPECT_EQ(JsonBits(tree["scene"]["corners"][c]["lat"]), Bits(s->corners[c].lat));
+    }
+    EXPECT_EQ(JsonBits(tree["scene"]["sweepStartUtc"]["seconds"]), Bits(s->sweepStartUtc->seconds));
+    const EphemerisRecord* e = m->ephemeris;
+    ASSERT_EQ(tree["ephemeris"]["nodes"]["nodes"].size(), static_cast<size_t>(e->nodes->count));
+    const auto* nodes = static_cast<const EphemerisNode*>(e->nodes->nodes);
+    const auto* matrices = static_cast<const EphemerisMatrixNode*>(e->matrixNodes->nodes);
+    for (int32_t i = 0; i < e->nodes->count; ++i) {
+        const json& node = tree["ephemeris"]["nodes"]["nodes"][i];
+        EXPECT_EQ(JsonBits(node["x"]), Bits(nodes[i].x));
+        EXPECT_EQ(JsonBits(node["vz"]), Bits(nodes[i].vz));
+        EXPECT_EQ(JsonBits(node["time"]["seconds"]), Bits(nodes[i].time->seconds));
+        EXPECT_EQ(JsonBits(tree["ephemeris"]["matrixNodes"]["nodes"][i]["secondMatrix"][8]),
+                  Bits(matrices[i].secondMatrix[8]));
+    }
+    const AttitudeRecord* a = m->attitude;
+    ASSERT_EQ(tree["attitude"]["nodes"]["nodes"].size(), static_cast<size_t>(a->nodes->count));
+    const auto* att = static_cast<const AttitudeNode*>(a->nodes->nodes);
+    for (int32_t i = 0; i < a->nodes->count; ++i) {
+        const json& node = tree["attitude"]["nodes"]["nodes"][i];
+        EXPECT_EQ(JsonBits(node["q1"]), Bits(att[i].q1));
+        EXPECT_EQ(JsonBits(node["q4"]), Bits(att[i].q4));
+    }
+    EXPECT_EQ(JsonBits(tree["attitude"]["interval"]), Bits(static_cast<double>(a->interval)));
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(JsonBits(tree["sensor"]["matrix"][k]), Bits(m->sensor->matrix[k]));
+    }
+    EXPECT_EQ(JsonBits(tree["sensor"]["sensorScalar"]), Bits(m->sensor->sensorScalar));
+    EXPECT_EQ(JsonBits(tree["sensor"]["pixelSize"]), Bits(m->sensor->pixelSize));
+    module.Get<decltype(&orvuFreeSensorMetaData)>("orvuFreeSensorMetaData")(m);
+}
+
+TEST(HostMetadata, TextOutputNamesEveryRecord) {
+    SynthDataset set("--sensor avnir2 --lines 32");
+    if (set.volume().empty()) return;
+    const HostRun run = RunHost("metadata " + Quote(set.volume()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line : {"sensorTypeName: ALOS AVNIR\n", "scene.sceneId: ALAV",
+                             "ephemeris.nodes.nodes[0].time.year: ",
+                             "ephemeris.matrixNodes.nodes[0].firstMatrix[0]: ",
+                             "attitude.nodes.nodes[0].q4: ", "sensor.pixelSize: "}) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+    }
+}
+
+TEST(HostModel, JsonSamplesCarryTheAssembledBits) {
+    SynthDataset set("--sensor prism --lines 64");
+    if (set.volume().empty()) return;
+    const HostRun run = RunHost("--json model " + Quote(set.volume()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json params = json::parse(run.out)["params"];
+
+    DirectModule module;
+    std::u16string volume, support;
+    SensorMetaData* m = ExtractDirect(module, set, &volume, &support);
+    ASSERT_NE(m, nullptr);
+    auto assemble = module.Get<decltype(&orvuExtractGenericParams)>("orvuExtractGenericParams");
+    int32_t hostInt = 0;
+    void* hostPointer = nullptr;
+    GenericPushbroomParams* p = assemble(m, nullptr, nullptr, &hostInt, &hostPointer, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(params["sampleCount"], p->sampleCount);
+    ASSERT_EQ(params["samples"].size(), static_cast<size_t>(p->sampleCount));
+    for (int32_t i = 0; i < p->sampleCount; ++i) {
+        const json& sample = params["samples"][i];
+        EXPECT_EQ(JsonBits(sample["time"]), Bits(p->samples[i].time));
+        EXPECT_EQ(JsonBits(sample["x"]), Bits(p->samples[i].x));
+        EXPECT_EQ(JsonBits(sample["kappa"]), Bits(p->samples[i].kappa));
+    }
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(JsonBits(params["interiorOrientation"][k]), Bits(p->interiorOrientation[k]));
+    }
+    EXPECT_EQ(JsonBits(params["startSecondsOfDay"]), Bits(p->startSecondsOfDay));
+    ReleaseGenericParams(p);
+    module.Get<decltype(&orvuFreeSensorMetaData)>("orvuFreeSensorMetaData")(m);
+}
+
+TEST(HostMetadata, BundledSampleIsTheDefault) {
+    const HostRun run = RunHost("--json metadata");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json tree = json::parse(run.out);
+    EXPECT_TRUE(tree["sensorTypeName"].is_string());
+    EXPECT_GT(tree["ephemeris"]["count"].get<int>(), 0);
+    EXPECT_EQ(RunHost("check").exitCode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "host/host_runner.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string BinDir() {
+    const char* dir = std::getenv("ORVU_BIN_DIR");
+    return dir != nullptr ? dir : "";
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+HostRun RunTool(const std::string& tool, const std::string& arguments) {
+    std::random_device seed;
+    const fs::path base = fs::temp_directory_path() / ("orvu-host-run-" + std::to_string(seed()));
+    const fs::path out = base.string() + ".out";
+    const fs::path err = base.string() + ".err";
+    const std::string command = Quote(BinDir() + "/" + tool) + " " + arguments + " >" +
+                                Quote(out.string()) + " 2>" + Quote(err.string());
+    const int status = std::system(command.c_str());
+    HostRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = Slurp(out);
+    run.err = Slurp(err);
+    std::error_code ignored;
+    fs::remove(out, ignored);
+    fs::remove(err, ignored);
+    return run;
+}
+
+HostRun RunHost(const std::string& arguments) { return RunTool("orvu-host", arguments); }

@@ -1,0 +1,205 @@
+// orvuExtractSensorMetaData on datasets written by orvu-synth: the instance
+// rule, the two reports, and host records that lack what the module reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/host_core.h"
+#include "orvu/orvu.h"
+#include "plugin/sensor_titles.h"
+#include "recognition/synth_dataset.h"
+
+namespace {
+
+std::u16string Str(const char16_t* text) { return text != nullptr ? text : u"(null)"; }
+
+// The host's records for one volume and support path.
+struct HostDataset {
+    std::u16string volume, support;
+    OrvuFileNames names{};
+    OrvuDataset record{};
+    HostDataset(std::u16string v, std::u16string s) : volume(std::move(v)), support(std::move(s)) {
+        names.datasetPath = &volume[0];
+        names.supportPath = &support[0];
+        record.files = &names;
+    }
+};
+
+struct Extraction {
+    SensorMetaData* metadata = nullptr;
+    HostError* report = nullptr;
+    ~Extraction() {
+        orvuFreeSensorMetaData(metadata);
+        ErrorDispose(&report);
+    }
+};
+
+void Extract(const SynthDataset& set, Extraction* out) {
+    HostDataset host(set.Wide("VOL-"), set.Wide("SUP-"));
+    out->metadata = orvuExtractSensorMetaData(&host.record, nullptr, &out->report);
+}
+
+void ExpectReport(const HostError* report, int32_t location, const char16_t* message) {
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(Str(report->operation), u"ExtractSensorMetaData");
+    EXPECT_EQ(report->location, location);
+    EXPECT_EQ(report->severity, 2);
+    EXPECT_EQ(report->cause, nullptr);
+    EXPECT_EQ(Str(report->message), message);
+}
+
+TEST(Extraction, PrismSceneCopiesPathsAndSetsInstance) {
+    SynthDataset set("--sensor prism --lines 32");
+    currentInstance = 0;
+    Extraction e;
+    Extract(set, &e);
+    ASSERT_NE(e.metadata, nullptr);
+    EXPECT_EQ(e.report, nullptr);
+    EXPECT_EQ(Str(e.metadata->sourceFileName), set.Wide("VOL-"));
+    EXPECT_EQ(Str(e.metadata->supportFileName), set.Wide("SUP-"));
+    EXPECT_EQ(Str(e.metadata->sensorTypeName), u"ALOS PRISM");
+    EXPECT_EQ(currentInstance, 1);
+    EXPECT_GT(e.metadata->ephemeris->count, 0);
+    EXPECT_GT(e.metadata->attitude->count, 0);
+    EXPECT_NE(e.metadata->sensor->pixelSize, 0.0);
+}
+
+struct SceneIdCase {
+    const char* name;
+    std::string sceneId;
+    int32_t instance;
+};
+
+class SceneIdInstance : public ::testing::TestWithParam<SceneIdCase> {};
+
+TEST_P(SceneIdInstance, ChoosesTitleAndInstance) {
+    const SceneIdCase& c = GetParam();
+    SynthDataset set("--sensor prism --lines 32");
+    set.EditField("LED-", ceos::led::kSceneHeaderCode.type, ceos::led::kSceneId,
+                  Padded(c.sceneId, ceos::led::kSceneId));
+    currentInstance = 1 - c.instance;  // so that the write is seen
+    Extraction e;
+    Extract(set, &e);
+    ASSERT_NE(e.metadata, nullptr);
+    ASSERT_EQ(e.report, nullptr);
+    EXPECT_EQ(currentInstance, c.instance);
+    EXPECT_EQ(Str(e.metadata->sensorTypeName), SensorTitles.titles[c.instance]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, SceneIdInstance,
+    ::testing::Values(SceneIdCase{"AvnirUpper", "ALAV2A012345670", 0},
+                      SceneIdCase{"AvnirLower", "alav2a012345670", 0},
+                      SceneIdCase{"AvnirMixed", "AlaV", 0},
+                      SceneIdCase{"Prism", "ALPSMN012345670", 1},
+                      SceneIdCase{"Short", "ALA", 1},
+                      SceneIdCase{"Absent", "", 1}),
+    [](const ::testing::TestParamInfo<SceneIdCase>& param) { return std::string(param.param.name); });
+
+TEST(Extraction, NoEphemerisGivesReport477) {
+    SynthDataset set("--sensor avnir2 --lines 32");
+    set.EditField("LED-", ceos::led::kPlatformPositionCode.type, ceos::led::kPointCount,
+                  Padded("   0", ceos::led::kPointCount));
+    currentInstance = 1;
+    Extraction e;
+    Extract(set, &e);
+    ASSERT_NE(e.metadata, nullptr);
+    ExpectReport(e.report, 477, u"Failed to get sensor ephemeris data");
+    EXPECT_EQ(currentInstance, 1);
+    EXPECT_EQ(e.metadata->sensorTypeName, nullptr);
+    EXPECT_EQ(Str(e.metadata->sourceFileName), set.Wide("VOL-"));
+    // Attitude and sensor were never asked for.
+    EXPECT_EQ(e.metadata->attitude->count, 0);
+    EXPECT_EQ(e.metadata->attitude->nodes, nullptr);
+    EXPECT_EQ(e.metadata->sensor->pixelSize, 0.0);
+}
+
+TEST(Extraction, NoAttitudeGivesReport481) {
+    SynthDataset set("--sensor avnir2 --lines 32");
+    set.EditField("SUP-", ceos::sup::kAttitudeCode.type, ceos::sup::kAttCount,
+                  std::string(4, '\0'));
+    currentInstance = 1;
+    Extraction e;
+    Extract(set, &e);
+    ASSERT_NE(e.metadata, nullptr);
+    ExpectReport(e.report, 481, u"Failed to get sensor attitude data");
+    EXPECT_EQ(currentInstance, 1);
+    EXPECT_EQ(e.metadata->sensorTypeName, nullptr);
+    EXPECT_GT(e.metadata->ephemeris->count, 0);
+    EXPECT_EQ(e.metadata->sensor->pixelSize, 0.0);
+}
+
+TEST(Extraction, WithoutHolderFailureReturnsTheRecordSilently) {
+    SynthDataset set("--sensor prism --lines 32");
+    set.EditField("LED-", ceos::led::kPlatformPositionCode.type, ceos::led::kPointCount,
+                  Padded("   0", ceos::led::kPointCount));
+    HostDataset host(set.Wide("VOL-"), set.Wide("SUP-"));
+    currentInstance = 0;
+    testing::internal::CaptureStderr();
+    SensorMetaData* metadata = orvuExtractSensorMetaData(&host.record, nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_NE(metadata, nullptr);
+    EXPECT_EQ(metadata->sensorTypeName, nullptr);
+    EXPECT_EQ(currentInstance, 0);
+    orvuFreeSensorMetaData(metadata);
+}
+
+TEST(Extraction, InstanceFollowsTheSceneExtractedLast) {
+    SynthDataset avnir("--sensor avnir2 --lines 32");
+    SynthDataset prism("--sensor prism --lines 32");
+    Extraction first, second;
+    Extract(avnir, &first);
+    EXPECT_EQ(currentInstance, 0);
+    Extract(prism, &second);
+    EXPECT_EQ(currentInstance, 1);
+    EXPECT_EQ(Str(first.metadata->sensorTypeName), u"ALOS AVNIR");
+}
+
+// Host records without the paths the module reads: no reader is made, the
+// record comes back without paths, and the failure is the one of a dataset
+// that cannot be read.
+struct MissingPathCase {
+    const char* name;
+    bool nullRecord, nullFiles, nullDatasetPath;
+};
+
+class MissingPaths : public ::testing::TestWithParam<MissingPathCase> {};
+
+TEST_P(MissingPaths, GiveRecordAndReport477) {
+    const MissingPathCase& c = GetParam();
+    HostDataset host(u"unused", u"SUP-support");
+    if (c.nullFiles) host.record.files = nullptr;
+    if (c.nullDatasetPath) host.names.datasetPath = nullptr;
+    currentInstance = 1;
+    Extraction e;
+    e.metadata = orvuExtractSensorMetaData(c.nullRecord ? nullptr : &host.record, nullptr, &e.report);
+    ASSERT_NE(e.metadata, nullptr);
+    ExpectReport(e.report, 477, u"Failed to get sensor ephemeris data");
+    EXPECT_EQ(e.metadata->sourceFileName, nullptr);
+    EXPECT_EQ(e.metadata->sensorTypeName, nullptr);
+    EXPECT_EQ(currentInstance, 1);
+    EXPECT_NE(e.metadata->scene, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostRecords, MissingPaths,
+    ::testing::Values(MissingPathCase{"NullRecord", true, false, false},
+                      MissingPathCase{"NullFileNames", false, true, false},
+                      MissingPathCase{"NullDatasetPath", false, false, true}),
+    [](const ::testing::TestParamInfo<MissingPathCase>& param) { return std::string(param.param.name); });
+
+TEST(Extraction, NullSupportPathIsCarriedAsAbsent) {
+    SynthDataset set("--sensor prism --lines 32");
+    HostDataset host(set.Wide("VOL-"), u"");
+    host.names.supportPath = nullptr;
+    Extraction e;
+    e.metadata = orvuExtractSensorMetaData(&host.record, nullptr, &e.report);
+    ASSERT_NE(e.metadata, nullptr);
+    EXPECT_EQ(e.report, nullptr);
+    EXPECT_EQ(e.metadata->supportFileName, nullptr);
+    EXPECT_EQ(Str(e.metadata->sensorTypeName), u"ALOS PRISM");
+}
+
+TEST(Extraction, FreeOfNullDoesNothing) { orvuFreeSensorMetaData(nullptr); }
+
+}  // namespace

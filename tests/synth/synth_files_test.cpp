@@ -1,0 +1,138 @@
+// The written file set: names, sizes, sparseness and the raw records.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "ceos/ceos_layout.h"
+#include "synth_dataset.h"
+#include "synth_temp_dir.h"
+
+using namespace synth;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path, size_t limit = 1 << 20) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes(limit);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+uint32_t B4(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+std::string Text(const std::vector<uint8_t>& b, size_t at, const ceos::Field& f) {
+    return std::string(b.begin() + static_cast<long>(at + f.offset), b.begin() + static_cast<long>(at + f.End()));
+}
+
+Scene Make(const std::string& dir, Sensor sensor, View view, int64_t lines, bool lower = false) {
+    Options o;
+    o.sensor = sensor;
+    o.view = view;
+    o.lines = lines;
+    o.outDir = dir;
+    o.lowerCase = lower;
+    o.seed = 7;
+    o.start = *ParseInstant("2007-03-01T10:20:30.750");
+    return BuildScene(o);
+}
+
+}  // namespace
+
+TEST(SynthFiles, NamesFollowTheFileSetRules) {
+    TempDir dir("names");
+    struct Case {
+        Sensor sensor;
+        View view;
+        bool lower;
+        const char* prefix;
+        size_t images;
+    } cases[] = {{Sensor::Prism, View::Nadir, false, "ALPSMN", 6},
+                 {Sensor::Prism, View::Forward, false, "ALPSMF", 8},
+                 {Sensor::Prism, View::Backward, true, "alpsmb", 8},
+                 {Sensor::Avnir2, View::Nadir, false, "ALAV2A", 4}};
+    for (const Case& c : cases) {
+        const Scene s = Make(dir.path(), c.sensor, c.view, 10, c.lower);
+        ASSERT_EQ(s.sceneId.size(), 15u);
+        const std::string part = s.names.volume.substr(4);
+        EXPECT_EQ(part.substr(0, 6), c.prefix);
+        EXPECT_EQ(part.substr(15), c.lower ? "-o1b1___f" : "-O1B1___F");
+        EXPECT_EQ(s.names.leader, (c.lower ? "led-" : "LED-") + part);
+        ASSERT_EQ(s.names.images.size(), c.images);
+        EXPECT_EQ(s.names.images[0], (c.lower ? "img-01-" : "IMG-01-") + part);
+        EXPECT_EQ(s.names.images.back().substr(0, 7), (c.lower ? "img-0" : "IMG-0") + std::to_string(c.images) + "-");
+    }
+}
+
+TEST(SynthFiles, FullSizeImagesAreSparse) {
+    TempDir dir("sparse");
+    const Scene s = Make(dir.path(), Sensor::Prism, View::Nadir, 0);
+    ASSERT_EQ(s.numRows, 16000);
+    const std::vector<std::string> paths = WriteDataset(s);
+    ASSERT_EQ(paths.size(), 4u + 6u + 1u);
+    const uintmax_t expected = 720 + 16000ull * (412 + 4992);
+    for (const std::string& name : s.names.images) {
+        const std::string path = dir.path() + "/" + name;
+        EXPECT_EQ(std::filesystem::file_size(path), expected);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_LT(static_cast<long long>(st.st_blocks) * 512, 64 * 1024) << name;
+    }
+}
+
+TEST(SynthFiles, ImageRecordsCarryTheLineTimes) {
+    TempDir dir("prefix");
+    const Scene s = Make(dir.path(), Sensor::Prism, View::Nadir, 1000);
+    WriteDataset(s);
+    const std::string path = dir.path() + "/" + s.names.images[2];
+    std::ifstream in(path, std::ios::binary);
+    const int64_t length = 412 + 4992;
+    for (int64_t line : {int64_t(0), int64_t(999)}) {
+        std::vector<uint8_t> prefix(34);
+        in.seekg(720 + line * length);
+        in.read(reinterpret_cast<char*>(prefix.data()), 34);
+        EXPECT_EQ(B4(prefix, ceos::img::kLineNumber.offset), uint32_t(line + 1));
+        EXPECT_EQ(B4(prefix, ceos::img::kCcdNumber.offset), 3u);
+        const int64_t micros = MicrosOfDay(s.sweepStart) + line * 370;
+        EXPECT_EQ(B4(prefix, ceos::img::kScanStartMs.offset), uint32_t(micros / 1000));
+        EXPECT_EQ(prefix[24] * 256 + prefix[25], int(micros % 1000));
+        EXPECT_EQ(B4(prefix, ceos::header::kRecordLength.offset), uint32_t(length));
+    }
+}
+
+TEST(SynthFiles, VolumePointsAtEveryFile) {
+    TempDir dir("volume");
+    const Scene s = Make(dir.path(), Sensor::Avnir2, View::Nadir, 700);
+    WriteDataset(s);
+    const std::vector<uint8_t> vol = ReadAll(dir.path() + "/" + s.names.volume);
+    const size_t n = 4 + 4;  // leader, four bands, trailer, supplement
+    ASSERT_EQ(vol.size(), (n - 1 + 2) * 360u);
+    EXPECT_EQ(std::stoi(Text(vol, 0, ceos::vol::kFilePointerCount)), int(n - 1));
+    int images = 0;
+    for (size_t k = 1; k < n; ++k) {
+        const size_t at = k * 360;
+        EXPECT_EQ(vol[at + 5], ceos::vol::kFilePointerCode.type);
+        if (Text(vol, at, ceos::vol::kFpClassCode) == "IMGY") {
+            ++images;
+            EXPECT_EQ(vol[at + ceos::vol::kFpCcdDigit], '0' + images);
+        }
+    }
+    EXPECT_EQ(images, 4);
+    const std::vector<uint8_t> sup = ReadAll(dir.path() + "/" + s.names.supplement);
+    EXPECT_EQ(Text(sup, 0, ceos::sup::kClass), "SPPL");
+    size_t at = 0, records = 0;
+    while (at + 12 <= sup.size()) {
+        at += B4(sup, at + 8);
+        ++records;
+    }
+    EXPECT_EQ(at, sup.size());
+    EXPECT_EQ(records, 4u);
+}

@@ -1,0 +1,192 @@
+// The writer's own geometry: orbit, Earth rotation, attitude, camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "synth_scene.h"
+
+using namespace synth;
+
+namespace {
+
+Options PrismOptions(View view = View::Nadir) {
+    Options o;
+    o.sensor = Sensor::Prism;
+    o.view = view;
+    o.lines = 1600;
+    o.start = *ParseInstant("2006-07-15T01:23:45.500");
+    return o;
+}
+
+double Distance(const Vec3& a, const Vec3& b) { return Norm(Sub(a, b)); }
+
+}  // namespace
+
+TEST(SynthTime, SiderealAngleAtJ2000) {
+    const Instant j2000 = *ParseInstant("2000-01-01T12:00:00");
+    EXPECT_NEAR(GreenwichMeanSiderealAngle(j2000) / kDeg, 280.46061837, 1e-8);
+}
+
+TEST(SynthTime, SiderealAngleOfAnotherInstantAndMidnight) {
+    // 2006-07-15 01:23:45.5 UT: 5.475184670730326 rad by the same IAU 1982 expression.
+    EXPECT_NEAR(GreenwichMeanSiderealAngle(*ParseInstant("2006-07-15T01:23:45.5")), 5.475184670730326, 1e-9);
+    // Across 0h the angle advances by the sidereal rate, without a jump.
+    const Instant midnight = *ParseInstant("2006-07-16T00:00:00");
+    double step = GreenwichMeanSiderealAngle(midnight + kMicrosPerSecond) -
+                  GreenwichMeanSiderealAngle(midnight - kMicrosPerSecond);
+    if (step < 0) step += 2 * kPi;
+    EXPECT_NEAR(step, 2.0 * SiderealRate(), 1e-9);
+}
+
+TEST(SynthTime, ParsesAndRefusesStartTimes) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* iso;
+    } cases[] = {
+        {"2006-07-15T01:23:45.500", true, "2006-07-15T01:23:45.500000"},
+        {"2008-02-29T23:59:57", true, "2008-02-29T23:59:57.000000"},
+        {"2006-12-31T23:59:59.999999", true, "2006-12-31T23:59:59.999999"},
+        {"2007-02-29T00:00:00", false, ""},
+        {"2006-13-01T00:00:00", false, ""},
+        {"2006-07-15T24:00:00", false, ""},
+        {"2006-07-15 01:23:45", false, ""},
+        {"2006-07-15T01:23:45.", false, ""},
+        {"2006-07-15T01:23:45.1234567", false, ""},
+        {"2006-07-15T01:23:4x", false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto t = ParseInstant(c.text);
+        ASSERT_EQ(t.has_value(), c.ok) << c.text;
+        if (c.ok) EXPECT_EQ(FormatIso(*t), c.iso);
+    }
+}
+
+TEST(SynthOrbit, AltitudeAndInclination) {
+    const Scene s = BuildScene(PrismOptions());
+    EXPECT_DOUBLE_EQ(s.orbit.semiMajorAxis - kGrs80A, 691650.0);
+    for (int k = -3; k <= 3; ++k) {
+        const State st = InertialStateAt(s, s.sweepStart + k * 600 * kMicrosPerSecond);
+        const double r = Norm(st.position);
+        EXPECT_LT(std::fabs(r - s.orbit.semiMajorAxis), s.orbit.semiMajorAxis * 0.0011);
+        const Vec3 h = Cross(st.position, st.velocity);
+        EXPECT_NEAR(std::acos(h[2] / Norm(h)) / kDeg, 98.16, 1e-9);
+        // Energy: vis-viva holds on the whole orbit.
+        EXPECT_NEAR(Dot(st.velocity, st.velocity), kEarthMu * (2.0 / r - 1.0 / s.orbit.semiMajorAxis), 1e-6);
+    }
+}
+
+TEST(SynthOrbit, EarthFixedVelocityIsTheRateOfThePosition) {
+    const Scene s = BuildScene(PrismOptions());
+    const Instant t = s.sweepStart;
+    const Instant dt = kMicrosPerSecond / 2;
+    const State e = EarthFixedState(InertialStateAt(s, t), s.precessionNutation, t);
+    const Vec3 ahead = EarthFixedState(InertialStateAt(s, t + dt), s.precessionNutation, t + dt).position;
+    const Vec3 behind = EarthFixedState(InertialStateAt(s, t - dt), s.precessionNutation, t - dt).position;
+    const Vec3 numeric = Scale(Sub(ahead, behind), 1.0);
+    EXPECT_LT(Distance(numeric, e.velocity), 1e-3);
+    // Earth rotation makes the Earth-fixed speed differ from the inertial one.
+    EXPECT_GT(std::fabs(Norm(e.velocity) - Norm(InertialStateAt(s, t).velocity)), 50.0);
+}
+
+TEST(SynthAttitude, QuaternionReproducesTheLocalVerticalFrame) {
+    const Scene s = BuildScene(PrismOptions());
+    ASSERT_GT(s.attitude.size(), 300u);
+    for (size_t k = 0; k < s.attitude.size(); k += 37) {
+        const AttitudeNode& n = s.attitude[k];
+        const State st = InertialStateAt(s, n.time);
+        const Mat3 a = AttitudeMatrixOf(n.q);
+        const Vec3 down = Apply(a, Scale(Unit(st.position), -1.0));
+        EXPECT_NEAR(down[2], 1.0, 1e-14);
+        const Vec3 flight = Apply(a, Unit(st.velocity));
+        EXPECT_GT(flight[0], 0.999999);
+        EXPECT_NEAR(flight[1], 0.0, 1e-14);
+        EXPECT_NEAR(n.q.q1 * n.q.q1 + n.q.q2 * n.q.q2 + n.q.q3 * n.q.q3 + n.q.q4 * n.q.q4, 1.0, 1e-15);
+        if (k > 0) {
+            const Quaternion& p = s.attitude[k - 1].q;
+            EXPECT_GT(p.q1 * n.q.q1 + p.q2 * n.q.q2 + p.q3 * n.q.q3 + p.q4 * n.q.q4, 0.9999);
+        }
+    }
+}
+
+TEST(SynthAttitude, QuaternionBranchesAgree) {
+    // Frames far from identity take every branch of the extraction.
+    const Mat3 frames[] = {RotX(3.0), RotY(2.9), RotZ(-3.1), Multiply(RotX(1.0), RotZ(2.0)), RotZ(0.3)};
+    for (const Mat3& m : frames) {
+        const Mat3 back = AttitudeMatrixOf(QuaternionOf(m, {0, 0, 0, 1}));
+        for (int e = 0; e < 9; ++e) EXPECT_NEAR(back[e], m[e], 1e-15);
+    }
+}
+
+TEST(SynthCamera, NadirRayHitsTheSubSatellitePoint) {
+    const Scene s = BuildScene(PrismOptions());
+    const Instant t = s.sweepStart + 800 * s.lineMicros;
+    const GroundPoint g = LocatePixel(s, s.camera.columnOffset, t, 800.0);
+    const Vec3 r = EarthFixedState(InertialStateAt(s, t), s.precessionNutation, t).position;
+    const Vec3 sub = *IntersectEllipsoid(r, Scale(r, -1.0));
+    EXPECT_LT(Distance(FromGeodetic(g.geodetic), sub), 1e-3);
+    EXPECT_NEAR(g.geodetic.height, 0.0, 1e-6);
+}
+
+TEST(SynthCamera, FootprintWidths) {
+    struct Case {
+        Sensor sensor;
+        View view;
+        double minKm, maxKm;
+    } cases[] = {{Sensor::Prism, View::Nadir, 34.0, 37.5},
+                 {Sensor::Prism, View::Forward, 37.0, 42.0},
+                 {Sensor::Avnir2, View::Nadir, 68.0, 73.0}};
+    for (const Case& c : cases) {
+        Options o = PrismOptions(c.view);
+        o.sensor = c.sensor;
+        o.lines = 100;
+        const Scene s = BuildScene(o);
+        const double width = Distance(FromGeodetic(s.corners[0].geodetic), FromGeodetic(s.corners[1].geodetic));
+        EXPECT_GT(width / 1000.0, c.minKm);
+        EXPECT_LT(width / 1000.0, c.maxKm);
+    }
+}
+
+TEST(SynthCamera, ForwardLooksAheadAndBackwardBehind) {
+    const double expected = 691650.0 * std::tan(23.8 * kDeg);
+    for (View view : {View::Forward, View::Backward}) {
+        const Scene s = BuildScene(PrismOptions(view));
+        const Instant t = s.sweepStart;
+        const GroundPoint g = LocatePixel(s, s.camera.columnOffset, t, 0.0);
+        const State e = EarthFixedState(InertialStateAt(s, t), s.precessionNutation, t);
+        const Vec3 sub = *IntersectEllipsoid(e.position, Scale(e.position, -1.0));
+        const double along = Dot(Sub(FromGeodetic(g.geodetic), sub), Unit(e.velocity));
+        const double sign = view == View::Forward ? 1.0 : -1.0;
+        EXPECT_GT(sign * along, expected * 0.95);
+        EXPECT_LT(sign * along, expected * 1.15);
+    }
+}
+
+TEST(SynthScene, GridsCoverTheSweep) {
+    Options o = PrismOptions();
+    o.start = *ParseInstant("2006-07-15T23:59:57.250");
+    o.lines = 16000;
+    const Scene s = BuildScene(o);
+    ASSERT_EQ(s.ephemeris.size(), 28u);
+    EXPECT_EQ(MicrosOfDay(s.ephemeris[0].time) % (60 * kMicrosPerSecond), 0);
+    EXPECT_EQ(ToCivil(s.ephemeris[13].time).minute, 59);
+    const Instant end = s.sweepStart + s.numRows * s.lineMicros;
+    EXPECT_LE(s.attitude.front().time, s.sweepStart - 15 * kMicrosPerSecond);
+    EXPECT_GE(s.attitude.back().time, end + 15 * kMicrosPerSecond);
+    EXPECT_EQ(ToCivil(s.attitude.back().time).date.day, 16);
+    for (size_t k = 1; k < s.attitude.size(); ++k)
+        ASSERT_EQ(s.attitude[k].time - s.attitude[k - 1].time, kMicrosPerSecond / 10);
+}
+
+TEST(SynthScene, RefusesOptionsOutOfRange) {
+    Options o = PrismOptions();
+    o.lines = kMaxLines + 1;
+    EXPECT_THROW(BuildScene(o), std::invalid_argument);
+    o = PrismOptions();
+    o.sensor = Sensor::Avnir2;
+    o.lines = 50000;  // 74 s of sweep
+    EXPECT_THROW(BuildScene(o), std::invalid_argument);
+    o.lines = 0;
+    o.view = View::Forward;
+    EXPECT_THROW(BuildScene(o), std::invalid_argument);
+}

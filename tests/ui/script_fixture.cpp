@@ -1,0 +1,42 @@
+#include "ui/script_fixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+std::string ProgramDirectory() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+void WriteScriptBesideProgram(const std::string& name, const std::string& text) {
+    std::ofstream(ProgramDirectory() + name, std::ios::binary) << text;
+}
+
+std::string Utf8(const char16_t* text) {
+    std::string out;
+    for (; text != nullptr && *text != 0; ++text) out.push_back(static_cast<char>(*text));
+    return out;
+}
+
+std::string ChainText(const HostError* report) {
+    std::string out;
+    for (; report != nullptr; report = report->cause) {
+        if (!out.empty()) out += " <- ";
+        out += Utf8(report->operation) + " " + std::to_string(report->location) + ": " +
+               Utf8(report->message);
+    }
+    return out;
+}
+
+const char kSampleScript[] =
+    "frame main \"Sample\" onclose shut {\n"
+    "  text name \"Name\"\n"
+    "  number value \"Value\"\n"
+    "  group g \"Group\" {\n"
+    "    table cells \"Cells\"\n"
+    "  }\n"
+    "  button close \"Close\" command shut\n"
+    "}\n";

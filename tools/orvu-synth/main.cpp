@@ -1,0 +1,46 @@
+// orvu-synth: writes a synthetic ALOS PRISM or AVNIR-2 Level 1B1 file set.
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "synth_dataset.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes a synthetic ALOS PRISM or AVNIR-2 Level 1B1 CEOS file set"};
+    synth::Options options;
+    std::string start = "2006-07-15T01:23:45.500";
+    const std::map<std::string, synth::Sensor> sensors{{"prism", synth::Sensor::Prism},
+                                                       {"avnir2", synth::Sensor::Avnir2}};
+    const std::map<std::string, synth::View> views{
+        {"nadir", synth::View::Nadir}, {"forward", synth::View::Forward}, {"backward", synth::View::Backward}};
+    app.add_option("--sensor", options.sensor, "prism or avnir2")->transform(CLI::CheckedTransformer(sensors));
+    app.add_option("--view", options.view, "PRISM view: nadir, forward or backward")
+        ->transform(CLI::CheckedTransformer(views));
+    app.add_option("--out", options.outDir, "output directory")->required();
+    app.add_option("--lines", options.lines,
+                   "image lines (default: PRISM 16000, AVNIR-2 7000, within the model's orbit track)")
+        ->check(CLI::Range(static_cast<int64_t>(1), synth::kMaxLines));
+    app.add_option("--start", start, "sweep start, YYYY-MM-DDThh:mm:ss.sss (UTC)");
+    app.add_flag("--lower-case", options.lowerCase, "file names in lower case");
+    app.add_option("--seed", options.seed, "varies orbit phase and place");
+    CLI11_PARSE(app, argc, argv);
+
+    const auto parsed = synth::ParseInstant(start);
+    if (!parsed) {
+        std::fprintf(stderr, "orvu-synth: --start: not a time of the form YYYY-MM-DDThh:mm:ss.sss: %s\n",
+                     start.c_str());
+        return 2;
+    }
+    options.start = *parsed;
+    try {
+        const synth::Scene scene = synth::BuildScene(options);
+        for (const std::string& path : synth::WriteDataset(scene)) std::printf("%s\n", path.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvu-synth: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

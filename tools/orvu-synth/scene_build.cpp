@@ -1,0 +1,88 @@
+// From the options to a complete scene: platform, grids, corners.
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "scene_parts.h"
+#include "synth_scene.h"
+
+namespace synth {
+namespace {
+
+struct SensorDesign {
+    int32_t defaultLines, filePixels, sceneColumns, files, bits;
+    int64_t lineMicros;
+    double focal, pitch;
+};
+
+SensorDesign DesignOf(const Options& o) {
+    if (o.sensor == Sensor::Avnir2) return {7000, 7100, 7100, 4, 8, 1480, 0.8, 11.5e-6};
+    // PRISM: 4992-pixel CCD files; the scene line is the 35 km observation
+    // width the CCDs make together.
+    const int32_t files = o.view == View::Nadir ? 6 : 8;
+    return {16000, 4992, 14496, files, 8, 370, 1.939, 7e-6};
+}
+
+double ViewTilt(const Options& o) {
+    if (o.sensor != Sensor::Prism || o.view == View::Nadir) return 0.0;
+    return (o.view == View::Forward ? 23.8 : -23.8) * kDeg;
+}
+
+// Camera x along the line to the body's +y, camera z the boresight to body
+// +z (nadir), then the along-track tilt of the view about body y.
+Mat3 Alignment(double tilt) {
+    const Mat3 nadir{0, -1, 0, 1, 0, 0, 0, 0, 1};
+    return Multiply(RotY(tilt), nadir);
+}
+
+Orbit ChooseOrbit(const Options& o, Instant centre) {
+    const double e = 0.001, perigee = 90.0 * kDeg;
+    // Descending daytime pass; the seed moves the place along and across track.
+    const double latitudeArgument = (118.0 + 2.3 * static_cast<double>(o.seed % 19)) * kDeg;
+    const double node = (35.0 + 7.3 * static_cast<double>(o.seed % 47)) * kDeg;
+    const double nu = latitudeArgument - perigee;
+    const double ea = 2.0 * std::atan(std::sqrt((1.0 - e) / (1.0 + e)) * std::tan(0.5 * nu));
+    return {6378137.0 + 691650.0, e, 98.16 * kDeg, node, perigee, ea - e * std::sin(ea), centre};
+}
+
+// A small constant precession-nutation, so that a mix-up of N and its
+// transpose shows in the geometry.
+Mat3 PrecessionNutation() {
+    return Multiply(Multiply(RotZ(-0.00112), RotY(0.00097)), RotZ(-0.00112));
+}
+
+}  // namespace
+
+Scene BuildScene(const Options& options) {
+    if (options.sensor == Sensor::Avnir2 && options.view != View::Nadir)
+        throw std::invalid_argument("AVNIR-2 has no forward or backward view");
+    const SensorDesign d = DesignOf(options);
+    const int64_t lines = options.lines == 0 ? d.defaultLines : options.lines;
+    if (lines < 1 || lines > kMaxLines || static_cast<double>(lines * d.lineMicros) / 1e6 > kMaxSweepSeconds)
+        throw std::invalid_argument("number of lines out of range");
+
+    Scene s;
+    s.options = options;
+    s.numRows = static_cast<int32_t>(lines);
+    s.numColumns = d.sceneColumns;
+    s.filePixels = d.filePixels;
+    s.imageFiles = d.files;
+    s.bitsPerPixel = d.bits;
+    s.lineMicros = d.lineMicros;
+    s.lineInterval = static_cast<double>(d.lineMicros) / 1e6;
+    s.scanRate = 1.0 / s.lineInterval;
+    s.sweepStart = options.start;
+    s.centreTime = options.start + (lines - 1) * d.lineMicros / 2;
+    s.viewTilt = ViewTilt(options);
+    s.camera = {Alignment(s.viewTilt), d.focal, d.pitch, (d.sceneColumns - 1) / 2.0, 0.0};
+    s.orbit = ChooseOrbit(options, s.centreTime);
+    s.precessionNutation = PrecessionNutation();
+    s.sunElevation = 52;
+    s.sunAzimuth = 148;
+    FillGrids(s);
+    FillTruth(s);
+    FillNames(s);
+    return s;
+}
+
+}  // namespace synth

@@ -1,0 +1,26 @@
+// The platform and camera of a scene, and the pixel-to-ground truth.
+#include <cmath>
+#include <stdexcept>
+
+#include "synth_scene.h"
+
+namespace synth {
+
+State InertialStateAt(const Scene& scene, Instant t) { return InertialState(scene.orbit, t); }
+
+Mat3 BodyToEarthFixed(const Scene& scene, Instant t) {
+    const Mat3 a = LocalVerticalAttitude(InertialStateAt(scene, t));
+    return Multiply(EarthRotation(t), Multiply(scene.precessionNutation, Transpose(a)));
+}
+
+GroundPoint LocatePixel(const Scene& scene, double column, Instant lineTime, double row) {
+    const State inertial = InertialStateAt(scene, lineTime);
+    const Vec3 position = Apply(EarthRotation(lineTime), Apply(scene.precessionNutation, inertial.position));
+    const Vec3 look = Apply(BodyToEarthFixed(scene, lineTime),
+                            Apply(scene.camera.alignment, LookInCamera(scene.camera, column)));
+    const auto hit = IntersectEllipsoid(position, look);
+    if (!hit) throw std::runtime_error("a scene pixel looks past the Earth");
+    return {column, row, lineTime, ToGeodetic(*hit)};
+}
+
+}  // namespace synth

@@ -1,0 +1,54 @@
+// The sampled platform: ephemeris points on whole minutes, attitude nodes
+// on whole tenths of a second, both from the physical orbit.
+#include "scene_parts.h"
+
+namespace synth {
+namespace {
+
+constexpr int kEphemerisPoints = 28;
+constexpr int kPointsBeforeStartMinute = 13;
+constexpr int64_t kMinute = 60 * kMicrosPerSecond;
+constexpr int64_t kTenth = kMicrosPerSecond / 10;
+constexpr int64_t kAttitudeMargin = 16 * kMicrosPerSecond;
+
+Instant FloorTo(Instant t, int64_t step) {
+    const int64_t q = t / step;
+    return (t % step != 0 && t < 0 ? q - 1 : q) * step;
+}
+
+}  // namespace
+
+void FillGrids(Scene& s) {
+    const Instant firstPoint = FloorTo(s.sweepStart, kMinute) - kPointsBeforeStartMinute * kMinute;
+    s.ephemeris.clear();
+    for (int k = 0; k < kEphemerisPoints; ++k) {
+        const Instant t = firstPoint + k * kMinute;
+        s.ephemeris.push_back({t, EarthFixedState(InertialStateAt(s, t), s.precessionNutation, t)});
+    }
+    s.ephemerisInterval = 60.0;
+
+    const Instant sweepEnd = s.sweepStart + s.numRows * s.lineMicros;
+    const Instant first = FloorTo(s.sweepStart - kAttitudeMargin, kTenth);
+    s.attitude.clear();
+    Quaternion previous{0, 0, 0, 1};
+    for (Instant t = first; t <= sweepEnd + kAttitudeMargin; t += kTenth) {
+        const State inertial = InertialStateAt(s, t);
+        previous = QuaternionOf(LocalVerticalAttitude(inertial), previous);
+        s.attitude.push_back({t, previous, LocalVerticalRate(inertial)});
+    }
+    s.attitudeInterval = 0.1;
+}
+
+void FillTruth(Scene& s) {
+    const double lastColumn = s.numColumns - 1;
+    const int64_t lastRow = s.numRows - 1;
+    const Instant lastTime = s.sweepStart + lastRow * s.lineMicros;
+    const double lastRowD = static_cast<double>(lastRow);
+    s.corners[0] = LocatePixel(s, 0.0, s.sweepStart, 0.0);
+    s.corners[1] = LocatePixel(s, lastColumn, s.sweepStart, 0.0);
+    s.corners[2] = LocatePixel(s, lastColumn, lastTime, lastRowD);
+    s.corners[3] = LocatePixel(s, 0.0, lastTime, lastRowD);
+    s.centre = LocatePixel(s, lastColumn / 2.0, s.centreTime, lastRowD / 2.0);
+}
+
+}  // namespace synth

@@ -1,0 +1,24 @@
+#include "synth_dataset.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "synth_writers.h"
+
+namespace synth {
+
+std::vector<std::string> WriteDataset(const Scene& scene) {
+    std::error_code error;
+    std::filesystem::create_directories(scene.options.outDir, error);
+    if (error) throw std::runtime_error("cannot create " + scene.options.outDir + ": " + error.message());
+    std::vector<std::string> paths;
+    paths.push_back(WriteVolume(scene, PlanFiles(scene)));
+    paths.push_back(WriteLeader(scene));
+    for (const std::string& p : WriteImages(scene)) paths.push_back(p);
+    paths.push_back(WriteTrailer(scene));
+    paths.push_back(WriteSupplement(scene));
+    paths.push_back(WriteTruth(scene));
+    return paths;
+}
+
+}  // namespace synth

@@ -1,0 +1,104 @@
+// Everything one synthetic dataset holds, computed once from the options:
+// names, image geometry, the physical orbit, the sampled ephemeris and
+// attitude, and the corners and centre found with the writer's own camera.
+#ifndef ORVU_SYNTH_SCENE_H
+#define ORVU_SYNTH_SCENE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "synth_camera.h"
+#include "synth_orbit.h"
+#include "synth_time.h"
+
+namespace synth {
+
+enum class Sensor { Prism, Avnir2 };
+enum class View { Nadir, Forward, Backward };
+
+struct Options {
+    Sensor sensor = Sensor::Prism;
+    View view = View::Nadir;
+    std::string outDir = ".";
+    int64_t lines = 0;  // 0: the sensor's default
+    Instant start = 0;  // the sweep start, the time of row 0
+    bool lowerCase = false;
+    uint32_t seed = 0;
+};
+
+constexpr int64_t kMaxLines = 100000;
+constexpr double kMaxSweepSeconds = 60.0;
+
+struct EphemerisPoint {
+    Instant time;
+    State earthFixed;
+};
+
+struct AttitudeNode {
+    Instant time;
+    Quaternion q;
+    Vec3 rate;  // body angular velocity, rad/s
+};
+
+struct GroundPoint {
+    double column;
+    double row;
+    Instant time;
+    Geodetic geodetic;
+};
+
+struct FileNames {
+    std::string volume, leader, trailer, supplement;
+    std::vector<std::string> images;
+};
+
+struct Scene {
+    Options options;
+    std::string sceneId;    // 15 characters
+    std::string productId;  // e.g. "O1B1___F"
+    FileNames names;
+
+    int32_t numRows = 0;
+    int32_t numColumns = 0;      // the scene line the model sees
+    int32_t filePixels = 0;      // pixels per line of each image file
+    int32_t imageFiles = 0;
+    int32_t firstCcd = 1;
+    int32_t bitsPerPixel = 8;
+    int64_t lineMicros = 0;      // line interval, whole microseconds
+    double lineInterval = 0.0;   // seconds
+    double scanRate = 0.0;       // lines per second
+    Instant sweepStart = 0;
+    Instant centreTime = 0;
+
+    Orbit orbit{};
+    Mat3 precessionNutation{};   // N, inertial to true of date
+    Camera camera{};
+    double viewTilt = 0.0;       // rad, positive looks ahead
+    int32_t orbitNumber = 0;
+    int32_t frame = 0;
+    int32_t sunElevation = 0;
+    int32_t sunAzimuth = 0;
+
+    std::vector<EphemerisPoint> ephemeris;
+    double ephemerisInterval = 60.0;
+    std::vector<AttitudeNode> attitude;
+    double attitudeInterval = 0.1;
+
+    GroundPoint corners[4];  // upper-left, upper-right, lower-right, lower-left
+    GroundPoint centre;
+};
+
+// Throws std::invalid_argument on options out of range.
+Scene BuildScene(const Options& options);
+
+// The physical platform at an instant (not interpolated).
+State InertialStateAt(const Scene& scene, Instant t);
+// Body to Earth-fixed, R N A^T, at an instant.
+Mat3 BodyToEarthFixed(const Scene& scene, Instant t);
+// The ground point of a pixel on a whole-microsecond line time.
+GroundPoint LocatePixel(const Scene& scene, double column, Instant lineTime, double row);
+
+}  // namespace synth
+
+#endif

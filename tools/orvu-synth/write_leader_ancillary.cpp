@@ -1,0 +1,71 @@
+// The leader's ancillary records: map projection, radiometric data and
+// platform position.
+#include <cstdio>
+
+#include "leader_polynomials.h"
+#include "synth_writers.h"
+
+namespace synth {
+
+RecordBuffer LeaderMapProjection(const Scene& s) {
+    namespace l = ceos::led;
+    RecordBuffer r(l::kMapProjectionRecord, l::kMapProjectionCode, l::kRecordLength, ' ');
+    const double gsd = s.camera.pixelPitch * 691650.0 / s.camera.focalLength;
+    r.Fixed(l::kPixelSpacing, gsd, 6);
+    r.Fixed(l::kLineSpacing, gsd, 6);
+    r.Fixed(l::kInclination, s.orbit.inclination / kDeg);
+    r.Fixed(l::kAltitude, (s.orbit.semiMajorAxis - kGrs80A) / 1000.0);
+    r.Fixed(l::kScanRate, s.scanRate);
+    r.Ascii(l::kEllipsoidName, "GRS80");
+    r.Fixed(l::kSemiMajorAxis, kGrs80A, 4);
+    r.Fixed(l::kSemiMinorAxis, kGrs80B, 4);
+    r.Ascii(l::kDatum, "ITRF97");
+    const std::array<double, 40> poly = CornerPolynomials(s);
+    const uint32_t blocks = s.options.sensor == Sensor::Prism ? l::kPolynomialBlocksPrism : l::kPolynomialBlocksAvnir;
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const uint32_t at = l::kPolynomialStart + b * l::kPolynomialBlockBytes;
+        // One block per image file present; the others stay zero.
+        for (uint32_t k = 0; k < l::kPolynomialDoubles; ++k)
+            r.B8(at + 8 * k, b < static_cast<uint32_t>(s.imageFiles) ? poly[k] : 0.0);
+    }
+    return r;
+}
+
+RecordBuffer LeaderRadiometric(const Scene& s) {
+    namespace l = ceos::led;
+    RecordBuffer r(l::kRadiometricRecord, l::kRadiometricCode, l::kRecordLength, ' ');
+    r.Ascii(l::kOperationMode, s.options.sensor == Sensor::Prism ? "OB1" : "OBS");
+    if (s.options.sensor == Sensor::Prism) {
+        r.Fixed(l::kAbsoluteGain, 1.0, 4);
+        r.Fixed(l::kAbsoluteOffset, 0.0, 4);
+    }
+    return r;
+}
+
+RecordBuffer LeaderPlatformPosition(const Scene& s) {
+    namespace l = ceos::led;
+    RecordBuffer r(l::kPlatformPositionRecord, l::kPlatformPositionCode, l::kRecordLength, ' ');
+    const Instant first = s.ephemeris.front().time;
+    const CivilDate date = CivilFromDays(DayOf(first));
+    r.Integer(l::kPointCount, static_cast<int64_t>(s.ephemeris.size()));
+    r.Integer(l::kFirstYear, date.year);
+    r.Integer(l::kFirstMonth, date.month);
+    r.Integer(l::kFirstDay, date.day);
+    r.Integer(l::kFirstDayOfYear, DayOfYear(date));
+    r.Exponent(l::kFirstSeconds, SecondsOfDay(first));
+    r.Exponent(l::kInterval, s.ephemerisInterval);
+    r.Ascii(l::kReferenceSystem, "EARTH FIXED GRS80");
+    for (size_t k = 0; k < s.ephemeris.size(); ++k) {
+        const State& e = s.ephemeris[k].earthFixed;
+        const double values[l::kPointValues] = {e.position[0], e.position[1], e.position[2],
+                                                e.velocity[0], e.velocity[1], e.velocity[2]};
+        for (uint32_t v = 0; v < l::kPointValues; ++v) {
+            const uint32_t at = l::kPointStart + static_cast<uint32_t>(k) * l::kPointBytes + v * l::kPointValueWidth;
+            r.Exponent({at, l::kPointValueWidth}, values[v]);
+        }
+    }
+    r.Integer(l::kLeapSecondFlag, 0);
+    return r;
+}
+
+}  // namespace synth

@@ -1,0 +1,89 @@
+// truth.json beside the dataset: what the writer put into the files and
+// the geometry it computed, for other tests to compare against. ASCII
+// numbers appear as the values of the texts written.
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "synth_writers.h"
+
+namespace synth {
+namespace {
+
+using nlohmann::json;
+
+double Written(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double F16(double v) { return Written(FixedText(v, 16)); }
+double E22(double v) { return Written(ExponentText(v, 22)); }
+
+json TimeJson(Instant t) {
+    const int64_t micros = MicrosOfDay(t);
+    return {{"iso", FormatIso(t)}, {"secondsOfDay", SecondsOfDay(t)}, {"msOfDay", micros / 1000},
+            {"usOfMs", micros % 1000}};
+}
+
+json PointJson(const GroundPoint& p) {
+    return {{"column", p.column}, {"row", p.row}, {"time", TimeJson(p.time)},
+            {"lat", p.geodetic.latitude}, {"lon", p.geodetic.longitude},
+            {"latWritten", F16(p.geodetic.latitude)}, {"lonWritten", F16(p.geodetic.longitude)}};
+}
+
+json EphemerisJson(const Scene& s) {
+    json points = json::array();
+    for (const EphemerisPoint& p : s.ephemeris) {
+        const State& e = p.earthFixed;
+        points.push_back({{"time", TimeJson(p.time)},
+                          {"written", {E22(e.position[0]), E22(e.position[1]), E22(e.position[2]),
+                                       E22(e.velocity[0]), E22(e.velocity[1]), E22(e.velocity[2])}}});
+    }
+    return {{"interval", s.ephemerisInterval}, {"points", points}};
+}
+
+json AttitudeJson(const Scene& s) {
+    json nodes = json::array();
+    for (const AttitudeNode& n : s.attitude)
+        nodes.push_back({{"time", FormatIso(n.time)}, {"secondsOfDay", SecondsOfDay(n.time)},
+                         {"q", {n.q.q1, n.q.q2, n.q.q3, n.q.q4}}, {"rate", n.rate}});
+    return {{"interval", s.attitudeInterval}, {"nodes", nodes}};
+}
+
+json SceneJson(const Scene& s) {
+    json corners = json::array();
+    for (const GroundPoint& c : s.corners) corners.push_back(PointJson(c));
+    return {{"sensor", s.options.sensor == Sensor::Prism ? "prism" : "avnir2"},
+            {"sceneId", s.sceneId}, {"productId", s.productId},
+            {"numRows", s.numRows}, {"numColumns", s.numColumns}, {"filePixels", s.filePixels},
+            {"imageFiles", s.imageFiles}, {"firstCcd", s.firstCcd}, {"bitsPerPixel", s.bitsPerPixel},
+            {"lineInterval", s.lineInterval}, {"scanRateWritten", F16(s.scanRate)},
+            {"sweepStart", TimeJson(s.sweepStart)}, {"centreTime", TimeJson(s.centreTime)},
+            {"sunElevation", s.sunElevation}, {"sunAzimuth", s.sunAzimuth},
+            {"cornerOrder", "upper-left, upper-right, lower-right, lower-left"},
+            {"corners", corners}, {"centre", PointJson(s.centre)}};
+}
+
+}  // namespace
+
+std::string WriteTruth(const Scene& s) {
+    json files = {{"volume", s.names.volume}, {"leader", s.names.leader}, {"trailer", s.names.trailer},
+                  {"supplement", s.names.supplement}, {"images", s.names.images}};
+    const Camera& c = s.camera;
+    json doc = {{"files", files}, {"scene", SceneJson(s)}, {"ephemeris", EphemerisJson(s)},
+                {"attitude", AttitudeJson(s)},
+                {"firstMatrix", Transpose(s.precessionNutation)}, {"secondMatrix", s.precessionNutation},
+                {"sensor", {{"matrix", c.alignment}, {"focalLength", c.focalLength},
+                            {"pixelSize", c.pixelPitch}, {"columnOffset", c.columnOffset},
+                            {"rowOffset", c.rowOffset}, {"viewTiltDegrees", s.viewTilt / kDeg}}},
+                {"orbit", {{"semiMajorAxis", s.orbit.semiMajorAxis}, {"eccentricity", s.orbit.eccentricity},
+                           {"inclinationDegrees", s.orbit.inclination / kDeg},
+                           {"epoch", FormatIso(s.orbit.epoch)}}}};
+    const std::string path = PathIn(s, "truth.json");
+    std::ofstream out(path, std::ios::trunc);
+    out << doc.dump(1) << '\n';
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+}  // namespace synth
