@@ -84,7 +84,6 @@ struct MatrixPair {
 struct ConversionData {
     bool ok = false;
     uint32_t recordNumber = 0;      // where it came from, for reasons
-    uint64_t recordOffset = 0;
     std::vector<MatrixPair> pairs;
 };
 

@@ -11,7 +11,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 bool FieldReader::Fail(uint32_t fieldOffset, const std::string& what) {
-    problem_->NoteRecord(file_, record_.number, kind_, record_.offset + fieldOffset, what);
+    problem_->NoteRecord(file_, record_.number, kind_, fieldOffset, what);
     return false;
 }
 

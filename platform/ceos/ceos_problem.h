@@ -12,7 +12,8 @@ class Problem {
 public:
     // "<file>: <what>"
     void NoteFile(const std::u16string& file, const std::string& what);
-    // "<file>: record <n> (<kind>), offset <o>: <what>"
+    // "<file>: record <n> (<kind>), offset <o>: <what>", o counted from
+    // the record's first byte, as the layout tables count.
     void NoteRecord(const std::u16string& file, uint32_t record, const char* kind,
                     uint64_t offset, const std::string& what);
     bool Any() const { return !text_.empty(); }

@@ -31,7 +31,7 @@ bool TieMatrices(const CeosReaderState& s, Problem* problem) {
     }
     const std::string where = "coordinate conversion";
     if (c.pairs.size() < e.points.size()) {
-        problem->NoteRecord(s.files.supplement.name, c.recordNumber, where.c_str(), c.recordOffset + sup::kConvCount.offset,
+        problem->NoteRecord(s.files.supplement.name, c.recordNumber, where.c_str(), sup::kConvCount.offset,
                             "count " + std::to_string(c.pairs.size()) + " is below the " +
                                 std::to_string(e.points.size()) + " ephemeris points");
         return false;
@@ -39,7 +39,7 @@ bool TieMatrices(const CeosReaderState& s, Problem* problem) {
     for (size_t k = 0; k < e.points.size(); ++k) {
         if (c.pairs[k].pointIndex == int32_t(k)) continue;
         problem->NoteRecord(s.files.supplement.name, c.recordNumber, where.c_str(),
-                            c.recordOffset + sup::kConvEntryStart + k * sup::kConvEntryBytes,
+                            sup::kConvEntryStart + k * sup::kConvEntryBytes,
                             "entry " + std::to_string(k) + " names ephemeris point " +
                                 std::to_string(c.pairs[k].pointIndex));
         return false;

@@ -30,16 +30,17 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
                             Record* out, Problem* problem) const {
     uint8_t head[header::kLength];
     if (offset > file_.Size() || file_.Size() - offset < header::kLength) {
-        problem->NoteRecord(name_, number, spec.kind, offset, "file ends before the record");
+        problem->NoteRecord(name_, number, spec.kind, 0,
+                            "file ends at byte " + std::to_string(file_.Size()) + ", before the record");
         return false;
     }
     if (!file_.ReadAt(offset, head, sizeof head)) {
-        problem->NoteRecord(name_, number, spec.kind, offset, "read failed");
+        problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
         return false;
     }
     const uint32_t length = BigU32(head + header::kRecordLength.offset);
     const uint8_t type = head[header::kType.offset];
-    const uint64_t lengthAt = offset + header::kRecordLength.offset;
+    const uint64_t lengthAt = header::kRecordLength.offset;
     if (length < header::kLength) {
         problem->NoteRecord(name_, number, spec.kind, lengthAt,
                             "record length " + std::to_string(length) + " is below 12");
@@ -51,7 +52,7 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
         return false;
     }
     if (spec.type >= 0 && type != spec.type) {
-        problem->NoteRecord(name_, number, spec.kind, offset + header::kType.offset,
+        problem->NoteRecord(name_, number, spec.kind, header::kType.offset,
                             "record type " + std::to_string(type) + " where " +
                                 std::to_string(spec.type) + " belongs");
         return false;
@@ -66,7 +67,7 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
         spec.readBytes == 0 || spec.readBytes > length ? length : spec.readBytes;
     out->bytes.assign(wanted, 0);
     if (!file_.ReadAt(offset, out->bytes.data(), wanted)) {
-        problem->NoteRecord(name_, number, spec.kind, offset, "read failed (file shrank?)");
+        problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
         return false;
     }
     out->number = number;

@@ -44,7 +44,7 @@ bool CenterTimeFields(const std::string& s, int32_t f[5], double* seconds) {
 
 void Corners(FieldReader& fields, SceneHeaderData* d, bool* ok) {
     // The file holds UL, UR, LL, LR; the record wants UL, UR, LR, LL.
-    static const int kTarget[4] = {0, 1, 2, 3};
+    static const int kTarget[4] = {0, 1, 3, 2};
     for (uint32_t i = 0; i < led::kCornerCount && *ok; ++i) {
         const uint32_t at = led::kCornerStart + i * 2 * led::kCornerWidth;
         CornerPoint& c = d->corners[kTarget[i]];

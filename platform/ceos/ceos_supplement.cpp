@@ -73,7 +73,6 @@ void Conversion(const Record& r, const std::u16string& file, ConversionData* out
     FieldReader f(r, file, "coordinate conversion", p);
     ConversionData d;
     d.recordNumber = r.number;
-    d.recordOffset = r.offset;
     int32_t n = 0;
     if (!Count(f, r, sup::kConvCount, sup::kConvEntryStart, sup::kConvEntryBytes, &n)) return;
     d.pairs.resize(size_t(n));

@@ -9,6 +9,9 @@ constexpr double kSemiMajor = 6378137.0;
 constexpr double kFlattening = 1.0 / 298.257222101;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180.0;
+// Heights beyond this are not terrain; they are refused rather than
+// intersected with a surface the model was never meant for.
+constexpr double kMaxHeight = 100000.0;
 
 // Latitude and longitude in radians, height in metres.
 void GeodeticToEarthFixed(double latitude, double longitude, double height, double out[3]);

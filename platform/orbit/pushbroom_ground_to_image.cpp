@@ -14,7 +14,6 @@ namespace {
 
 // Converged when an update moves the line by less than this many rows.
 constexpr double kRowTolerance = 1.0e-7;
-constexpr double kMaxHeight = 100000.0;
 
 double FirstGuess(const PushbroomModel& m, const double point[3]) {
     double track[3], offset[3];

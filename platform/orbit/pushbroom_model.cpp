@@ -10,10 +10,6 @@ using namespace orvu_pushbroom;
 
 namespace {
 
-// Heights beyond this are not terrain; they are refused rather than
-// intersected with a surface the model was never meant for.
-constexpr double kMaxHeight = 100000.0;
-
 bool Finite(const double* values, int count) {
     for (int i = 0; i < count; ++i) {
         if (!std::isfinite(values[i])) return false;
@@ -21,13 +17,17 @@ bool Finite(const double* values, int count) {
     return true;
 }
 
+// Sample times are seconds from the sweep start; a track that reaches
+// further than this is not one scene's.
+constexpr double kMaxSampleTime = 1.0e6;
+
 bool SamplesUsable(const GenericPushbroomParams& p) {
     if (p.sampleCount < 2 || p.sampleCount > ORVU_MAX_ORBIT_SAMPLES || p.samples == nullptr)
         return false;
     for (int i = 0; i < p.sampleCount; ++i) {
         const OrbitSample& s = p.samples[i];
         const double values[] = {s.time, s.x, s.y, s.z, s.omega, s.phi, s.kappa};
-        if (!Finite(values, 7)) return false;
+        if (!Finite(values, 7) || std::fabs(s.time) > kMaxSampleTime) return false;
         if (i > 0 && !(s.time > p.samples[i - 1].time)) return false;
     }
     return true;

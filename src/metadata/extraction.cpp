@@ -70,7 +70,8 @@ SensorMetaData* ExtractSensorMetaData(const OrvuDataset* dataset, HostError** ho
     SensorMetaData* record = CreateSensorMetaData();
     if (record == nullptr) return nullptr;
     CopyPaths(dataset, record);
-    // Without a path there is nothing to open: the dataset is unreadable.
+    // No reader (no path to open, or memory exhausted) is an unreadable
+    // dataset: it gives no ephemeris.
     CeosReader* reader =
         record->sourceFileName != nullptr ? CeosReader::Create(record->sourceFileName) : nullptr;
     if (reader == nullptr) {

@@ -9,8 +9,9 @@
 // Never null unless the ordinary allocator is exhausted. A given holder is
 // set to null on entry and gets a report on failure; without a holder a
 // failure is not reported. A dataset record without a dataset path (null
-// record, file-name block or path) reaches no reader and fails like an
-// unreadable dataset, with the ephemeris report.
+// record, file-name block or path), or a reader that cannot be made, fails
+// like an unreadable dataset: the ephemeris report, the record without
+// paths, the current instance unchanged.
 SensorMetaData* ExtractSensorMetaData(const OrvuDataset* dataset, HostError** holder);
 
 // Instance number for a scene ID: 0 for "ALAV..." in any case, else 1.

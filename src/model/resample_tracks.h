@@ -7,7 +7,8 @@
 // - The five-node window always lies inside the ephemeris list: a centre
 //   node closer than two nodes to an end moves the window inward. Fewer than
 //   five usable ephemeris nodes, a matrix list that does not hold the same
-//   five indices, or a window node without its time: no window.
+//   five indices, a window node without its time, or two window nodes at
+//   the same time (a zero denominator): no window.
 // - No window (no start node, no centre node, or the above): both tracks
 //   stay empty (count 0, startUtc null; the three lists of 120 zeroed entries
 //   still exist), so no 0/0 value ever reaches a caller.

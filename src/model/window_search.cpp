@@ -1,6 +1,8 @@
 // Start node, centre node and window placement.
 #include "model/window_search.h"
 
+#include <cmath>
+
 #include "model/time_scales.h"
 
 namespace {
@@ -94,5 +96,11 @@ bool FillWindow(const EphemerisRecord& ephemeris, int32_t first, int64_t referen
         }
     }
     LagrangeWindowPrepare(window);
+    // Two nodes at one time (or a non-finite time) give no polynomial: a
+    // zero or non-finite denominator would hand the caller inf or NaN.
+    for (int32_t k = 0; k < kWindowNodes; ++k) {
+        const double den = window.denominators[k];
+        if (den == 0.0 || !std::isfinite(den)) return false;
+    }
     return true;
 }

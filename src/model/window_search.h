@@ -28,7 +28,8 @@ int32_t WindowFirstNode(int32_t centre, int32_t usableNodes);
 double DayCountedSeconds(const UtcDateTime& time, int64_t referenceDay);
 
 // Fills the window's columns from nodes first..first+4 and prepares it;
-// false when the matrix list lacks those indices or a node lacks its time.
+// false when the matrix list lacks those indices, a node lacks its time, or
+// two abscissae coincide (or one is not finite).
 bool FillWindow(const EphemerisRecord& ephemeris, int32_t first, int64_t referenceDay,
                 LagrangeWindow& window);
 

@@ -41,41 +41,41 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const Case kCases[] = {
     {"LedEndsAtRecordBoundary", "LED", Resize(4 * kRecordLength), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18720: file ends before the record"},
+     "record 5 (platform position), offset 0: file ends at byte 18720, before the record"},
     {"LedEndsInRecordHeader", "LED", Resize(kPos + 6), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18720: file ends before the record"},
+     "record 5 (platform position), offset 0: file ends at byte 18726, before the record"},
     {"LedEndsInsidePositions", "LED", Resize(kPos + 500), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18728: record length 4680 runs past the end of the file"},
+     "record 5 (platform position), offset 8: record length 4680 runs past the end of the file"},
     {"LedEndsInsideSceneId", "LED", Resize(kRecordLength + 495), After::Nothing, 0, 150,
-     "record 2 (scene header), offset 4688: record length 4680 runs past the end of the file"},
+     "record 2 (scene header), offset 8: record length 4680 runs past the end of the file"},
     {"LengthZero", "LED", B4(kPos + 8, 0), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18728: record length 0 is below 12"},
+     "record 5 (platform position), offset 8: record length 0 is below 12"},
     {"LengthBelowHeader", "LED", B4(kPos + 8, 11), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18728: record length 11 is below 12"},
+     "record 5 (platform position), offset 8: record length 11 is below 12"},
     {"LengthPastEnd", "LED", B4(kPos + 8, 1000000), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18728: record length 1000000 runs past the end of the file"},
+     "record 5 (platform position), offset 8: record length 1000000 runs past the end of the file"},
     {"CountNegative", "LED", Ascii(kPos + 140, 4, "  -1"), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18860: point count -1 does not fit the record"},
+     "record 5 (platform position), offset 140: point count -1 does not fit the record"},
     {"CountTooLarge", "LED", Ascii(kPos + 140, 4, "  40"), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18860: point count 40 does not fit the record"},
+     "record 5 (platform position), offset 140: point count 40 does not fit the record"},
     {"CountOneTooMany", "LED", Ascii(kPos + 140, 4, "  29"), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18860: point count 29 does not fit the record"},
+     "record 5 (platform position), offset 140: point count 29 does not fit the record"},
     {"CountNotNumeric", "LED", Ascii(kPos + 140, 4, " 4x "), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18860: point count \"4x\" is not a number"},
+     "record 5 (platform position), offset 140: point count \"4x\" is not a number"},
     {"CountBlank", "LED", Ascii(kPos + 140, 4, ""), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18860: point count is blank"},
+     "record 5 (platform position), offset 140: point count is blank"},
     {"MonthThirteen", "LED", Ascii(kPos + 148, 4, "  13"), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18868: month 13 is out of range"},
+     "record 5 (platform position), offset 148: month 13 is out of range"},
     {"DayNotInMonth", "LED", Ascii(kPos + 152, 4, "  30"), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18872: day 30 does not exist in that month"},
+     "record 5 (platform position), offset 152: day 30 does not exist in that month"},
     {"PositionNaN", "LED", Ascii(kPos + 386, 22, "NaN"), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 19106: position or velocity \"NaN\" is not a finite number"},
+     "record 5 (platform position), offset 386: position or velocity \"NaN\" is not a finite number"},
     {"IntervalGarbage", "LED", Ascii(kPos + 182, 22, " 6.0E+01abc"), After::Nothing, 0, 150,
-     "record 5 (platform position), offset 18902: interval \"6.0E+01abc\" is not a finite number"},
+     "record 5 (platform position), offset 182: interval \"6.0E+01abc\" is not a finite number"},
     {"DescriptorType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[5] = 7; }, After::Nothing, 0, 150,
      "record 1 (leader file descriptor), offset 5: record type 7 where 192 belongs"},
     {"SceneHeaderType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[kRecordLength + 5] = 36; },
-     After::Nothing, 0, 150, "record 2 (scene header), offset 4685: record type 36 where 18 belongs"},
+     After::Nothing, 0, 150, "record 2 (scene header), offset 5: record type 36 where 18 belongs"},
     {"LedEmpty", "LED", Resize(0), After::Nothing, 0, 150, "file is empty"},
     {"LedMissing", "LED", Keep(), After::Remove, 0, 150, "file is missing"},
     {"LedDirectory", "LED", Keep(), After::Directory, 0, 150, "not a regular file"},
@@ -87,30 +87,33 @@ const Case kCases[] = {
     {"SupClass", "SUP", Ascii(180, 4, "XXXX"), After::Nothing, 0, 0,
      "record 1 (supplementary file descriptor), offset 180: class \"XXXX\" is not SPPL"},
     {"AttitudeCountHuge", "SUP", B4(kAtt + 44, 0x7fffffff), After::Nothing, 5, 0,
-     "record 2 (attitude), offset 404: count 2147483647 does not fit the record"},
+     "record 2 (attitude), offset 44: count 2147483647 does not fit the record"},
     {"AttitudeCountNegative", "SUP", B4(kAtt + 44, -5), After::Nothing, 5, 0,
-     "record 2 (attitude), offset 404: count -5 does not fit the record"},
+     "record 2 (attitude), offset 44: count -5 does not fit the record"},
     {"AttitudeCountOneTooMany", "SUP", B4(kAtt + 44, 151), After::Nothing, 5, 0,
-     "record 2 (attitude), offset 404: count 151 does not fit the record"},
+     "record 2 (attitude), offset 44: count 151 does not fit the record"},
     {"QuaternionNaN", "SUP", B8(kAtt + 48 + 24, kNaN), After::Nothing, 5, 0,
-     "record 2 (attitude), offset 432: quaternion or position is not finite"},
+     "record 2 (attitude), offset 72: quaternion or position is not finite"},
     {"AttitudeNodeMonth", "SUP", B4(kAtt + 48 + 3 * 80 + 4, 13), After::Nothing, 5, 0,
-     "record 2 (attitude), offset 652: month 13 is out of range"},
+     "record 2 (attitude), offset 292: month 13 is out of range"},
     {"AttitudeLengthPastEnd", "SUP", B4(kAtt + 8, 50000000), After::Nothing, 0, 0,
-     "record 2 (supplementary), offset 368: record length 50000000 runs past the end of the file"},
+     "record 2 (supplementary), offset 8: record length 50000000 runs past the end of the file"},
     {"AttitudeIntervalZero", "SUP", B8(kAtt + 36, 0.0), After::Nothing, 5, 0,
-     "record 2 (attitude), offset 396: interval is not positive"},
+     "record 2 (attitude), offset 36: interval is not positive"},
     {"MatrixIndexMismatch", "SUP",
      [](Bytes* b, const DatasetSpec& s) { PutB4(b, SupConversionOffset(s) + 20 + 3 * 152, 4); },
-     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 12884: entry 3 names ephemeris point 4"},
+     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 476: entry 3 names ephemeris point 4"},
     {"MatrixInfinite", "SUP",
      [](Bytes* b, const DatasetSpec& s) {
          PutB8(b, SupConversionOffset(s) + 20 + 80, std::numeric_limits<double>::infinity());
      },
-     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 12508: second matrix is not finite"},
+     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 100: second matrix is not finite"},
     {"MatrixCountShort", "SUP", [](Bytes* b, const DatasetSpec& s) { PutB4(b, SupConversionOffset(s) + 12, 4); },
-     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 12420: count 4 is below the 5 ephemeris points"},
+     After::Nothing, 0, 150, "record 3 (coordinate conversion), offset 12: count 4 is below the 5 ephemeris points"},
 };
+
+// Named by its case, not dumped byte by byte.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class Malformed : public ::testing::TestWithParam<Case> {};
 
@@ -150,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Malformed, ::testing::ValuesIn(kCases),
 TEST(MalformedScene, OneRecordFailsAlone) {
     struct SceneCase { const char* kind; uint32_t at; uint32_t width; const char* text; std::string reason; };
     const SceneCase cases[] = {
-        {"LED", LedRecordOffset(3) + 748, 16, "2700x", "record 3 (map projection), offset 10108: scan rate \"2700x\" is not a finite number"},
-        {"LED", LedRecordOffset(2) + 116, 32, "20081301 00:00:05.25", "record 2 (scene header), offset 4796: scene centre time \"20081301 00:00:05.25\" is malformed"},
+        {"LED", LedRecordOffset(3) + 748, 16, "2700x", "record 3 (map projection), offset 748: scan rate \"2700x\" is not a finite number"},
+        {"LED", LedRecordOffset(2) + 116, 32, "20081301 00:00:05.25", "record 2 (scene header), offset 116: scene centre time \"20081301 00:00:05.25\" is malformed"},
         {"IMG3", 216, 4, "ab", "record 1 (image file descriptor), offset 216: bits per pixel \"ab\" is not a number"},
     };
     for (const SceneCase& c : cases) {
@@ -163,6 +166,19 @@ TEST(MalformedScene, OneRecordFailsAlone) {
         EXPECT_EQ(run.ephemeris->count, 5);
         EXPECT_EQ(run.attitude->count, 150);
     }
+}
+
+TEST(MalformedSensor, NothingOfABadSensorRecordIsFilled) {
+    const DatasetSpec spec = DefaultSpec();
+    Dataset files = Build(spec);
+    PutB8(&files["SUP"], SupSensorOffset(spec) + ceos::sup::kFocalLength.offset, kNaN);
+    ReaderRun run(WriteDataset(FreshDirectory("sensor"), spec, files));
+    EXPECT_EQ(run.problem, FileName(spec, "SUP", false) + ": record 4 (sensor), offset 84: focal length is not finite");
+    EXPECT_EQ(run.ephemeris->count, 5);
+    EXPECT_EQ(run.attitude->count, 150);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Bits(run.sensor->matrix[i]), 0u);
+    EXPECT_EQ(Bits(run.sensor->sensorScalar), 0u);
+    EXPECT_EQ(Bits(run.scene->columnOffset), 0u);
 }
 
 TEST(MalformedVolume, ImageCountZeroWithAReason) {

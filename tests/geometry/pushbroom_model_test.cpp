@@ -206,6 +206,7 @@ TEST(PushbroomModel, RefusesRecordsThatCannotDescribeAScene) {
         [](GenericPushbroomParams& p) { p.samples[3].time = p.samples[2].time; },
         [](GenericPushbroomParams& p) { p.samples[4].kappa = NAN; },
         [](GenericPushbroomParams& p) { p.samples[5].x = INFINITY; },
+        [](GenericPushbroomParams& p) { p.samples[p.sampleCount - 1].time = 1.0e300; },
         [](GenericPushbroomParams& p) { p.scanLineInterval = 0.0; },
         [](GenericPushbroomParams& p) { p.pixelSize = -1.0; },
         [](GenericPushbroomParams& p) { p.sensorScalar = NAN; },

@@ -142,6 +142,8 @@ TEST_F(ResampleTracksTest, NoWindowLeavesTheTracksEmpty) {
         {"four ephemeris nodes", [](MetadataFixture& m) { m.SetEphemeris(4, At(10, 18, 0), 60000); }},
         {"short matrix list", [](MetadataFixture& m) {
              m.SetEphemeris(5, At(10, 18, 0), 60000, SmoothEphemeris, 5, 4); }},
+        {"two window nodes at one time", [](MetadataFixture& m) {
+             *m.ephemerisNodes()[4].time = *m.ephemerisNodes()[5].time; }},
         {"no matrix list", [](MetadataFixture& m) {
              m.SetEphemeris(5, At(10, 18, 0), 60000);
              HostFree(m.metadata->ephemeris->matrixNodes->nodes);

@@ -70,6 +70,9 @@ struct SceneIdCase {
     int32_t instance;
 };
 
+// Cases print by name; their padding bytes are not values.
+void PrintTo(const SceneIdCase& c, std::ostream* os) { *os << c.name; }
+
 class SceneIdInstance : public ::testing::TestWithParam<SceneIdCase> {};
 
 TEST_P(SceneIdInstance, ChoosesTitleAndInstance) {
@@ -162,6 +165,9 @@ struct MissingPathCase {
     const char* name;
     bool nullRecord, nullFiles, nullDatasetPath;
 };
+
+// Cases print by name; their padding bytes are not values.
+void PrintTo(const MissingPathCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingPaths : public ::testing::TestWithParam<MissingPathCase> {};
 

@@ -29,6 +29,9 @@ struct ValidCase {
     bool missingImagesReport;
 };
 
+// Cases print by name; their padding bytes are not values.
+void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
+
 const ValidCase kCases[] = {
     {"complete PRISM set",
      [](const DatasetDir& d) { d.WriteVolume("VOL-" + kScene, 3); Siblings(d, kScene); Images(d, kScene, 3); },

@@ -63,6 +63,9 @@ struct RefusedCase {
     bool onlyVolume;  // else the full set is written
 };
 
+// Cases print by name; their padding bytes are not values.
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class IdentifyRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(IdentifyRefused, GivesNullAndFlagZero) {

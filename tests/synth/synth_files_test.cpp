@@ -9,7 +9,10 @@
 #include <iterator>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ceos/ceos_layout.h"
+#include "record_buffer.h"
 #include "synth_dataset.h"
 #include "synth_temp_dir.h"
 
@@ -135,4 +138,27 @@ TEST(SynthFiles, VolumePointsAtEveryFile) {
     }
     EXPECT_EQ(at, sup.size());
     EXPECT_EQ(records, 4u);
+}
+
+TEST(SynthFiles, TruthSidecarStatesTheGeometryWritten) {
+    TempDir dir("truth");
+    const Scene s = Make(dir.path(), Sensor::Prism, View::Forward, 800);
+    const std::vector<std::string> paths = WriteDataset(s);
+    ASSERT_EQ(paths.back(), dir.path() + "/truth.json");
+    std::ifstream in(paths.back());
+    const nlohmann::json truth = nlohmann::json::parse(in);
+    EXPECT_EQ(truth["scene"]["sceneId"], s.sceneId);
+    EXPECT_EQ(truth["files"]["volume"], s.names.volume);
+    EXPECT_EQ(truth["scene"]["sweepStart"]["msOfDay"], MicrosOfDay(s.sweepStart) / 1000);
+    const auto& corners = truth["scene"]["corners"];
+    ASSERT_EQ(corners.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(corners[k]["lat"].get<double>(), s.corners[k].geodetic.latitude);
+        EXPECT_EQ(corners[k]["lonWritten"].get<double>(),
+                  std::strtod(FixedText(s.corners[k].geodetic.longitude, 16).c_str(), nullptr));
+    }
+    EXPECT_EQ(corners[2]["column"].get<double>(), s.numColumns - 1);
+    EXPECT_EQ(corners[2]["row"].get<double>(), s.numRows - 1);
+    EXPECT_EQ(truth["attitude"]["nodes"].size(), s.attitude.size());
+    EXPECT_EQ(truth["sensor"]["focalLength"].get<double>(), 1.939);
 }

@@ -58,7 +58,9 @@ TEST(SynthTime, ParsesAndRefusesStartTimes) {
     for (const Case& c : cases) {
         const auto t = ParseInstant(c.text);
         ASSERT_EQ(t.has_value(), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(FormatIso(*t), c.iso);
+        if (c.ok) {
+            EXPECT_EQ(FormatIso(*t), c.iso);
+        }
     }
 }
 
@@ -189,4 +191,19 @@ TEST(SynthScene, RefusesOptionsOutOfRange) {
     o.lines = 0;
     o.view = View::Forward;
     EXPECT_THROW(BuildScene(o), std::invalid_argument);
+}
+
+TEST(SynthScene, SeedMovesTheSceneDeterministically) {
+    Options a = PrismOptions();
+    a.seed = 11;
+    const Scene first = BuildScene(a), again = BuildScene(a);
+    EXPECT_EQ(first.sceneId, again.sceneId);
+    EXPECT_EQ(first.corners[0].geodetic.latitude, again.corners[0].geodetic.latitude);
+    EXPECT_EQ(first.corners[0].geodetic.longitude, again.corners[0].geodetic.longitude);
+    a.seed = 12;
+    const Scene other = BuildScene(a);
+    EXPECT_NE(other.sceneId, first.sceneId);
+    EXPECT_GT(std::fabs(other.centre.geodetic.longitude - first.centre.geodetic.longitude) +
+                  std::fabs(other.centre.geodetic.latitude - first.centre.geodetic.latitude),
+              1.0);
 }

@@ -168,6 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"prism_forward", Sensor::Prism, View::Forward, 400, "2008-02-29T12:00:00.001"},
                       Case{"prism_midnight", Sensor::Prism, View::Backward, 16000, "2006-12-31T23:59:57.250"},
                       Case{"avnir2", Sensor::Avnir2, View::Nadir, 0, "2007-03-01T10:20:30.750"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

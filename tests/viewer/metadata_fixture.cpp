@@ -15,6 +15,12 @@ UtcDateTime* Time(int h, int m, double s) {
     return t;
 }
 
+// CreateSceneRecord may already hang time records on the scene.
+void SetTime(UtcDateTime** place, int h, int m, double sec) {
+    if (*place == nullptr) *place = Time(h, m, sec);
+    else **place = UtcDateTime{2006, 7, 15, h, m, 0, sec};
+}
+
 template <typename Node>
 NodeList* List(int count) {
     auto* list = static_cast<NodeList*>(HostAlloc(1, sizeof(NodeList)));
@@ -46,13 +52,13 @@ SensorMetaData* MakeMetaData() {
     for (int i = 0; i < 4; ++i) s->corners[i] = CornerPoint{corners[i][0], corners[i][1], 9.0};
     s->sceneCenterLon = 139.75;
     s->sceneCenterLat = 35.875;
-    s->sweepStartUtc = Time(1, 2, 3.5);
-    s->sceneCenterUtc = Time(1, 2, 59.9999996);
+    SetTime(&s->sweepStartUtc, 1, 2, 3.5);
+    SetTime(&s->sceneCenterUtc, 1, 2, 59.9999996);
     s->scanLineInterval = 0.0003700001;
     s->sunElevation = 63;
     s->sunAzimuth = -128;
     EphemerisRecord* e = m->ephemeris;
-    e->startUtc = Time(0, 58, 0.0);
+    SetTime(&e->startUtc, 0, 58, 0.0);
     e->count = 3;
     e->interval = 60.0;
     e->nodes = List<EphemerisNode>(3);
@@ -63,7 +69,7 @@ SensorMetaData* MakeMetaData() {
                               EphemerisValue(r, 5)};
     }
     AttitudeRecord* a = m->attitude;
-    a->startUtc = Time(1, 1, 0.25);
+    SetTime(&a->startUtc, 1, 1, 0.25);
     a->count = 4;
     a->interval = 0.1f;
     a->nodes = List<AttitudeNode>(4);

@@ -1,6 +1,6 @@
 #include "text_output.h"
 
-#include <cstdio>
+#include <charconv>
 #include <ostream>
 
 #include "core/native_file.h"
@@ -36,9 +36,10 @@ namespace {
 std::string LeafText(const nlohmann::ordered_json& leaf) {
     if (leaf.is_string()) return leaf.get<std::string>();
     if (leaf.is_number_float()) {
+        // The shortest text that reads back to the same double.
         char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.17g", leaf.get<double>());
-        return buffer;
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, leaf.get<double>()).ptr;
+        return std::string(buffer, end);
     }
     return leaf.dump();
 }

@@ -1,0 +1,10 @@
+// The CEOS reader with the supplement file taken from the input.
+#include <cstddef>
+#include <cstdint>
+
+#include "reader_run.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::RunReaderWithFile("SUP-", data, size);
+    return 0;
+}

@@ -1,0 +1,124 @@
+// orvu-host view end to end on a generated dataset: the page in headless
+// Chromium against the metadata the plug-in extracts, and the print view.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "ui/ui_format.h"
+
+namespace {
+
+std::string Bin() {
+    const char* dir = std::getenv("ORVU_BIN_DIR");
+    return dir != nullptr ? std::string(dir) + "/" : std::string();
+}
+
+std::string Shell(const std::string& command, int* status = nullptr) {
+    std::string out;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 65536> buffer;
+    size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    int rc = pclose(pipe);
+    if (status != nullptr) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+class HostView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orvu-hostview-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        int rc = -1;
+        Shell(Bin() + "orvu-synth --sensor prism --lines 1500 --out " + dir_ + "/ds >/dev/null 2>&1",
+              &rc);
+        ASSERT_EQ(rc, 0);
+        volume_ = Shell("ls " + dir_ + "/ds/VOL-* | head -1");
+        while (!volume_.empty() && volume_.back() == '\n') volume_.pop_back();
+        ASSERT_FALSE(volume_.empty());
+        meta_ = nlohmann::json::parse(Shell(Bin() + "orvu-host --json metadata " + volume_), nullptr,
+                                      false);
+        ASSERT_FALSE(meta_.is_discarded());
+    }
+    void TearDown() override { Shell("rm -rf " + dir_); }
+    std::string dir_, volume_;
+    nlohmann::json meta_;
+};
+
+// The <tbody> of the table at a part path in a serialised DOM.
+std::string TableBody(const std::string& dom, const std::string& path) {
+    size_t at = dom.find("data-path=\"" + path + "\"");
+    if (at == std::string::npos) return "";
+    size_t begin = dom.find("<tbody>", at);
+    size_t end = dom.find("</tbody>", begin);
+    return begin == std::string::npos || end == std::string::npos ? "" : dom.substr(begin, end - begin);
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(HostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
+    if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+    int rc = -1;
+    Shell(Bin() + "orvu-host view --html " + dir_ + "/page.html " + volume_, &rc);
+    ASSERT_EQ(rc, 0);
+    std::string command = "/usr/bin/chromium --headless --disable-gpu ";
+    if (geteuid() == 0) command += "--no-sandbox ";
+    std::string dom = Shell(command + "--user-data-dir=" + dir_ + "/profile --dump-dom file://" +
+                            dir_ + "/page.html 2>/dev/null");
+    ASSERT_NE(dom.find("</html>"), std::string::npos);
+    const auto& scene = meta_["scene"];
+    EXPECT_NE(dom.find(">" + scene["sceneId"].get<std::string>() + "<"), std::string::npos);
+    for (const auto& corner : scene["corners"]) {
+        for (const char* key : {"lon", "lat"}) {
+            std::string shown = ">" + UiFormatNumber(corner[key].get<double>()) + "<";
+            EXPECT_NE(dom.find(shown), std::string::npos) << shown;
+        }
+    }
+    struct TableCheck {
+        const char* path;
+        const char* record;
+        const char* firstColumn;
+        int decimals;
+    };
+    const TableCheck tables[] = {
+        {"warppropframe:ephemerisgroup:ephemerisnodes", "ephemeris", "x", 4},
+        {"warppropframe:attitudegroup:attitudenodes", "attitude", "q1", 12},
+    };
+    for (const TableCheck& t : tables) {
+        std::string body = TableBody(dom, t.path);
+        const auto& record = meta_[t.record];
+        const int count = record["count"].get<int>();
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(Count(body, "<tr>"), static_cast<size_t>(count)) << t.path;
+        const auto& nodes = record["nodes"]["nodes"];
+        for (int r = 0; r < count; ++r) {
+            UiCellFormat format{true, t.decimals};
+            std::string row = "<tr><th>" + std::to_string(r + 1) + "</th><td>" +
+                              UiFormatCell(nodes[r][t.firstColumn].get<double>(), format) + "</td>";
+            EXPECT_NE(body.find(row), std::string::npos) << row;
+        }
+    }
+}
+
+TEST_F(HostView, WithoutATerminalTheWindowIsPrintedOnceAndClosed) {
+    int rc = -1;
+    std::string out = Shell(Bin() + "orvu-host view " + volume_ + " </dev/null", &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(Count(out, "== ALOS Metadata (" + volume_ + ") =="), 1u);
+    EXPECT_NE(out.find(meta_["scene"]["sceneId"].get<std::string>()), std::string::npos);
+    out = Shell(Bin() + "orvu-host view --no-ui " + volume_, &rc);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(out, "no user interface: no window shown\n");
+}
+
+}  // namespace
