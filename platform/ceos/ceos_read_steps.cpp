@@ -61,11 +61,16 @@ const ImageData* FirstImage(const std::vector<ImageData>& images) {
 void SweepStart(CeosReaderState* s) {
     const ImageData* image = FirstImage(s->images);
     const SceneHeaderData& scene = s->leader.scene;
-    if (image == nullptr || !scene.ok || !scene.centerTimeSet) return;
+    if (image == nullptr || !scene.ok) return;
+    if (!scene.centerTimeSet) {
+        s->problem.NoteFile(s->files.leader.name, "scene centre time is blank: the sweep start has no date");
+        return;
+    }
     const double gap = image->scanStartSecondsOfDay - scene.centerSecondsOfDay;
-    const double shift = gap > kHalfDay ? -86400.0 : (gap < -kHalfDay ? 86400.0 : 0.0);
-    s->sweepSet = MakeUtc(scene.centerUtc.year, scene.centerUtc.month, scene.centerUtc.day,
-                          image->scanStartSecondsOfDay + shift, &s->sweepStart);
+    // The day moves on the date, so the seconds of day stay as read.
+    int32_t year = scene.centerUtc.year, month = scene.centerUtc.month, day = scene.centerUtc.day;
+    AddDays(&year, &month, &day, gap > kHalfDay ? -1 : (gap < -kHalfDay ? 1 : 0));
+    s->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &s->sweepStart);
 }
 
 void ReadImages(CeosReaderState* s) {

@@ -54,8 +54,9 @@ typedef struct PushbroomModel {
 } PushbroomModel;
 
 /* Checks the record (sample count 2..120, finite values, strictly
- * increasing sample times, positive sizes and interval) and prepares the
- * model. */
+ * increasing sample times within 1e6 s of the sweep start, positive sizes
+ * and interval, a regular alignment, look directions that meet the Earth)
+ * and prepares the model. */
 ORVU_PLATFORM_API int32_t PushbroomModelInit(const GenericPushbroomParams* params,
                                              PushbroomModel* model);
 

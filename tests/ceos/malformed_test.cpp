@@ -155,6 +155,7 @@ TEST(MalformedScene, OneRecordFailsAlone) {
     const SceneCase cases[] = {
         {"LED", LedRecordOffset(3) + 748, 16, "2700x", "record 3 (map projection), offset 748: scan rate \"2700x\" is not a finite number"},
         {"LED", LedRecordOffset(2) + 116, 32, "20081301 00:00:05.25", "record 2 (scene header), offset 116: scene centre time \"20081301 00:00:05.25\" is malformed"},
+        {"LED", LedRecordOffset(2) + 116, 32, "", "scene centre time is blank: the sweep start has no date"},
         {"IMG3", 216, 4, "ab", "record 1 (image file descriptor), offset 216: bits per pixel \"ab\" is not a number"},
     };
     for (const SceneCase& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/host_alloc_testing.h"
 #include "host/host_core.h"
 #include "orvu/orvu.h"
 #include "plugin/sensor_titles.h"
@@ -204,6 +205,35 @@ TEST(Extraction, NullSupportPathIsCarriedAsAbsent) {
     EXPECT_EQ(e.report, nullptr);
     EXPECT_EQ(e.metadata->supportFileName, nullptr);
     EXPECT_EQ(Str(e.metadata->sensorTypeName), u"ALOS PRISM");
+}
+
+// Every host-heap allocation of an extraction failing in turn: the record
+// still comes back (or null when not even it could be made), a success is
+// never reported as a failure, and nothing leaks or crashes.
+TEST(Extraction, SurvivesEachAllocationFailure) {
+    SynthDataset set("--sensor prism --lines 8");
+    HostDataset host(set.Wide("VOL-"), set.Wide("SUP-"));
+    HostAllocFailAt(0);
+    SensorMetaData* probe = orvuExtractSensorMetaData(&host.record, nullptr, nullptr);
+    const int64_t total = HostAllocCount();
+    ASSERT_NE(probe->sensorTypeName, nullptr);
+    orvuFreeSensorMetaData(probe);
+    ASSERT_GT(total, 10);
+    for (int64_t k = 1; k <= total; ++k) {
+        currentInstance = 0;
+        HostAllocFailAt(k);
+        Extraction e;
+        e.metadata = orvuExtractSensorMetaData(&host.record, nullptr, &e.report);
+        HostAllocFailAt(0);
+        if (e.metadata == nullptr) continue;
+        if (e.report != nullptr) {
+            EXPECT_EQ(e.metadata->sensorTypeName, nullptr) << k;
+            EXPECT_EQ(currentInstance, 0) << k;
+        }
+        if (e.metadata->sensorTypeName != nullptr) {
+            EXPECT_EQ(currentInstance, 1) << k;
+        }
+    }
 }
 
 TEST(Extraction, FreeOfNullDoesNothing) { orvuFreeSensorMetaData(nullptr); }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "core/host_alloc_testing.h"
+#include "host/host_core.h"
 #include "orvu/orvu.h"
 #include "recognition/dataset_dir.h"
 
@@ -173,6 +175,47 @@ TEST(IsFileValid, OverlongNameIsCutSafely) {
     int32_t flag = -7;
     EXPECT_EQ(orvuIsFileValid(path.c_str(), nullptr, &flag), 0);
     EXPECT_EQ(flag, 0);
+}
+
+// Each host-heap allocation failing in turn never crashes, leaks or turns
+// a refusal into acceptance; with no failure the set is valid.
+TEST(Recognition, SurvivesEachAllocationFailure) {
+    DatasetDir dir;
+    dir.WriteVolume("VOL-" + kScene, 3);
+    Siblings(dir, kScene);
+    Images(dir, kScene, 3);
+    dir.WriteEmpty("IMG-01-" + kScene + ".aux");
+    const std::u16string volume = dir.Wide("VOL-" + kScene);
+    HostAllocFailAt(0);
+    ASSERT_EQ(orvuIsFileValid(volume.c_str(), nullptr, nullptr), 1);
+    const int64_t validAllocations = HostAllocCount();
+    HostAllocFailAt(0);
+    NameList* probe = orvuIdentifySupportFiles(volume.c_str(), nullptr, nullptr);
+    const int64_t supportAllocations = HostAllocCount();
+    ASSERT_NE(probe, nullptr);
+    NameListFree(probe, nullptr);
+    ASSERT_GT(validAllocations, 4);
+    testing::internal::CaptureStderr();
+    for (int64_t k = 1; k <= validAllocations; ++k) {
+        HostAllocFailAt(k);
+        int32_t flag = -7;
+        const int32_t answer = orvuIsFileValid(volume.c_str(), nullptr, &flag);
+        HostAllocFailAt(0);
+        EXPECT_TRUE(answer == 0 || answer == 1) << k;
+        EXPECT_EQ(flag, answer) << k;
+    }
+    for (int64_t k = 1; k <= supportAllocations; ++k) {
+        HostAllocFailAt(k);
+        int32_t flag = -7;
+        NameList* list = orvuIdentifySupportFiles(volume.c_str(), nullptr, &flag);
+        HostAllocFailAt(0);
+        EXPECT_EQ(flag, list != nullptr ? 1 : 0) << k;
+        if (list != nullptr) {
+            EXPECT_EQ(list->count, 4) << k;
+            NameListFree(list, nullptr);
+        }
+    }
+    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "synth_scene.h"
+#include "synth_sun.h"
 
 using namespace synth;
 
@@ -206,4 +207,40 @@ TEST(SynthScene, SeedMovesTheSceneDeterministically) {
     EXPECT_GT(std::fabs(other.centre.geodetic.longitude - first.centre.geodetic.longitude) +
                   std::fabs(other.centre.geodetic.latitude - first.centre.geodetic.latitude),
               1.0);
+}
+
+TEST(SynthSun, SolsticeDeclinationAndLocalAngles) {
+    // Declination at the June 2006 solstice and at J2000.0 (almanac values).
+    const Vec3 june = SunDirectionInertial(*ParseInstant("2006-06-21T12:26:00"));
+    EXPECT_NEAR(std::asin(june[2]) / kDeg, 23.44, 0.02);
+    const Vec3 j2000 = SunDirectionInertial(*ParseInstant("2000-01-01T12:00:00"));
+    EXPECT_NEAR(std::asin(j2000[2]) / kDeg, -23.03, 0.02);
+    EXPECT_NEAR(std::fmod(SunRightAscension(*ParseInstant("2000-01-01T12:00:00")) / kDeg + 360.0, 360.0), 281.29, 0.03);
+    // Straight overhead, and low in the south-east.
+    const SunAngles overhead = SunAnglesAt(10.0, 20.0, FromGeodetic({10.0, 20.0, 0.0}));
+    EXPECT_NEAR(overhead.elevation, 90.0, 0.2);
+    const Vec3 up{0.0, 0.0, 1.0};  // at the equator on the prime meridian: north
+    const SunAngles north = SunAnglesAt(0.0, 0.0, Add(Vec3{1.0, 0.0, 0.0}, Scale(up, 1.0)));
+    EXPECT_NEAR(north.elevation, 45.0, 1e-9);
+    EXPECT_NEAR(north.azimuth, 0.0, 1e-9);
+    const SunAngles east = SunAnglesAt(0.0, 0.0, Vec3{0.0, 1.0, 0.0});
+    EXPECT_NEAR(east.elevation, 0.0, 1e-9);
+    EXPECT_NEAR(east.azimuth, 90.0, 1e-9);
+}
+
+TEST(SynthSun, MorningPassOfASunSynchronousOrbit) {
+    // Local solar time of the scene centre: mid-morning in every season.
+    for (const char* start : {"2006-03-20T02:00:00", "2006-06-21T02:00:00", "2006-12-21T02:00:00"}) {
+        Options o = PrismOptions();
+        o.start = *ParseInstant(start);
+        const Scene s = BuildScene(o);
+        const Vec3 sun = SunDirectionInertial(s.centreTime);
+        const Vec3 r = InertialStateAt(s, s.centreTime).position;
+        // Noon where the satellite's right ascension is the Sun's.
+        const double fromNoon = (std::atan2(r[1], r[0]) - std::atan2(sun[1], sun[0])) / kDeg / 15.0;
+        const double localHours = std::fmod(fromNoon + 12.0 + 48.0, 24.0);
+        EXPECT_GT(localHours, 9.3) << start;
+        EXPECT_LT(localHours, 11.7) << start;
+        EXPECT_GT(s.sunElevation, 0) << start;
+    }
 }

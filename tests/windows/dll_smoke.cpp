@@ -2,6 +2,9 @@
 // plain export names) and checks the instance exports. With a dataset
 // argument it also extracts the model and prints its bits, so the Windows
 // build can be compared with the native one.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -88,6 +91,8 @@ std::string SmokeNarrow(const char16_t* text) {
 }
 
 int wmain(int argc, wchar_t** argv) {
+    // Plain "\n" line ends, so the dump compares byte for byte with the native one.
+    _setmode(_fileno(stdout), _O_BINARY);
     HMODULE platformDll = LoadOrReport(L"orvuplatform.dll", "orvuplatform.dll");
     HMODULE moduleDll = LoadOrReport(L"orvu.dll", "orvu.dll");
     if (platformDll == nullptr || moduleDll == nullptr) return 1;

@@ -36,7 +36,7 @@ std::string SampleIn(const fs::path& sampleDir) {
     // A bare file name only: the marker must not lead outside the folder.
     if (name.empty() || name.size() > 255 || name.find_first_of("/\\") != std::string::npos)
         return {};
-    return (sampleDir / name).string();
+    return (sampleDir / fs::u8path(name)).u8string();
 }
 
 }  // namespace

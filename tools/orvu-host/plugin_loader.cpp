@@ -80,8 +80,8 @@ std::string DefaultPluginPath() {
     const std::filesystem::path dir = ExecutableDirectory();
     const std::filesystem::path beside = dir / name;
     std::error_code ignored;
-    if (std::filesystem::exists(beside, ignored)) return beside.string();
-    return (dir / ".." / "lib" / name).lexically_normal().string();
+    if (std::filesystem::exists(beside, ignored)) return beside.u8string();
+    return (dir / ".." / "lib" / name).lexically_normal().u8string();
 }
 
 bool LoadPlugin(const std::string& path, OrvuPlugin* plugin, std::string* error) {

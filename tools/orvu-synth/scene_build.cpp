@@ -5,6 +5,7 @@
 
 #include "scene_parts.h"
 #include "synth_scene.h"
+#include "synth_sun.h"
 
 namespace synth {
 namespace {
@@ -35,11 +36,14 @@ Mat3 Alignment(double tilt) {
     return Multiply(RotY(tilt), nadir);
 }
 
+// Sun-synchronous: the descending node crosses at about 10:30 local solar
+// time. The seed moves the place along track (latitude) and shifts the
+// local time by up to half an hour (longitude).
 Orbit ChooseOrbit(const Options& o, Instant centre) {
     const double e = 0.001, perigee = 90.0 * kDeg;
-    // Descending daytime pass; the seed moves the place along and across track.
-    const double latitudeArgument = (118.0 + 2.3 * static_cast<double>(o.seed % 19)) * kDeg;
-    const double node = (35.0 + 7.3 * static_cast<double>(o.seed % 47)) * kDeg;
+    const double latitudeArgument = (125.0 + 2.1 * static_cast<double>(o.seed % 19)) * kDeg;
+    const double localHours = 22.5 + (static_cast<double>(o.seed % 13) - 6.0) / 12.0;
+    const double node = SunRightAscension(centre) + (localHours - 12.0) * 15.0 * kDeg;
     const double nu = latitudeArgument - perigee;
     const double ea = 2.0 * std::atan(std::sqrt((1.0 - e) / (1.0 + e)) * std::tan(0.5 * nu));
     return {6378137.0 + 691650.0, e, 98.16 * kDeg, node, perigee, ea - e * std::sin(ea), centre};
@@ -77,10 +81,9 @@ Scene BuildScene(const Options& options) {
     s.camera = {Alignment(s.viewTilt), d.focal, d.pitch, (d.sceneColumns - 1) / 2.0, 0.0};
     s.orbit = ChooseOrbit(options, s.centreTime);
     s.precessionNutation = PrecessionNutation();
-    s.sunElevation = 52;
-    s.sunAzimuth = 148;
     FillGrids(s);
     FillTruth(s);
+    FillSun(s);
     FillNames(s);
     return s;
 }

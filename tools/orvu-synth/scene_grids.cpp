@@ -1,6 +1,10 @@
 // The sampled platform: ephemeris points on whole minutes, attitude nodes
 // on whole tenths of a second, both from the physical orbit.
+#include <algorithm>
+#include <cmath>
+
 #include "scene_parts.h"
+#include "synth_sun.h"
 
 namespace synth {
 namespace {
@@ -49,6 +53,16 @@ void FillTruth(Scene& s) {
     s.corners[2] = LocatePixel(s, lastColumn, lastTime, lastRowD);
     s.corners[3] = LocatePixel(s, 0.0, lastTime, lastRowD);
     s.centre = LocatePixel(s, lastColumn / 2.0, s.centreTime, lastRowD / 2.0);
+}
+
+// The leader holds whole degrees in three digits: a sun below the horizon
+// is written as elevation 0.
+void FillSun(Scene& s) {
+    const Instant t = s.centreTime;
+    const Vec3 sun = Apply(EarthRotation(t), Apply(s.precessionNutation, SunDirectionInertial(t)));
+    const SunAngles a = SunAnglesAt(s.centre.geodetic.latitude, s.centre.geodetic.longitude, sun);
+    s.sunElevation = static_cast<int32_t>(std::clamp(std::lround(a.elevation), 0L, 90L));
+    s.sunAzimuth = static_cast<int32_t>(std::lround(a.azimuth) % 360);
 }
 
 }  // namespace synth

@@ -8,6 +8,7 @@ namespace synth {
 
 void FillGrids(Scene& scene);  // ephemeris points and attitude nodes
 void FillTruth(Scene& scene);  // corners and centre
+void FillSun(Scene& scene);    // sun angles at the centre, whole degrees
 void FillNames(Scene& scene);  // scene ID, product, file names, orbit, frame
 
 }  // namespace synth
