@@ -19,9 +19,17 @@ public:
     /* Releases everything, whether or not Close was called; null ignored. */
     static void Delete(CeosReader* reader);
 
+    /* Mode "rb" only. Finds the dataset's files and reads the volume file;
+     * 0 when the volume file read cleanly, else -1. */
     int32_t Open(const char16_t* mode);
+    /* Reads the leader, the image files' descriptors and first records and
+     * the supplementary file, once; 0 when nothing was found wrong. */
     int32_t Read();
+    /* The lowest CCD or band number of the volume's image file pointers
+     * (else of the image file names); -1 when unknown. Needs only Open. */
     int32_t MinCcdNumber();
+    /* File pointer records of class "IMGY"; 0 when the volume is unread
+     * or malformed. Opens lazily when Open was not called. */
     int32_t ImageFileCount();
     void GetSceneData(SceneRecord* scene);
     void GetEphemerisData(EphemerisRecord* ephemeris);

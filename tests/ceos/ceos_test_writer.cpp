@@ -8,6 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 namespace ceostest {
 
 using namespace ceos;
@@ -284,10 +291,32 @@ std::string WriteDataset(const std::string& directory, const DatasetSpec& spec, 
     return directory + "/" + FileName(spec, "VOL", lower);
 }
 
+namespace {
+
+// Removes the directories this process made, once all tests have run.
+class TempCleanup : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ignored;
+        for (const std::string& dir : made) std::filesystem::remove_all(dir, ignored);
+    }
+    std::vector<std::string> made;
+};
+
+TempCleanup* Cleanup() {
+    static TempCleanup* cleanup = static_cast<TempCleanup*>(
+        ::testing::AddGlobalTestEnvironment(new TempCleanup()));  // gtest owns it
+    return cleanup;
+}
+
+}  // namespace
+
 std::string FreshDirectory(const std::string& name) {
-    const std::string dir = ::testing::TempDir() + "orvu_ceos_" + name;
+    // The process id keeps parallel runs of the suite (two build trees) apart.
+    const std::string dir = ::testing::TempDir() + "orvu_ceos_" + std::to_string(getpid()) + "_" + name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    Cleanup()->made.push_back(dir);
     return dir;
 }
 

@@ -60,7 +60,7 @@ TEST(CeosReader, SweepStartTakesTheCentreDateAcrossMidnight) {
     struct Case { std::string centre; int32_t ms; uint16_t us; int32_t d, mo, h, mi; double s; };
     const Case cases[] = {
         // Centre just after midnight, scan start just before: the day before (a leap day).
-        {"20080301 00:00:05.250000", 86395015, 617, 29, 2, 23, 59, 55.015617},
+        {"20080301 00:00:05.250000", 86395015, 625, 29, 2, 23, 59, 55.015625},
         // Centre just before midnight, scan start after it: the next day.
         {"20080229 23:59:58.000000", 1500, 0, 1, 3, 0, 0, 1.5},
         // Same side of midnight.

@@ -1,7 +1,10 @@
 // A file that changes under the reader, and one it may not read.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
 #endif
 
@@ -14,7 +17,7 @@
 namespace {
 
 std::string WriteRecordFile(const std::string& name, uint32_t length) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = ::testing::TempDir() + name + "_" + std::to_string(getpid());
     std::vector<char> bytes(length, ' ');
     bytes[5] = char(192);
     bytes[8] = char(length >> 24), bytes[9] = char(length >> 16);
@@ -25,13 +28,18 @@ std::string WriteRecordFile(const std::string& name, uint32_t length) {
 
 TEST(CeosRecordFile, AFileThatShrinksGivesAReason) {
     const std::string path = WriteRecordFile("orvu_ceos_shrink", 360);
-    ceos::RecordFile file;
     ceos::Problem problem;
-    ASSERT_TRUE(file.Open(ceostest::Wide(path), u"F", &problem));
-    std::filesystem::resize_file(path, 100);  // after the size was taken
-    ceos::Record record;
-    EXPECT_FALSE(file.ReadRecord(0, 1, {"descriptor", 192, 12, 1000, 0}, &record, &problem));
-    EXPECT_EQ(ceostest::Narrow(problem.Text()), "F: record 1 (descriptor), offset 0: read failed: the file shrank or cannot be read");
+    {
+        ceos::RecordFile file;
+        ASSERT_TRUE(file.Open(ceostest::Wide(path), u"F", &problem));
+        std::filesystem::resize_file(path, 100);  // after the size was taken
+        ceos::Record record;
+        EXPECT_FALSE(file.ReadRecord(0, 1, {"descriptor", 192, 12, 1000, 0}, &record, &problem));
+    }
+    EXPECT_EQ(ceostest::Narrow(problem.Text()),
+              "F: record 1 (descriptor), offset 0: read failed: the file shrank or cannot be read");
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
 }
 
 TEST(CeosRecordFile, AnUnreadableFileGivesAReason) {
@@ -47,6 +55,7 @@ TEST(CeosRecordFile, AnUnreadableFileGivesAReason) {
     EXPECT_FALSE(file.Open(ceostest::Wide(path), u"F", &problem));
     EXPECT_EQ(ceostest::Narrow(problem.Text()), "F: cannot be opened for reading");
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    std::filesystem::remove(path);
 }
 
 TEST(CeosRecordFile, OnlyTheFirstReasonIsKept) {

@@ -2,6 +2,8 @@
 // failures, and the recognition commands on tiny datasets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "host/host_runner.h"
@@ -135,6 +137,25 @@ TEST(HostCli, ExplainNamesTheProblem) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out, "");
     EXPECT_EQ(run.out.find("no problem found"), std::string::npos) << run.out;
+}
+
+// An installed layout: the host in bin/, the module in lib/, no sample.
+TEST(HostCli, InstalledLayoutFindsModuleInLibAndNamesMissingSample) {
+    namespace fs = std::filesystem;
+    DatasetDir root;
+    fs::create_directories(root.path() / "bin");
+    fs::create_directories(root.path() / "lib");
+    const fs::path bin = BinDir();
+    fs::copy_file(bin / "orvu-host", root.path() / "bin" / "orvu-host");
+    fs::copy_file(bin / "liborvuplatform.so", root.path() / "bin" / "liborvuplatform.so");
+    fs::copy_file(bin / "liborvu.so", root.path() / "lib" / "liborvu.so");
+    const std::string host = Quote((root.path() / "bin" / "orvu-host").string());
+    const HostRun titles = RunCommand(host + " titles");
+    EXPECT_EQ(titles.exitCode, 0) << titles.err;
+    EXPECT_EQ(titles.out, "ALOS AVNIR\nALOS PRISM\n");
+    const HostRun check = RunCommand(host + " check");
+    EXPECT_EQ(check.exitCode, 2);
+    EXPECT_EQ(check.err, "orvu-host: no dataset given and no bundled sample found\n");
 }
 
 }  // namespace

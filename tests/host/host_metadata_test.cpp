@@ -196,6 +196,9 @@ TEST(HostMetadata, BundledSampleIsTheDefault) {
     EXPECT_TRUE(tree["sensorTypeName"].is_string());
     EXPECT_GT(tree["ephemeris"]["count"].get<int>(), 0);
     EXPECT_EQ(RunHost("check").exitCode, 0);
+    const HostRun explain = RunHost("explain");
+    EXPECT_EQ(explain.exitCode, 0);
+    EXPECT_EQ(explain.out, "no problem found\n");
 }
 
 }  // namespace

@@ -33,11 +33,15 @@ std::string Quote(const std::string& text) {
 }
 
 HostRun RunTool(const std::string& tool, const std::string& arguments) {
+    return RunCommand(Quote(BinDir() + "/" + tool) + " " + arguments);
+}
+
+HostRun RunCommand(const std::string& commandLine) {
     std::random_device seed;
     const fs::path base = fs::temp_directory_path() / ("orvu-host-run-" + std::to_string(seed()));
     const fs::path out = base.string() + ".out";
     const fs::path err = base.string() + ".err";
-    const std::string command = Quote(BinDir() + "/" + tool) + " " + arguments + " >" +
+    const std::string command = commandLine + " >" +
                                 Quote(out.string()) + " 2>" + Quote(err.string());
     const int status = std::system(command.c_str());
     HostRun run;

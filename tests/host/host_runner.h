@@ -15,6 +15,8 @@ std::string BinDir();
 // Runs a program of BinDir() with arguments already quoted for the shell.
 HostRun RunTool(const std::string& tool, const std::string& arguments);
 HostRun RunHost(const std::string& arguments);
+// Runs a whole shell command line.
+HostRun RunCommand(const std::string& commandLine);
 // Single-quoted for the shell.
 std::string Quote(const std::string& text);
 

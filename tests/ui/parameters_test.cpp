@@ -26,7 +26,7 @@ int32_t Put(void*, int32_t, uint32_t, double*) { return 1; }
 
 const UiCommand kNone[] = {{nullptr, nullptr}};
 
-class Parameters : public ::testing::Test {
+class UiParameters : public ::testing::Test {
 protected:
     void SetUp() override {
         UiHostStart(UiHostMode::Print);
@@ -47,7 +47,7 @@ protected:
     HostError* error_ = nullptr;
 };
 
-TEST_F(Parameters, LaterCallsKeepTheKeysTheyLeaveOut) {
+TEST_F(UiParameters, LaterCallsKeepTheKeysTheyLeaveOut) {
     int info = 0;
     UiCellCallback get = &Cell;
     UiSetParameters(table_, &error_, u"rowtitle", u"Rows", u"rowcount", int32_t{3}, u"columncount",
@@ -84,7 +84,7 @@ TEST_F(Parameters, LaterCallsKeepTheKeysTheyLeaveOut) {
     EXPECT_EQ(UiHostCellText(table_, 1, 1), "1,001.50");
 }
 
-TEST_F(Parameters, CellsAreReadOnlyThroughTheGetterRowsBelowTheRowCount) {
+TEST_F(UiParameters, CellsAreReadOnlyThroughTheGetterRowsBelowTheRowCount) {
     int info = 0;
     UiSetParameters(table_, &error_, u"rowcount", int32_t{4}, u"columncount", int32_t{1},
                     u"column", int32_t{0}, u"getcellvalue", static_cast<UiCellCallback>(&Cell),
@@ -103,7 +103,7 @@ TEST_F(Parameters, CellsAreReadOnlyThroughTheGetterRowsBelowTheRowCount) {
     EXPECT_NE(page.find("3000.5"), std::string::npos);
 }
 
-TEST_F(Parameters, AWrongKeyOrValueLeavesAReportAndStopsTheList) {
+TEST_F(UiParameters, AWrongKeyOrValueLeavesAReportAndStopsTheList) {
     struct Case {
         const char* expected;
         void (*call)(UiPart*, HostError**);

@@ -23,7 +23,7 @@ int32_t Cell(void* info, int32_t row, uint32_t column, double* value) {
 }
 const UiCommand kCommands[] = {{u"shut", &Shut}, {nullptr, nullptr}};
 
-class Renderers : public ::testing::Test {
+class UiRenderers : public ::testing::Test {
 protected:
     void SetUp() override {
         UiHostStart(UiHostMode::Print);
@@ -56,7 +56,7 @@ protected:
     HostError* error_ = nullptr;
 };
 
-TEST_F(Renderers, PrintShowsEveryValueAndRowOnceThenCloses) {
+TEST_F(UiRenderers, PrintShowsEveryValueAndRowOnceThenCloses) {
     std::FILE* out = std::tmpfile();
     UiHostPrint(out);
     std::rewind(out);
@@ -76,7 +76,7 @@ TEST_F(Renderers, PrintShowsEveryValueAndRowOnceThenCloses) {
     EXPECT_NE(text.find("<Close>"), std::string::npos);
 }
 
-TEST_F(Renderers, HtmlPageIsSelfContainedWithEscapedValuesAndAllRows) {
+TEST_F(UiRenderers, HtmlPageIsSelfContainedWithEscapedValuesAndAllRows) {
     std::string page = UiHostHtmlPage();
     EXPECT_NE(page.find("<title>Window title</title>"), std::string::npos);
     EXPECT_NE(page.find("&lt;b&gt;&amp;"), std::string::npos);
@@ -94,7 +94,7 @@ TEST_F(Renderers, HtmlPageIsSelfContainedWithEscapedValuesAndAllRows) {
     EXPECT_EQ(g_closed, 0);  // writing the page closes nothing
 }
 
-TEST_F(Renderers, TerminalViewRefusesWithoutATerminal) {
+TEST_F(UiRenderers, TerminalViewRefusesWithoutATerminal) {
     std::string reason;
     if (isatty(0) && isatty(1)) GTEST_SKIP() << "running on a terminal";
     EXPECT_FALSE(UiHostRunTerminal(&reason));

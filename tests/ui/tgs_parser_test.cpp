@@ -10,7 +10,7 @@ bool Parse(const std::string& text, std::vector<TgsNode>* frames, std::string* e
     return TgsParse(text.data(), text.size(), "t.tgs", frames, error);
 }
 
-TEST(TgsParser, ReadsFramesGroupsPartsAndCommands) {
+TEST(UiTgsParser, ReadsFramesGroupsPartsAndCommands) {
     const std::string script =
         "# a comment\n"
         "frame main \"Main \\\"window\\\"\" onclose shut {\n"
@@ -57,7 +57,7 @@ std::string ManyParts(int count) {
     return s + "}";
 }
 
-TEST(TgsParser, ReportsFileLineColumnAndWhatWasExpected) {
+TEST(UiTgsParser, ReportsFileLineColumnAndWhatWasExpected) {
     const BadCase cases[] = {
         {"", "t.tgs:1:1: expected 'frame'"},
         {"  # only a comment\n", "t.tgs:2:1: expected 'frame'"},
@@ -104,7 +104,7 @@ TEST(TgsParser, ReportsFileLineColumnAndWhatWasExpected) {
     }
 }
 
-TEST(TgsParser, RefusesScriptsAboveTheSizeBound) {
+TEST(UiTgsParser, RefusesScriptsAboveTheSizeBound) {
     std::string big = "frame f {}" + std::string(TgsLimits::kMaxBytes, ' ');
     std::vector<TgsNode> frames;
     std::string error;

@@ -32,7 +32,7 @@ int32_t Shut(void*, void* context, void*, void*, HostError**) {
 
 const UiCommand kCommands[] = {{u"shut", &Shut}, {nullptr, nullptr}};
 
-class Toolkit : public ::testing::Test {
+class UiToolkit : public ::testing::Test {
 protected:
     void SetUp() override {
         UiHostStart(UiHostMode::Print);
@@ -49,14 +49,14 @@ protected:
     HostError* error_ = nullptr;
 };
 
-TEST_F(Toolkit, RootIsNullWithoutAUserInterface) {
+TEST_F(UiToolkit, RootIsNullWithoutAUserInterface) {
     UiHostStart(UiHostMode::None);
     EXPECT_EQ(UiRoot(), nullptr);
     UiHostStart(UiHostMode::Html);
     EXPECT_NE(UiRoot(), nullptr);
 }
 
-TEST_F(Toolkit, FindsPartsByColonPathAndShowsCopiesOfValues) {
+TEST_F(UiToolkit, FindsPartsByColonPathAndShowsCopiesOfValues) {
     UiScript* script = Parse(u"ui_sample.tgs");
     ASSERT_NE(script, nullptr) << ChainText(error_);
     UiPart* frame = UiFindPart(script, u"main", &error_);
@@ -86,7 +86,7 @@ TEST_F(Toolkit, FindsPartsByColonPathAndShowsCopiesOfValues) {
     EXPECT_EQ(error_->cause, nullptr);
 }
 
-TEST_F(Toolkit, LooksBesideTheCallingCodeNeverInTheWorkingDirectory) {
+TEST_F(UiToolkit, LooksBesideTheCallingCodeNeverInTheWorkingDirectory) {
     char pattern[] = "/tmp/orvu-ui-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string dir = pattern;
@@ -108,7 +108,7 @@ TEST_F(Toolkit, LooksBesideTheCallingCodeNeverInTheWorkingDirectory) {
     EXPECT_NE(Utf8(error_->message).find("plain file name"), std::string::npos);
 }
 
-TEST_F(Toolkit, ParseErrorsNameTheFileLineAndColumn) {
+TEST_F(UiToolkit, ParseErrorsNameTheFileLineAndColumn) {
     WriteScriptBesideProgram("ui_broken.tgs", "frame main {\n  text\n}\n");
     EXPECT_EQ(Parse(u"ui_broken.tgs"), nullptr);
     ASSERT_NE(error_, nullptr);
@@ -117,7 +117,7 @@ TEST_F(Toolkit, ParseErrorsNameTheFileLineAndColumn) {
     EXPECT_EQ(UiHostLiveFrameCount(), 0);
 }
 
-TEST_F(Toolkit, EveryCommandTheScriptNamesMustBeBound) {
+TEST_F(UiToolkit, EveryCommandTheScriptNamesMustBeBound) {
     WriteScriptBesideProgram("ui_unbound.tgs", "frame f { button b command launch }\n");
     EXPECT_EQ(Parse(u"ui_unbound.tgs"), nullptr);
     ASSERT_NE(error_, nullptr);
@@ -125,7 +125,7 @@ TEST_F(Toolkit, EveryCommandTheScriptNamesMustBeBound) {
               std::string::npos);
 }
 
-TEST_F(Toolkit, StaleAndNullHandlesLeaveReportsNotCrashes) {
+TEST_F(UiToolkit, StaleAndNullHandlesLeaveReportsNotCrashes) {
     UiScript* script = Parse(u"ui_sample.tgs");
     UiPart* frame = UiFindPart(script, u"main", &error_);
     UiPart* name = UiFindPart(script, u"main:name", &error_);
@@ -144,7 +144,7 @@ TEST_F(Toolkit, StaleAndNullHandlesLeaveReportsNotCrashes) {
     EXPECT_EQ(Utf8(error_->message), "not a live script");
 }
 
-TEST_F(Toolkit, CloseFiresTheHandlerWithTheContextAndForgetsIt) {
+TEST_F(UiToolkit, CloseFiresTheHandlerWithTheContextAndForgetsIt) {
     for (bool handlerRemoves : {true, false}) {
         UiScript* script = Parse(u"ui_sample.tgs");
         UiPart* frame = UiFindPart(script, u"main", &error_);
@@ -165,7 +165,7 @@ TEST_F(Toolkit, CloseFiresTheHandlerWithTheContextAndForgetsIt) {
     }
 }
 
-TEST_F(Toolkit, ButtonsFireTheirCommand) {
+TEST_F(UiToolkit, ButtonsFireTheirCommand) {
     UiScript* script = Parse(u"ui_sample.tgs");
     UiPart* frame = UiFindPart(script, u"main", &error_);
     UiShowFrame(frame, &error_);

@@ -69,7 +69,7 @@ struct FailCase {
     std::string chainTail;  // after the three links above the toolkit's report
 };
 
-TEST(EditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
+TEST(ViewerEditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
     const std::string good = ReadAll(BinDir() + "orvu.tgs");
     ASSERT_NE(good.find("warppropframe"), std::string::npos);
     const std::string open = "EditSensorMetaData 738: SensorInfoCreate failed <- "
@@ -111,7 +111,7 @@ TEST(EditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
     UiHostReset();
 }
 
-TEST(EditExport, TheInstalledScriptOpensTheWindowBesideTheModule) {
+TEST(ViewerEditExport, TheInstalledScriptOpensTheWindowBesideTheModule) {
     void* handle = dlopen((BinDir() + "liborvu.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto edit = reinterpret_cast<decltype(&orvuEditSensorMetaData)>(

@@ -6,7 +6,7 @@
 
 namespace {
 
-class Form : public ::testing::Test {
+class ViewerForm : public ::testing::Test {
 protected:
     void SetUp() override { UiHostStart(UiHostMode::Print); }
     void TearDown() override {
@@ -16,7 +16,7 @@ protected:
     HostError* error_ = nullptr;
 };
 
-TEST_F(Form, BuildFindsEveryPartAndLeavesBothTablesEmpty) {
+TEST_F(ViewerForm, BuildFindsEveryPartAndLeavesBothTablesEmpty) {
     SensorInfo* info = SensorInfoCreate(1, u"/a/b/VOL-X", &error_);
     ASSERT_NE(info, nullptr) << Chain(error_);
     EXPECT_EQ(error_, nullptr);
@@ -78,7 +78,7 @@ TEST_F(Form, BuildFindsEveryPartAndLeavesBothTablesEmpty) {
     EXPECT_EQ(UiHostLiveFrameCount(), 0);
 }
 
-TEST_F(Form, WithoutARootTheRecordHasNoForm) {
+TEST_F(ViewerForm, WithoutARootTheRecordHasNoForm) {
     UiHostStart(UiHostMode::None);
     SensorInfo* info = SensorInfoCreate(0, u"/x/VOL-Y", &error_);
     ASSERT_NE(info, nullptr);
@@ -89,7 +89,7 @@ TEST_F(Form, WithoutARootTheRecordHasNoForm) {
     SensorInfoRelease(info);
 }
 
-TEST_F(Form, AnIndexOutsideTheTitleTableIsRefused) {
+TEST_F(ViewerForm, AnIndexOutsideTheTitleTableIsRefused) {
     for (int32_t index : {2, -1}) {
         EXPECT_EQ(SensorInfoCreate(index, u"/x/VOL-Y", &error_), nullptr);
         EXPECT_EQ(Chain(error_), "SensorInfoCreate 1100: Unknown sensor instance");

@@ -28,7 +28,7 @@ struct Fixture {
     }
 };
 
-TEST(CellGetters, KnownColumnsGiveTheNodeValue) {
+TEST(ViewerCellGetters, KnownColumnsGiveTheNodeValue) {
     Fixture f;
     for (int32_t row = 0; row < 2; ++row) {
         for (uint32_t c = 0; c < 6; ++c) {
@@ -44,7 +44,7 @@ TEST(CellGetters, KnownColumnsGiveTheNodeValue) {
     }
 }
 
-TEST(CellGetters, UnknownAndNegativeColumnsAnswerOneAndWriteNothing) {
+TEST(ViewerCellGetters, UnknownAndNegativeColumnsAnswerOneAndWriteNothing) {
     Fixture f;
     const double sentinel = -1234.5678;
     struct Case {
@@ -68,7 +68,7 @@ TEST(CellGetters, UnknownAndNegativeColumnsAnswerOneAndWriteNothing) {
     }
 }
 
-TEST(CellGetters, NullInfoAndRowsOutsideTheListAnswerZero) {
+TEST(ViewerCellGetters, NullInfoAndRowsOutsideTheListAnswerZero) {
     Fixture f;
     const double sentinel = 99.0;
     for (Getter g : {static_cast<Getter>(&GetEphemerisCellValue), static_cast<Getter>(&GetAttitudeCellValue)}) {

@@ -29,7 +29,7 @@ std::string Shell(const std::string& command, int* status = nullptr) {
     return out;
 }
 
-class HostView : public ::testing::Test {
+class ViewerHostView : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/orvu-hostview-XXXXXX";
@@ -66,7 +66,7 @@ size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST_F(HostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
+TEST_F(ViewerHostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
     if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
     int rc = -1;
     Shell(Bin() + "orvu-host view --html " + dir_ + "/page.html " + volume_, &rc);
@@ -110,7 +110,7 @@ TEST_F(HostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
     }
 }
 
-TEST_F(HostView, WithoutATerminalTheWindowIsPrintedOnceAndClosed) {
+TEST_F(ViewerHostView, WithoutATerminalTheWindowIsPrintedOnceAndClosed) {
     int rc = -1;
     std::string out = Shell(Bin() + "orvu-host view " + volume_ + " </dev/null", &rc);
     EXPECT_EQ(rc, 0);

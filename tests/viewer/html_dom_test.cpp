@@ -25,7 +25,7 @@ std::string RunShell(const std::string& command) {
     return out;
 }
 
-TEST(HtmlPage, ChromiumSeesTheSceneTheCornersAndEveryTableRow) {
+TEST(ViewerHtmlPage, ChromiumSeesTheSceneTheCornersAndEveryTableRow) {
     if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
     UiHostStart(UiHostMode::Html);
     SensorMetaData* meta = MakeMetaData();

@@ -10,7 +10,7 @@
 
 namespace {
 
-class Window : public ::testing::Test {
+class ViewerWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         UiHostStart(UiHostMode::Print);
@@ -38,7 +38,7 @@ protected:
     HostError* error_ = nullptr;
 };
 
-TEST_F(Window, HeaderCarriesTheWholePathInTheTitleAndNamesInTheParts) {
+TEST_F(ViewerWindow, HeaderCarriesTheWholePathInTheTitleAndNamesInTheParts) {
     SensorInfo* info = Open();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->shown, 1);
@@ -50,7 +50,7 @@ TEST_F(Window, HeaderCarriesTheWholePathInTheTitleAndNamesInTheParts) {
     EXPECT_EQ(Narrow(info->title), "ALOS PRISM");
 }
 
-TEST_F(Window, GroupsShowTheirValuesDatesAndTimes) {
+TEST_F(ViewerWindow, GroupsShowTheirValuesDatesAndTimes) {
     SensorInfo* info = Open();
     ASSERT_NE(info, nullptr);
     struct Expect {
@@ -104,7 +104,7 @@ TEST_F(Window, GroupsShowTheirValuesDatesAndTimes) {
     EXPECT_EQ(Bits(scan), Bits(0.0003700001));
 }
 
-TEST_F(Window, LoadingGivesEachTableItsRecordsRowsAndFormats) {
+TEST_F(ViewerWindow, LoadingGivesEachTableItsRecordsRowsAndFormats) {
     SensorInfo* info = Open();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(UiHostRowCount(info->ephemerisTable), 3);
@@ -132,7 +132,7 @@ TEST_F(Window, LoadingGivesEachTableItsRecordsRowsAndFormats) {
     EXPECT_EQ(UiHostCellText(info->attitudeTable, 3, 6), "0.845000000000");
 }
 
-TEST_F(Window, TwoWindowsOnOneRecordAreIndependent) {
+TEST_F(ViewerWindow, TwoWindowsOnOneRecordAreIndependent) {
     SensorInfo* first = Open();
     SensorInfo* second = Open();
     ASSERT_NE(first, nullptr);
@@ -150,7 +150,7 @@ TEST_F(Window, TwoWindowsOnOneRecordAreIndependent) {
     EXPECT_EQ(Value(secondFrame, "scenegroup:sceneId"), "ALPSMW012345678");
 }
 
-TEST_F(Window, TheWindowOutlivesTheHostsRecord) {
+TEST_F(ViewerWindow, TheWindowOutlivesTheHostsRecord) {
     SensorInfo* info = Open();
     ASSERT_NE(info, nullptr);
     UiPart* frame = info->frame;
@@ -164,7 +164,7 @@ TEST_F(Window, TheWindowOutlivesTheHostsRecord) {
     EXPECT_EQ(Value(frame, "scenegroup:LLLat"), "35.625");
 }
 
-TEST_F(Window, AnAbsentTimeRecordShowsAnEmptyText) {
+TEST_F(ViewerWindow, AnAbsentTimeRecordShowsAnEmptyText) {
     SensorInfo* info = Open();
     ASSERT_NE(info, nullptr);
     // A copy of a record from a failed extraction may lack its time records.
@@ -184,7 +184,7 @@ TEST_F(Window, AnAbsentTimeRecordShowsAnEmptyText) {
     EXPECT_EQ(Value(info->frame, "attitudegroup:numPointAtt"), "4");
 }
 
-TEST_F(Window, AMissingNodeListGivesRowsThatReadZero) {
+TEST_F(ViewerWindow, AMissingNodeListGivesRowsThatReadZero) {
     NodeList* nodes = meta_->attitude->nodes;
     for (int i = 0; i < nodes->count; ++i) HostFree(static_cast<AttitudeNode*>(nodes->nodes)[i].time);
     HostFree(nodes->nodes);
@@ -199,7 +199,7 @@ TEST_F(Window, AMissingNodeListGivesRowsThatReadZero) {
     }
 }
 
-TEST_F(Window, ARowCountAboveTheListsEntriesNeverReadsPastIt) {
+TEST_F(ViewerWindow, ARowCountAboveTheListsEntriesNeverReadsPastIt) {
     meta_->ephemeris->count = 3;
     meta_->ephemeris->nodes->count = 2;  // a count the list does not hold
     SensorInfo* info = Open();
@@ -210,7 +210,7 @@ TEST_F(Window, ARowCountAboveTheListsEntriesNeverReadsPastIt) {
     meta_->ephemeris->nodes->count = 3;  // so the host's record releases all of it
 }
 
-TEST_F(Window, WithoutAUserInterfaceNothingStaysBehind) {
+TEST_F(ViewerWindow, WithoutAUserInterfaceNothingStaysBehind) {
     UiHostStart(UiHostMode::None);
     EXPECT_EQ(orvuEditSensorMetaData(meta_, nullptr, &error_), 0);
     EXPECT_EQ(error_, nullptr);
@@ -220,7 +220,7 @@ TEST_F(Window, WithoutAUserInterfaceNothingStaysBehind) {
     // the sanitizer build and valgrind hold this test to it.
 }
 
-TEST_F(Window, ClosingReleasesTheWindowAndTheToolkitForgetsIt) {
+TEST_F(ViewerWindow, ClosingReleasesTheWindowAndTheToolkitForgetsIt) {
     SensorInfo* info = Open();
     ASSERT_NE(info, nullptr);
     UiPart* frame = info->frame;

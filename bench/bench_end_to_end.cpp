@@ -1,0 +1,319 @@
+// The plug-in as a host drives it (dlopen, orvuIsFileValid,
+// orvuExtractSensorMetaData, orvuExtractGenericParams, release) against the
+// least any implementation must do: one positioned read of each metadata
+// range. Also the full-size scene against one-line image files, the bytes
+// the process reads, and recognition in a crowded directory against one
+// bare scan of it. Each figure is a ratio within this one run.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/host_core.h"
+#include "host/orbit_math.h"
+#include "orvu/orvu.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Module {
+    decltype(&orvuIsFileValid) isFileValid = nullptr;
+    decltype(&orvuExtractSensorMetaData) extractSensorMetaData = nullptr;
+    decltype(&orvuExtractGenericParams) extractGenericParams = nullptr;
+    decltype(&orvuFreeSensorMetaData) freeSensorMetaData = nullptr;
+};
+
+// A byte range one metadata read must cover.
+struct Range {
+    std::string path;
+    uint64_t offset;
+    uint64_t length;
+};
+
+struct Scene {
+    std::string volume;
+    std::u16string wideVolume;
+    std::vector<Range> ranges;  // grouped by file, in file order
+    uint64_t metadataBytes = 0;
+    uint64_t metadataBytesWithoutTrailer = 0;
+};
+
+Module g_module;
+std::string g_root;
+std::map<std::string, Scene> g_scenes;
+std::string g_crowdedDir;
+std::u16string g_crowdedVolume;
+
+std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+uint32_t BigU32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+bool ReadExactly(int fd, uint64_t offset, void* buffer, size_t length) {
+    return pread(fd, buffer, length, off_t(offset)) == ssize_t(length);
+}
+
+// The volume, leader, supplementary and trailer files whole; of each image
+// file its descriptor record and the prefix of its first image record.
+Scene Describe(const std::string& dir) {
+    Scene scene;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string path = dir + "/" + name;
+        const std::string kind = name.substr(0, 4);
+        if (kind == "VOL-") scene.volume = path;
+        if (kind == "VOL-" || kind == "LED-" || kind == "SUP-" || kind == "TRL-") {
+            const uint64_t size = fs::file_size(path);
+            scene.ranges.push_back({path, 0, size});
+            scene.metadataBytes += size;
+            if (kind != "TRL-") scene.metadataBytesWithoutTrailer += size;
+        } else if (kind == "IMG-") {
+            const int fd = open(path.c_str(), O_RDONLY);
+            uint8_t descriptor[720];
+            if (fd < 0 || !ReadExactly(fd, 0, descriptor, sizeof descriptor)) std::abort();
+            const uint32_t descriptorLength = BigU32(descriptor + 8);
+            const uint32_t prefix = uint32_t(std::atoi(std::string(
+                reinterpret_cast<const char*>(descriptor) + 280, 4).c_str()));
+            close(fd);
+            scene.ranges.push_back({path, 0, uint64_t(descriptorLength) + prefix});
+            scene.metadataBytes += descriptorLength + prefix;
+            scene.metadataBytesWithoutTrailer += descriptorLength + prefix;
+        }
+    }
+    scene.wideVolume = Widen(scene.volume);
+    return scene;
+}
+
+// The baseline: open each file once, one pread of each range, close.
+uint64_t ReadMetadataOnce(const Scene& scene, std::vector<uint8_t>& buffer) {
+    uint64_t sum = 0;
+    for (const Range& r : scene.ranges) {
+        const int fd = open(r.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) std::abort();
+        if (buffer.size() < r.length) buffer.resize(r.length);
+        if (!ReadExactly(fd, r.offset, buffer.data(), r.length)) std::abort();
+        sum += buffer[r.length - 1];
+        close(fd);
+    }
+    return sum;
+}
+
+// What a host does for one scene a user picks.
+bool RunModule(const Scene& scene) {
+    int32_t flag = 0;
+    const int32_t valid = g_module.isFileValid(scene.wideVolume.c_str(), nullptr, &flag);
+    char16_t* path = const_cast<char16_t*>(scene.wideVolume.c_str());
+    OrvuFileNames names = {path, nullptr, nullptr, path};
+    OrvuDataset dataset = {nullptr, &names};
+    HostError* error = nullptr;
+    SensorMetaData* metadata = g_module.extractSensorMetaData(&dataset, nullptr, &error);
+    int32_t hostInt = 0;
+    void* hostPointer = nullptr;
+    GenericPushbroomParams* params =
+        metadata == nullptr ? nullptr
+                            : g_module.extractGenericParams(metadata, nullptr, nullptr, &hostInt,
+                                                            &hostPointer, &error);
+    const bool ok = valid == 1 && metadata != nullptr && params != nullptr && error == nullptr &&
+                    params->sampleCount > 0;
+    benchmark::DoNotOptimize(params);
+    ReleaseGenericParams(params);
+    g_module.freeSensorMetaData(metadata);
+    ErrorDispose(&error);
+    return ok;
+}
+
+size_t ScanDirectory(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) std::abort();
+    size_t n = 0;
+    while (const dirent* e = readdir(d)) n += e->d_name[0] != 0;
+    closedir(d);
+    return n;
+}
+
+void BM_Module(benchmark::State& state, const char* name) {
+    const Scene& scene = g_scenes.at(name);
+    for (auto _ : state) {
+        if (!RunModule(scene)) state.SkipWithError("the module rejected the scene");
+    }
+}
+
+void BM_Baseline(benchmark::State& state, const char* name) {
+    const Scene& scene = g_scenes.at(name);
+    std::vector<uint8_t> buffer;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadMetadataOnce(scene, buffer));
+}
+
+void BM_IsFileValidCrowded(benchmark::State& state) {
+    for (auto _ : state) {
+        int32_t flag = 0;
+        if (g_module.isFileValid(g_crowdedVolume.c_str(), nullptr, &flag) != 1) {
+            state.SkipWithError("the module rejected the scene");
+        }
+    }
+}
+
+void BM_DirectoryScanCrowded(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ScanDirectory(g_crowdedDir));
+}
+
+BENCHMARK_CAPTURE(BM_Module, prism_full, "prism_full");
+BENCHMARK_CAPTURE(BM_Baseline, prism_full, "prism_full");
+BENCHMARK_CAPTURE(BM_Module, prism_one_line, "prism_one_line");
+BENCHMARK_CAPTURE(BM_Baseline, prism_one_line, "prism_one_line");
+BENCHMARK_CAPTURE(BM_Module, avnir2, "avnir2");
+BENCHMARK_CAPTURE(BM_Baseline, avnir2, "avnir2");
+BENCHMARK(BM_IsFileValidCrowded);
+BENCHMARK(BM_DirectoryScanCrowded);
+
+// Keeps each benchmark's fastest repetition: on a shared machine noise only
+// ever adds time.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            const double t = run.GetAdjustedCPUTime();
+            auto it = best_.find(name);
+            if (it == best_.end() || t < it->second) best_[name] = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Ratio(const std::string& a, const std::string& b) const {
+        const auto x = best_.find(a), y = best_.find(b);
+        return x == best_.end() || y == best_.end() ? std::numeric_limits<double>::quiet_NaN()
+                                                    : x->second / y->second;
+    }
+
+private:
+    std::map<std::string, double> best_;
+};
+
+uint64_t ReadChars() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+// Bytes the process reads during one host pass, less what reading the
+// counter itself costs.
+uint64_t ModuleReadBytes(const Scene& scene) {
+    const uint64_t a = ReadChars();
+    const uint64_t b = ReadChars();
+    const uint64_t counter = b - a;
+    const uint64_t before = ReadChars();
+    if (!RunModule(scene)) std::abort();
+    const uint64_t after = ReadChars();
+    return after - before - counter;
+}
+
+bool Run(const std::string& command) {
+    if (std::system(command.c_str()) == 0) return true;
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return false;
+}
+
+bool MakeDatasets() {
+    char pattern[] = "/tmp/orvu-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return false;
+    g_root = pattern;
+    const std::string synth = ORVU_SYNTH_PATH;
+    const std::string quiet = " > /dev/null";
+    if (!Run(synth + " --sensor prism --out " + g_root + "/prism_full" + quiet) ||
+        !Run(synth + " --sensor prism --lines 1 --out " + g_root + "/prism_one_line" + quiet) ||
+        !Run(synth + " --sensor avnir2 --out " + g_root + "/avnir2" + quiet) ||
+        !Run(synth + " --sensor prism --lines 1 --out " + g_root + "/crowded" + quiet)) {
+        return false;
+    }
+    for (const char* name : {"prism_full", "prism_one_line", "avnir2"}) {
+        g_scenes[name] = Describe(g_root + "/" + name);
+    }
+    g_crowdedDir = g_root + "/crowded";
+    for (int i = 0; i < 10000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/photo_%05d.jpg", i);
+        std::ofstream(g_crowdedDir + name).put('x');
+    }
+    g_crowdedVolume = Widen(Describe(g_crowdedDir).volume);
+    return true;
+}
+
+bool LoadModule() {
+    void* handle = dlopen(ORVU_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    g_module.isFileValid = reinterpret_cast<decltype(&orvuIsFileValid)>(dlsym(handle, "orvuIsFileValid"));
+    g_module.extractSensorMetaData = reinterpret_cast<decltype(&orvuExtractSensorMetaData)>(
+        dlsym(handle, "orvuExtractSensorMetaData"));
+    g_module.extractGenericParams = reinterpret_cast<decltype(&orvuExtractGenericParams)>(
+        dlsym(handle, "orvuExtractGenericParams"));
+    g_module.freeSensorMetaData = reinterpret_cast<decltype(&orvuFreeSensorMetaData)>(
+        dlsym(handle, "orvuFreeSensorMetaData"));
+    return g_module.isFileValid != nullptr && g_module.extractSensorMetaData != nullptr &&
+           g_module.extractGenericParams != nullptr && g_module.freeSensorMetaData != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!LoadModule() || !MakeDatasets()) {
+        std::fprintf(stderr, "cannot load %s or write the datasets\n", ORVU_MODULE_PATH);
+        return 1;
+    }
+    for (auto& [name, scene] : g_scenes) {
+        if (!RunModule(scene)) {
+            std::fprintf(stderr, "the module rejects %s\n", scene.volume.c_str());
+            return 1;
+        }
+    }
+    // Read counts come before the timing loops, so that every figure is of
+    // a warm cache, as the timings are.
+    std::map<std::string, uint64_t> readBytes;
+    for (auto& [name, scene] : g_scenes) readBytes[name] = ModuleReadBytes(scene);
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const char* name : {"prism_full", "prism_one_line", "avnir2"}) {
+        std::printf("ratio end_to_end/%s module/baseline = %.3f\n", name,
+                    reporter.Ratio(std::string("BM_Module/") + name, std::string("BM_Baseline/") + name));
+    }
+    std::printf("ratio image_size module prism_full/prism_one_line = %.3f\n",
+                reporter.Ratio("BM_Module/prism_full", "BM_Module/prism_one_line"));
+    std::printf("ratio crowded_directory isFileValid/scan = %.3f\n",
+                reporter.Ratio("BM_IsFileValidCrowded", "BM_DirectoryScanCrowded"));
+    for (const auto& [name, scene] : g_scenes) {
+        std::printf("bytes %s read=%llu metadata=%llu ratio=%.3f without_trailer=%llu ratio=%.3f\n",
+                    name.c_str(), static_cast<unsigned long long>(readBytes[name]),
+                    static_cast<unsigned long long>(scene.metadataBytes),
+                    double(readBytes[name]) / double(scene.metadataBytes),
+                    static_cast<unsigned long long>(scene.metadataBytesWithoutTrailer),
+                    double(readBytes[name]) / double(scene.metadataBytesWithoutTrailer));
+    }
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(g_root, ignored);
+    return 0;
+}
