@@ -115,10 +115,20 @@ uint64_t ReadMetadataOnce(const Scene& scene, std::vector<uint8_t>& buffer) {
     return sum;
 }
 
+bool g_markCalls = false;
+
+// A line on stderr between exports, so that a system-call trace shows which
+// export made which reads.
+void Mark(const char* text) {
+    if (g_markCalls) (void)!write(2, text, std::strlen(text));
+}
+
 // What a host does for one scene a user picks.
 bool RunModule(const Scene& scene) {
     int32_t flag = 0;
+    Mark("@@ orvuIsFileValid\n");
     const int32_t valid = g_module.isFileValid(scene.wideVolume.c_str(), nullptr, &flag);
+    Mark("@@ orvuExtractSensorMetaData\n");
     char16_t* path = const_cast<char16_t*>(scene.wideVolume.c_str());
     OrvuFileNames names = {path, nullptr, nullptr, path};
     OrvuDataset dataset = {nullptr, &names};
@@ -126,6 +136,7 @@ bool RunModule(const Scene& scene) {
     SensorMetaData* metadata = g_module.extractSensorMetaData(&dataset, nullptr, &error);
     int32_t hostInt = 0;
     void* hostPointer = nullptr;
+    Mark("@@ orvuExtractGenericParams\n");
     GenericPushbroomParams* params =
         metadata == nullptr ? nullptr
                             : g_module.extractGenericParams(metadata, nullptr, nullptr, &hostInt,
@@ -136,6 +147,7 @@ bool RunModule(const Scene& scene) {
     ReleaseGenericParams(params);
     g_module.freeSensorMetaData(metadata);
     ErrorDispose(&error);
+    Mark("@@ end\n");
     return ok;
 }
 
@@ -280,6 +292,19 @@ int main(int argc, char** argv) {
     if (!LoadModule() || !MakeDatasets()) {
         std::fprintf(stderr, "cannot load %s or write the datasets\n", ORVU_MODULE_PATH);
         return 1;
+    }
+    // --trace-once: one marked host pass per scene, for a system-call trace.
+    if (argc > 1 && std::strcmp(argv[1], "--trace-once") == 0) {
+        g_markCalls = true;
+        bool ok = true;
+        for (auto& [name, scene] : g_scenes) {
+            const std::string line = "@@ scene " + scene.volume + "\n";
+            Mark(line.c_str());
+            ok = RunModule(scene) && ok;
+        }
+        std::error_code ignored;
+        fs::remove_all(g_root, ignored);
+        return ok ? 0 : 1;
     }
     for (auto& [name, scene] : g_scenes) {
         if (!RunModule(scene)) {

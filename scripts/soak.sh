@@ -66,7 +66,7 @@ for h in $harnesses; do
       -print_final_stats=1 -artifact_prefix="$dir/artifacts/" \
       -jobs="$workers" -workers="$workers" "$dir/corpus" >"$dir/logs/parent.txt" 2>&1)
   execs=$(cat "$dir/logs/"fuzz-*.log 2>/dev/null |
-    awk -F': *' '/stat::number_of_executed_units/ {s += $2} END {print s + 0}')
+    awk -F': *' '/stat::number_of_executed_units/ {s += $NF} END {print s + 0}')
   # Coverage of the whole corpus the workers built, measured in one pass.
   "$bin" -runs=0 -rss_limit_mb=2048 "$dir/corpus" >"$dir/logs/coverage.txt" 2>&1
   cov=$(grep -Eo 'INITED cov: [0-9]+ ft: [0-9]+' "$dir/logs/coverage.txt" | tail -1)

@@ -62,20 +62,37 @@ std::u16string ScenePart(const std::u16string& volumePath) {
     return stem.size() > kVolumePrefix ? stem.substr(kVolumePrefix) : std::u16string();
 }
 
-DatasetFiles FindDatasetFiles(const std::u16string& volumePath) {
+DatasetFiles NameDatasetFiles(const std::u16string& volumePath) {
     DatasetFiles files;
     const size_t start = NameStart(volumePath);
-    const std::u16string dir = volumePath.substr(0, start);
-    files.volume = Entry(dir, volumePath.substr(start));
+    files.volume = Entry(volumePath.substr(0, start), volumePath.substr(start));
     const std::u16string scene = ScenePart(volumePath);
     // Names of files not found still name them in reasons.
     files.leader.name = u"LED-" + scene;
     files.trailer.name = u"TRL-" + scene;
     files.supplement.name = u"SUP-" + scene;
+    return files;
+}
+
+void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files) {
+    const std::u16string dir = volumePath.substr(0, NameStart(volumePath));
+    const std::u16string scene = ScenePart(volumePath);
     std::vector<std::u16string> names;
-    if (scene.empty() || !ReadDirectoryNames(dir.empty() ? u"." : dir.c_str(), &names)) return files;
+    if (scene.empty() || !ReadDirectoryNames(dir.empty() ? u"." : dir.c_str(), &names)) return;
+    // Only names of a dataset kind can match; sorting just those keeps a
+    // directory of many unrelated files cheap and gives the same order.
+    const auto unrelated = [](const std::u16string& name) {
+        return !KindIs(name, u"LED-") && !KindIs(name, u"TRL-") && !KindIs(name, u"SUP-") &&
+               !KindIs(name, u"IMG-");
+    };
+    names.erase(std::remove_if(names.begin(), names.end(), unrelated), names.end());
     std::sort(names.begin(), names.end());
-    for (const std::u16string& name : names) Match(dir, name, scene, &files);
+    for (const std::u16string& name : names) Match(dir, name, scene, files);
+}
+
+DatasetFiles FindDatasetFiles(const std::u16string& volumePath) {
+    DatasetFiles files = NameDatasetFiles(volumePath);
+    FindSiblingFiles(volumePath, &files);
     return files;
 }
 

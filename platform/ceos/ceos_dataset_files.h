@@ -22,7 +22,13 @@ struct DatasetFiles {
 
 // The scene part: the volume stem from its fifth character on.
 std::u16string ScenePart(const std::u16string& volumePath);
-// Looks the siblings up in the volume's directory. May throw std::bad_alloc.
+// The volume's own entry and the names its siblings would have, without
+// reading the directory: all that reading the volume file needs.
+DatasetFiles NameDatasetFiles(const std::u16string& volumePath);
+// Looks the siblings of files->volume up in its directory. May throw
+// std::bad_alloc.
+void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files);
+// Both of the above. May throw std::bad_alloc.
 DatasetFiles FindDatasetFiles(const std::u16string& volumePath);
 
 }  // namespace ceos

@@ -22,7 +22,13 @@ uint16_t BigU16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
 
 double BigF64(const uint8_t* p) {
     uint64_t u = 0;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // One load and a byte swap: attitude records hold thousands of these.
+    std::memcpy(&u, p, sizeof u);
+    u = __builtin_bswap64(u);
+#else
     for (int i = 0; i < 8; ++i) u = (u << 8) | p[i];
+#endif
     double v;
     std::memcpy(&v, &u, sizeof v);
     return v;

@@ -91,15 +91,24 @@ void NoteMissingSupRecords(CeosReaderState* s) {
 
 void OpenDataset(CeosReaderState* s) {
     s->opened = true;
-    s->files = FindDatasetFiles(s->volumePath);
+    // The volume alone answers Open and the image-file count; the
+    // directory is read when the other files are.
+    s->files = NameDatasetFiles(s->volumePath);
     RecordFile file;
     if (file.Open(s->files.volume.path, s->files.volume.name, &s->problem)) {
         ReadVolume(file, &s->volume, &s->problem);
     }
 }
 
+void FindSiblings(CeosReaderState* s) {
+    if (s->siblingsFound) return;
+    s->siblingsFound = true;
+    FindSiblingFiles(s->volumePath, &s->files);
+}
+
 void ReadDataset(CeosReaderState* s) {
     s->read = true;
+    FindSiblings(s);
     RecordFile leader;
     if (OpenFile(s->files.leader, &leader, &s->problem)) ReadLeader(leader, &s->leader, &s->problem);
     ReadImages(s);

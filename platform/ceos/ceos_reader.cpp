@@ -68,6 +68,8 @@ int32_t CeosReader::MinCcdNumber() {
     if (state_ == nullptr) return -1;
     try {
         if (!state_->opened) ceos::OpenDataset(state_);
+        // Without pointers in the volume the image file names tell.
+        if (!(state_->volume.ok && state_->volume.minCcd >= 0)) ceos::FindSiblings(state_);
         return ceos::LowestCcd(*state_);
     } catch (...) {
         NoteMemory(state_);

@@ -14,6 +14,7 @@ struct CeosReaderState {
     ceos::DatasetFiles files;
     ceos::Problem problem;
     bool opened = false;
+    bool siblingsFound = false;       // the directory is read only when needed
     bool read = false;
     ceos::VolumeData volume;
     ceos::LeaderData leader;
@@ -29,6 +30,8 @@ namespace ceos {
 // The steps of Open and Read.
 void OpenDataset(CeosReaderState* s);
 void ReadDataset(CeosReaderState* s);
+// Reads the volume's directory for its siblings, once.
+void FindSiblings(CeosReaderState* s);
 // The lowest CCD or band number: from the volume's image file pointers,
 // else from the image file names ("IMG-0d-..."), else -1.
 int32_t LowestCcd(const CeosReaderState& s);

@@ -2,21 +2,24 @@
 
 #include "ceos/ceos_fields.h"
 
+#include <cstring>
+
 namespace ceos {
 
 bool RecordFile::Open(const std::u16string& path, const std::u16string& name, Problem* problem) {
     name_ = name;
-    const NativeEntry kind = NativeEntryKind(path.c_str());
-    if (kind == NativeEntry::Missing) {
-        problem->NoteFile(name_, "file is missing");
-        return false;
-    }
-    if (kind != NativeEntry::RegularFile) {
-        problem->NoteFile(name_, "not a regular file");
-        return false;
-    }
+    headOffset_ = kNoHead;
+    // The open itself tells a readable regular file; the kind of entry is
+    // asked only to say why one is not.
     if (!file_.Open(path.c_str())) {
-        problem->NoteFile(name_, "cannot be opened for reading");
+        const NativeEntry kind = NativeEntryKind(path.c_str());
+        if (kind == NativeEntry::Missing) {
+            problem->NoteFile(name_, "file is missing");
+        } else if (kind != NativeEntry::RegularFile) {
+            problem->NoteFile(name_, "not a regular file");
+        } else {
+            problem->NoteFile(name_, "cannot be opened for reading");
+        }
         return false;
     }
     if (file_.Size() == 0) {
@@ -34,9 +37,17 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
                             "file ends at byte " + std::to_string(file_.Size()) + ", before the record");
         return false;
     }
-    if (!file_.ReadAt(offset, head, sizeof head)) {
-        problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
-        return false;
+    // A caller that looks at a record's header before reading the record
+    // gets the header from the first read, not from the file again.
+    if (headOffset_ == offset) {
+        std::memcpy(head, head_, sizeof head);
+    } else {
+        if (!file_.ReadAt(offset, head, sizeof head)) {
+            problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
+            return false;
+        }
+        std::memcpy(head_, head, sizeof head);
+        headOffset_ = offset;
     }
     const uint32_t length = BigU32(head + header::kRecordLength.offset);
     const uint8_t type = head[header::kType.offset];
@@ -65,8 +76,11 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
     }
     const uint32_t wanted =
         spec.readBytes == 0 || spec.readBytes > length ? length : spec.readBytes;
-    out->bytes.assign(wanted, 0);
-    if (!file_.ReadAt(offset, out->bytes.data(), wanted)) {
+    out->bytes.resize(wanted);
+    const uint32_t fromHead = wanted < header::kLength ? wanted : header::kLength;
+    std::memcpy(out->bytes.data(), head, fromHead);
+    if (wanted > fromHead &&
+        !file_.ReadAt(offset + fromHead, out->bytes.data() + fromHead, wanted - fromHead)) {
         problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
         return false;
     }

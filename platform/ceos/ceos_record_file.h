@@ -44,8 +44,12 @@ public:
                     Problem* problem) const;
 
 private:
+    static constexpr uint64_t kNoHead = ~uint64_t(0);
     NativeFile file_;
     std::u16string name_;
+    // The header read last and where it starts.
+    mutable uint8_t head_[header::kLength] = {};
+    mutable uint64_t headOffset_ = kNoHead;
 };
 
 }  // namespace ceos

@@ -72,6 +72,11 @@ Value ReadValue(ValueType type, va_list* args) {
     return v;
 }
 
+bool Refuse(std::u16string* reason, const std::u16string& why) {
+    *reason = why;
+    return false;
+}
+
 // False with a reason when the value is out of bounds.
 bool ApplyTableKey(UiTable* t, const std::u16string& key, const Value& v, int32_t* column,
                    std::u16string* reason) {
@@ -81,15 +86,15 @@ bool ApplyTableKey(UiTable* t, const std::u16string& key, const Value& v, int32_
     else if (key == u"alwaysshowverticalscrollbar") t->verticalScrollbar = v.integer;
     else if (key == u"alwaysshowhorizontalscrollbar") t->horizontalScrollbar = v.integer;
     else if (key == u"rowcount") {
-        if (v.integer < 0 || v.integer > kMaxRows) return *reason = u"rowcount out of range", false;
+        if (v.integer < 0 || v.integer > kMaxRows) return Refuse(reason, u"rowcount out of range");
         t->rowCount = v.integer;
     } else if (key == u"columncount") {
         if (v.integer < 0 || v.integer > kMaxColumns) {
-            return *reason = u"columncount out of range", false;
+            return Refuse(reason, u"columncount out of range");
         }
         t->columnCount = v.integer;
     } else if (key == u"column") {
-        if (v.integer < 0 || v.integer >= kMaxColumns) return *reason = u"column out of range", false;
+        if (v.integer < 0 || v.integer >= kMaxColumns) return Refuse(reason, u"column out of range");
         *column = v.integer;
         if (static_cast<int32_t>(t->columns.size()) <= v.integer) t->columns.resize(v.integer + 1);
     }
@@ -108,7 +113,7 @@ bool ApplyColumnKey(UiColumn* c, const std::u16string& key, const Value& v,
     else if (key == u"columnformat") {
         UiCellFormat parsed;
         if (!UiParseCellFormat(v.text, &parsed)) {
-            return *reason = u"unsupported column format '" + v.text + u"'", false;
+            return Refuse(reason, u"unsupported column format '" + v.text + u"'");
         }
         c->format = v.text;
     }

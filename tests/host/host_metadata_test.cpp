@@ -201,4 +201,24 @@ TEST(HostMetadata, BundledSampleIsTheDefault) {
     EXPECT_EQ(explain.out, "no problem found\n");
 }
 
+// A truncated leader: the extraction's report reaches stderr, and explain
+// says what the reader found instead of "no problem found".
+TEST(HostMetadata, TruncatedLeaderIsExplained) {
+    SynthDataset set("--sensor prism --lines 16");
+    if (set.volume().empty()) return;
+    const fs::path vol(set.volume());
+    const fs::path leader = vol.parent_path() / ("LED-" + vol.filename().string().substr(4));
+    fs::resize_file(leader, 100);
+    const HostRun metadata = RunHost("metadata " + Quote(set.volume()));
+    EXPECT_EQ(metadata.exitCode, 1);
+    EXPECT_NE(metadata.err.find("Failed to get sensor ephemeris data"), std::string::npos)
+        << metadata.err;
+    const HostRun explain = RunHost("--json explain " + Quote(set.volume()));
+    EXPECT_EQ(explain.exitCode, 1);
+    const json answer = json::parse(explain.out);
+    ASSERT_TRUE(answer["problem"].is_string()) << explain.out;
+    EXPECT_NE(answer["problem"].get<std::string>().find("LED-"), std::string::npos) << explain.out;
+    EXPECT_EQ(answer["ephemerisCount"], 0);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 std::string ProgramDirectory() {
@@ -12,7 +13,12 @@ std::string ProgramDirectory() {
 }
 
 void WriteScriptBesideProgram(const std::string& name, const std::string& text) {
-    std::ofstream(ProgramDirectory() + name, std::ios::binary) << text;
+    // Test cases run in parallel processes: a reader must never see a
+    // half-written script, so write aside and rename into place.
+    const std::string path = ProgramDirectory() + name;
+    const std::string aside = path + ".tmp" + std::to_string(getpid());
+    std::ofstream(aside, std::ios::binary) << text;
+    std::rename(aside.c_str(), path.c_str());
 }
 
 std::string Utf8(const char16_t* text) {

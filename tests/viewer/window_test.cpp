@@ -220,19 +220,29 @@ TEST_F(ViewerWindow, WithoutAUserInterfaceNothingStaysBehind) {
     // the sanitizer build and valgrind hold this test to it.
 }
 
-TEST_F(ViewerWindow, ClosingReleasesTheWindowAndTheToolkitForgetsIt) {
-    SensorInfo* info = Open();
-    ASSERT_NE(info, nullptr);
-    UiPart* frame = info->frame;
-    UiPart* table = info->attitudeTable;
+TEST_F(ViewerWindow, ClosingFromInsideTheToolkitsLoopIsSafe) {
+    SensorInfo* first = Open();
+    SensorInfo* second = Open();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    UiPart* frames[] = {first->frame, second->frame};
+    UiPart* table = second->attitudeTable;
     std::FILE* sink = std::tmpfile();
-    UiHostPrint(sink);  // prints, then fires "closepropframe" from inside the toolkit
+    // Prints each frame, then fires "closepropframe", which removes the
+    // frame and releases its record while the toolkit walks its frames.
+    UiHostPrint(sink);
+    std::rewind(sink);
+    char head[32] = {0};
+    EXPECT_EQ(std::fread(head, 1, 16, sink), 16u);
     std::fclose(sink);
+    EXPECT_EQ(std::string(head), "== ALOS Metadata");
     EXPECT_EQ(UiHostShownFrameCount(), 0);
     EXPECT_EQ(UiHostLiveFrameCount(), 0);
-    EXPECT_FALSE(UiHostIsLive(frame));
+    for (UiPart* frame : frames) {
+        EXPECT_FALSE(UiHostIsLive(frame));
+        EXPECT_FALSE(UiHostFireClose(frame));
+    }
     EXPECT_EQ(UiHostRowCount(table), -1);
-    EXPECT_FALSE(UiHostFireClose(frame));
 }
 
 }  // namespace

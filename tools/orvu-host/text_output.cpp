@@ -12,8 +12,13 @@ std::string Utf8(const char16_t* text) {
     // Replace what cannot be converted rather than lose the whole text.
     std::u16string cleaned;
     for (const char16_t* p = text; *p != 0; ++p) {
-        const bool surrogate = *p >= 0xD800 && *p <= 0xDFFF;
-        cleaned.push_back(surrogate ? u'\uFFFD' : *p);
+        const bool high = *p >= 0xD800 && *p <= 0xDBFF;
+        if (high && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            cleaned.push_back(*p++);
+            cleaned.push_back(*p);
+        } else {
+            cleaned.push_back(*p >= 0xD800 && *p <= 0xDFFF ? u'\uFFFD' : *p);
+        }
     }
     out.clear();
     WideToUtf8(cleaned.c_str(), &out);
