@@ -74,10 +74,44 @@ NameList* ToNameList(const std::vector<std::u16string>& paths) {
     return list;
 }
 
+#ifndef _WIN32
+// POSIX file systems tell letter case apart, while dataset names are formed
+// with upper-case kinds ("VOL-", "LED-") and media written on Windows carry
+// them in any case. Only when the exact name is missing is the directory
+// scanned once for a regular file whose name differs in letter case alone.
+bool RegularFileIgnoringCase(const char16_t* path) {
+    std::u16string full = path;
+    size_t slash = full.rfind(u'/');
+    std::u16string directory = slash == std::u16string::npos ? u"" : full.substr(0, slash + 1);
+    std::u16string name = slash == std::u16string::npos ? full : full.substr(slash + 1);
+    if (name.empty()) return false;
+    std::vector<std::u16string> names;
+    if (!ReadDirectoryNames(directory.c_str(), &names)) return false;
+    for (const std::u16string& candidate : names) {
+        if (candidate.size() != name.size()) continue;
+        if (!std::equal(candidate.begin(), candidate.end(), name.begin(),
+                        [](char16_t a, char16_t b) { return Fold(a) == Fold(b); }))
+            continue;
+        if (NativeEntryKind((directory + candidate).c_str()) == NativeEntry::RegularFile) return true;
+    }
+    return false;
+}
+#endif
+
 }  // namespace
 
 extern "C" int32_t PathExists(const char16_t* path, HostError** /*error*/) {
-    return NativeEntryKind(path) == NativeEntry::RegularFile ? 1 : 0;
+    if (path == nullptr) return 0;
+    NativeEntry kind = NativeEntryKind(path);
+    if (kind == NativeEntry::RegularFile) return 1;
+#ifndef _WIN32
+    try {
+        if (kind == NativeEntry::Missing && RegularFileIgnoringCase(path)) return 1;
+    } catch (...) {
+        return 0;
+    }
+#endif
+    return 0;
 }
 
 extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t* pattern) {

@@ -103,6 +103,18 @@ TEST_F(FileTests, PathExistsOnlyForRegularFiles) {
     EXPECT_EQ(NativeEntryKind(At("fifo").c_str()), NativeEntry::Other);
 }
 
+TEST_F(FileTests, PathExistsIgnoresLetterCaseOfTheName) {
+    Write("vol-alpsmn012345670-o1b1___f");
+    fs::create_directory(dir_ / "led-alpsmn012345670-o1b1___f");
+    HostError* e = nullptr;
+    EXPECT_NE(PathExists(At("VOL-alpsmn012345670-o1b1___f").c_str(), &e), 0);
+    EXPECT_NE(PathExists(At("VOL-ALPSMN012345670-O1B1___F").c_str(), &e), 0);
+    // A directory of that name is still no file, and a different name no match.
+    EXPECT_EQ(PathExists(At("LED-alpsmn012345670-o1b1___f").c_str(), &e), 0);
+    EXPECT_EQ(PathExists(At("VOL-alpsmn012345670-o1b1___").c_str(), &e), 0);
+    EXPECT_EQ(e, nullptr);
+}
+
 TEST_F(FileTests, NativeFileReadsExactRanges) {
     Write("data", "0123456789");
     Write("\xc3\xa9t\xc3\xa9", "abc");  // a non-ASCII name

@@ -20,7 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kScene = "ALPSMN0100023600-O1B1___F";
+// The scene part of the dataset's names, as the writer chose it.
+std::string SceneOf(const fs::path& dir) {
+    return FileOfKind(dir, "VOL-").filename().string().substr(4);
+}
 
 // What the exports say about one volume path.
 struct Answer {
@@ -62,7 +65,7 @@ std::vector<std::u16string> Siblings(const fs::path& dir, const std::string& sce
     return names;
 }
 
-void ExpectWhole(const Answer& a, const fs::path& dir, const std::string& scene = kScene) {
+void ExpectWhole(const Answer& a, const fs::path& dir, const std::string& scene) {
     EXPECT_EQ(a.valid, 1);
     EXPECT_EQ(a.validFlag, 1);
     EXPECT_EQ(a.supportFlag, 1);
@@ -70,6 +73,9 @@ void ExpectWhole(const Answer& a, const fs::path& dir, const std::string& scene 
     EXPECT_TRUE(a.extracted);
     EXPECT_EQ(a.reportLocation, 0);
 }
+
+void ExpectWhole(const Answer& a, const fs::path& dir) { ExpectWhole(a, dir, SceneOf(dir)); }
+
 
 class Paths : public ::testing::Test {
 protected:
@@ -90,8 +96,7 @@ protected:
 
 // Directories nested below the temporary directory so that the volume's
 // full path has exactly `length` characters.
-fs::path NestedTo(const fs::path& base, size_t length) {
-    const size_t fileName = 4 + std::string(kScene).size();
+fs::path NestedTo(const fs::path& base, size_t length, size_t fileName) {
     const size_t fixed = base.string().size() + 1 + fileName;
     fs::path dir = base;
     if (length <= fixed) return dir;
@@ -106,10 +111,17 @@ fs::path NestedTo(const fs::path& base, size_t length) {
 }
 
 TEST_F(Paths, LongerThanEveryBufferGivesTheWholeAnswerOrNotValid) {
+    // The writer's names have one length whatever the directory.
+    size_t fileName = 0;
+    {
+        TempDir probe;
+        ASSERT_TRUE(WriteDataset(probe.path()));
+        fileName = FileOfKind(probe.path(), "VOL-").filename().string().size();
+    }
     // 128: PathFileName's capacity; 255, 256: PathDirectory's and PathStem's.
     for (size_t length : {100u, 127u, 128u, 129u, 254u, 255u, 256u, 257u, 300u, 1000u, 4000u}) {
         SCOPED_TRACE("volume path of " + std::to_string(length) + " characters");
-        const fs::path dir = NestedTo(tmp_.path(), length);
+        const fs::path dir = NestedTo(tmp_.path(), length, fileName);
         ASSERT_TRUE(WriteDataset(dir));
         const std::u16string volume = Volume(dir);
         ASSERT_EQ(volume.size(), length);
@@ -136,25 +148,46 @@ TEST_F(Paths, LongerThanEveryBufferGivesTheWholeAnswerOrNotValid) {
 
 // All files renamed so that the stem (scene part included) is long.
 void RenameScene(const fs::path& dir, const std::string& scene) {
+    const std::string old = SceneOf(dir);
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        const size_t at = name.find(kScene);
+        const size_t at = name.find(old);
         if (at == std::string::npos) continue;
         fs::rename(entry.path(), dir / (name.substr(0, at) + scene));
     }
 }
 
 TEST_F(Paths, LongFileNamesAroundTheStemAndNameBuffers) {
-    for (size_t stem : {127u, 128u, 129u, 200u, 254u, 255u}) {
+    // An image name is 3 characters longer than the volume's, and no name
+    // may pass 255 bytes: 252 is the longest volume stem a set can have.
+    for (size_t stem : {127u, 128u, 129u, 200u, 252u}) {
         SCOPED_TRACE("volume stem of " + std::to_string(stem) + " characters");
         const fs::path dir = Write("s" + std::to_string(stem));
-        const std::string scene = std::string(kScene) + std::string(stem - 4 - 25, 'x');
+        const std::string original = SceneOf(dir);
+        const std::string scene = original + std::string(stem - 4 - original.size(), 'x');
         RenameScene(dir, scene);
         const std::u16string volume = WideDir(dir) + Wide(fs::path("VOL-" + scene));
         ASSERT_TRUE(fs::exists(dir / ("VOL-" + scene)));
         const Answer a = Ask(volume, WideDir(dir) + Wide(fs::path("SUP-" + scene)));
-        // A stem up to 255 characters fits PathStem's 256: recognised whole.
+        // Every such stem fits PathStem's 256 characters: recognised whole.
         ExpectWhole(a, dir, scene);
+    }
+}
+
+TEST_F(Paths, NamesNoFileSystemHoldsAreNotValid) {
+    const fs::path dir = Write();
+    // Stems past PathStem's 256 characters cannot name a file; the answer
+    // must still be a plain no, with extraction's ephemeris report.
+    for (size_t stem : {256u, 257u, 600u, 5000u}) {
+        SCOPED_TRACE("volume stem of " + std::to_string(stem) + " characters");
+        const std::string scene = SceneOf(dir) + std::string(stem - 4 - SceneOf(dir).size(), 'x');
+        const Answer a = Ask(WideDir(dir) + Wide(fs::path("VOL-" + scene)),
+                             WideDir(dir) + Wide(fs::path("SUP-" + scene)));
+        EXPECT_EQ(a.valid, 0);
+        EXPECT_TRUE(a.support.empty());
+        EXPECT_EQ(a.supportFlag, 0);
+        EXPECT_FALSE(a.extracted);
+        EXPECT_EQ(a.reportLocation, 477);
     }
 }
 
@@ -183,10 +216,11 @@ TEST_F(Paths, CharactersOutsideTheBasicPlaneAsSurrogatePairs) {
 
 TEST_F(Paths, BrokenUtf16IsNotValidAndExtractionReports) {
     const fs::path dir = Write();
+    const std::u16string scene = Wide(fs::path(SceneOf(dir)));
     for (const char16_t* bad : {u"\xD800", u"\xDC00", u"\xDBFF-"}) {
         // The unpaired half replaces the dataset's directory name.
-        const std::u16string volume = Wide(tmp_.path()) + bad + u"/VOL-" + Wide(fs::path(kScene));
-        const std::u16string support = Wide(tmp_.path()) + bad + u"/SUP-" + Wide(fs::path(kScene));
+        const std::u16string volume = Wide(tmp_.path()) + bad + u"/VOL-" + scene;
+        const std::u16string support = Wide(tmp_.path()) + bad + u"/SUP-" + scene;
         const Answer a = Ask(volume, support);
         EXPECT_EQ(a.valid, 0);
         EXPECT_TRUE(a.support.empty());
@@ -200,23 +234,25 @@ TEST_F(Paths, BrokenUtf16IsNotValidAndExtractionReports) {
 TEST_F(Paths, DirectoryWhereAFileBelongs) {
     struct Case {
         const char* kind;
-        bool valid;          // orvuIsFileValid's answer
-        int32_t location;    // extraction's report
+        bool extracted;      // else a report of location 477
     };
-    // The volume and leader carry the scene and ephemeris; the supplementary
-    // file the attitude. Recognition reads the volume only.
-    const Case cases[] = {{"VOL-", false, 477}, {"LED-", true, 477}, {"SUP-", true, 481}};
+    // The reader opens every file of the set for recognition, so none is
+    // valid. Extraction reads the leader and the supplementary file, and
+    // gives no ephemeris when either cannot be read; it does not need the
+    // volume file's bytes.
+    const Case cases[] = {{"VOL-", true}, {"LED-", false}, {"SUP-", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const fs::path dir = Write(std::string("dir-") + c.kind);
+        const std::string scene = SceneOf(dir);
         const fs::path file = FileOfKind(dir, c.kind);
         fs::remove(file);
         fs::create_directory(file);
-        const Answer a = Ask(Wide(dir / ("VOL-" + std::string(kScene))),
-                             Wide(dir / ("SUP-" + std::string(kScene))));
-        EXPECT_EQ(a.valid, c.valid ? 1 : 0);
-        EXPECT_FALSE(a.extracted);
-        EXPECT_EQ(a.reportLocation, c.location);
+        const Answer a = Ask(Wide(dir / ("VOL-" + scene)), Wide(dir / ("SUP-" + scene)));
+        EXPECT_EQ(a.valid, 0);
+        EXPECT_EQ(a.validFlag, 0);
+        EXPECT_EQ(a.extracted, c.extracted);
+        EXPECT_EQ(a.reportLocation, c.extracted ? 0 : 477);
     }
 }
 
@@ -234,23 +270,22 @@ TEST_F(Paths, UnreadableFile) {
 TEST_F(Paths, SymbolicLinkLoops) {
     struct Case {
         const char* kind;
-        int32_t location;
+        bool extracted;  // else a report of location 477
     };
-    for (const Case& c : {Case{"VOL-", 477}, Case{"LED-", 477}, Case{"SUP-", 481}}) {
+    for (const Case& c : {Case{"VOL-", true}, Case{"LED-", false}, Case{"SUP-", false}}) {
         SCOPED_TRACE(c.kind);
         const fs::path dir = Write(std::string("loop-") + c.kind);
+        const std::string scene = SceneOf(dir);
         const fs::path file = FileOfKind(dir, c.kind);
         fs::remove(file);
         fs::create_symlink(file.filename(), file);  // points at itself
-        const Answer a = Ask(Wide(dir / ("VOL-" + std::string(kScene))),
-                             Wide(dir / ("SUP-" + std::string(kScene))));
-        if (std::string(c.kind) == "VOL-") {
-            EXPECT_EQ(a.valid, 0);
-        }
+        const Answer a = Ask(Wide(dir / ("VOL-" + scene)), Wide(dir / ("SUP-" + scene)));
+        EXPECT_EQ(a.valid, 0);
         // The looping link is no file: support files are incomplete.
         EXPECT_TRUE(a.support.empty());
-        EXPECT_FALSE(a.extracted);
-        EXPECT_EQ(a.reportLocation, c.location);
+        EXPECT_EQ(a.supportFlag, 0);
+        EXPECT_EQ(a.extracted, c.extracted);
+        EXPECT_EQ(a.reportLocation, c.extracted ? 0 : 477);
     }
 }
 
@@ -265,8 +300,10 @@ TEST_F(Paths, FileChangesSizeBetweenRecognitionAndExtraction) {
     const Case cases[] = {
         {"leader cut in its first record", "LED-", 1000, false, 477},
         {"leader cut in the platform position record", "LED-", 4 * 4680 + 200, false, 477},
-        {"supplementary file cut in the attitude record", "SUP-", 400, false, 481},
-        {"supplementary file emptied", "SUP-", 0, false, 481},
+        // The reader gives no ephemeris either when the supplementary file
+        // is broken, so the first report is the ephemeris one.
+        {"supplementary file cut in the attitude record", "SUP-", 400, false, 477},
+        {"supplementary file emptied", "SUP-", 0, false, 477},
         {"leader grown", "LED-", -1, true, 0},
         {"supplementary file grown", "SUP-", -1, true, 0},
     };

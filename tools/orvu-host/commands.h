@@ -29,5 +29,6 @@ void AddDatasetCommands(CLI::App& app, HostOptions& options);    // check, suppo
 void AddModelCommand(CLI::App& app, HostOptions& options);       // model
 void AddViewCommand(CLI::App& app, HostOptions& options);        // view
 void AddProjectCommand(CLI::App& app, HostOptions& options);     // project
+void AddReportCommand(CLI::App& app, HostOptions& options);      // report
 
 #endif

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     AddModelCommand(app, options);
     AddViewCommand(app, options);
     AddProjectCommand(app, options);
+    AddReportCommand(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

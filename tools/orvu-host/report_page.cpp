@@ -1,0 +1,365 @@
+#include "report_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/native_file.h"
+#include "report_svg.h"
+
+namespace {
+
+constexpr double kSemiMajor = 6378137.0;
+constexpr double kFlattening = 1.0 / 298.257222101;
+constexpr double kPi = 3.14159265358979323846;
+// Node lists beyond this are not plotted; no real pass has so many.
+constexpr int32_t kMaxPlottedNodes = 100000;
+
+const char kStyle[] =
+    "body{font-family:sans-serif;margin:1em;background:#f4f4f4;color:#111}"
+    "header.report{background:#2a4d7a;color:#fff;padding:0.6em 1em;margin-bottom:1em}"
+    "header.report h1{margin:0;font-size:1.4em;background:none;padding:0}"
+    "section.report{background:#fff;border:1px solid #999;padding:0.5em 1em;margin-bottom:1em}"
+    "section.report h2{font-size:1.1em;margin:0.3em 0 0.6em}"
+    "table.summary td,table.summary th{text-align:left;padding:1px 1em 1px 0}"
+    "table.summary th{font-weight:normal;color:#444}"
+    "table.corners{border-collapse:collapse;font-family:monospace}"
+    "table.corners td,table.corners th{border:1px solid #ddd;padding:1px 0.6em;text-align:right}"
+    "div.plots{display:flex;flex-wrap:wrap;gap:0.6em}"
+    "svg.plot{background:#fafafa;border:1px solid #ccc;font-size:11px}"
+    "svg.plot .ptitle{font-size:13px;font-weight:bold}"
+    "p.note{color:#555;font-size:0.9em}";
+
+std::string Text(const char16_t* wide) {
+    std::string out;
+    if (wide == nullptr || !WideToUtf8(wide, &out)) return "";
+    return out;
+}
+
+std::string Fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return "not a number";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+std::string TimeText(const UtcDateTime* t) {
+    if (t == nullptr) return "absent";
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%09.6f", t->year, t->month,
+                  t->day, t->hour, t->minute, t->seconds);
+    return buffer;
+}
+
+// Days from 1970-01-01 of a proleptic Gregorian date.
+long long DaysFromCivil(long long y, long long m, long long d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+bool Plausible(const UtcDateTime& t) {
+    return t.year >= 1900 && t.year <= 2200 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= 31 && t.hour >= 0 && t.hour <= 24 && t.minute >= 0 && t.minute <= 60 &&
+           std::isfinite(t.seconds) && std::fabs(t.seconds) <= 86400;
+}
+
+double SecondsOf(const UtcDateTime& t) {
+    return static_cast<double>(DaysFromCivil(t.year, t.month, t.day)) * 86400.0 +
+           t.hour * 3600.0 + t.minute * 60.0 + t.seconds;
+}
+
+struct Row {
+    std::string label, value;
+};
+
+std::string SummaryTable(const std::vector<Row>& rows) {
+    std::string out = "<table class=\"summary\" id=\"summary\">";
+    for (const auto& r : rows) {
+        out += "<tr><th>" + HtmlEscape(r.label) + "</th><td>" + HtmlEscape(r.value) + "</td></tr>";
+    }
+    return out + "</table>";
+}
+
+std::string CornerTable(const SceneRecord& scene) {
+    static const char* const kNames[4] = {"upper left", "upper right", "lower right", "lower left"};
+    std::string out =
+        "<table class=\"corners\" id=\"corners\"><thead><tr><th>point</th><th>longitude (deg)</th>"
+        "<th>latitude (deg)</th></tr></thead><tbody>";
+    for (int i = 0; i < 4; ++i) {
+        out += std::string("<tr><th>") + kNames[i] + "</th><td>" + Fixed(scene.corners[i].lon, 6) +
+               "</td><td>" + Fixed(scene.corners[i].lat, 6) + "</td></tr>";
+    }
+    out += "<tr><th>centre</th><td>" + Fixed(scene.sceneCenterLon, 6) + "</td><td>" +
+           Fixed(scene.sceneCenterLat, 6) + "</td></tr></tbody></table>";
+    return out;
+}
+
+const OrbitSample* Samples(const GenericPushbroomParams* params, int32_t* count) {
+    *count = 0;
+    if (params == nullptr || params->samples == nullptr || params->sampleCount <= 0) return nullptr;
+    *count = std::min<int32_t>(params->sampleCount, ORVU_MAX_ORBIT_SAMPLES);
+    return params->samples;
+}
+
+const EphemerisNode* Nodes(const SensorMetaData* metadata, int32_t* count) {
+    *count = 0;
+    if (metadata == nullptr || metadata->ephemeris == nullptr) return nullptr;
+    const EphemerisRecord& e = *metadata->ephemeris;
+    if (e.nodes == nullptr || e.nodes->nodes == nullptr || e.count <= 0) return nullptr;
+    *count = std::min({e.count, e.nodes->count, kMaxPlottedNodes});
+    return static_cast<const EphemerisNode*>(e.nodes->nodes);
+}
+
+std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroomParams* params) {
+    PlotSpec spec;
+    spec.id = "plot-footprint";
+    spec.title = "Scene footprint and ground track";
+    spec.xLabel = "longitude (deg)";
+    spec.yLabel = "latitude (deg)";
+    spec.geographic = true;
+    spec.width = 560;
+    spec.height = 420;
+    if (metadata != nullptr && metadata->scene != nullptr) {
+        const SceneRecord& s = *metadata->scene;
+        PlotSeries footprint{"footprint (UL, UR, LR, LL)", "#2a4d7a", {}, {}, true, true, true};
+        for (const auto& c : s.corners) {
+            footprint.x.push_back(c.lon);
+            footprint.y.push_back(c.lat);
+        }
+        spec.series.push_back(footprint);
+        spec.series.push_back(PlotSeries{"scene centre", "#c0392b", {s.sceneCenterLon},
+                                         {s.sceneCenterLat}, false, true, false});
+    }
+    int32_t count = 0;
+    const OrbitSample* samples = Samples(params, &count);
+    PlotSeries track{"orbit samples (sub-satellite points)", "#27ae60", {}, {}, true, true, false};
+    for (int32_t i = 0; i < count; ++i) {
+        const double p[3] = {samples[i].x, samples[i].y, samples[i].z};
+        double lat = 0, lon = 0, h = 0;
+        if (EarthFixedToLatLon(p, &lat, &lon, &h)) {
+            track.x.push_back(lon);
+            track.y.push_back(lat);
+        }
+    }
+    spec.series.push_back(track);
+    return SvgPlot(spec);
+}
+
+std::string AnglePlot(const char* id, const char* name, double OrbitSample::*member,
+                      const GenericPushbroomParams* params) {
+    PlotSpec spec;
+    spec.id = id;
+    spec.title = name;
+    spec.xLabel = "seconds from the sweep start";
+    spec.yLabel = std::string(name) + " (deg)";
+    int32_t count = 0;
+    const OrbitSample* samples = Samples(params, &count);
+    PlotSeries series{"orbit samples", "#8e44ad", {}, {}, true, true, false};
+    for (int32_t i = 0; i < count; ++i) {
+        series.x.push_back(samples[i].time);
+        series.y.push_back(samples[i].*member * 180.0 / kPi);
+    }
+    spec.series.push_back(series);
+    return SvgPlot(spec);
+}
+
+// Node times from the sweep start; NaN where a node's time is unusable.
+std::vector<double> NodeTimes(const SensorMetaData* metadata, const EphemerisNode* nodes,
+                              int32_t count) {
+    std::vector<double> times(static_cast<size_t>(count), NAN);
+    const UtcDateTime* start =
+        metadata != nullptr && metadata->scene != nullptr ? metadata->scene->sweepStartUtc : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        double t = 0;
+        if (SecondsBetween(start, nodes[i].time, &t)) times[static_cast<size_t>(i)] = t;
+    }
+    return times;
+}
+
+struct Component {
+    const char* id;
+    const char* name;
+    const char* unit;
+    double EphemerisNode::*node;
+    double OrbitSample::*sample;
+    double scale;
+};
+
+std::string ComponentPlot(const Component& c, const std::vector<double>& nodeTimes,
+                          const EphemerisNode* nodes, const OrbitSample* samples,
+                          int32_t sampleCount, double windowLow, double windowHigh) {
+    PlotSpec spec;
+    spec.id = c.id;
+    spec.title = c.name;
+    spec.xLabel = "seconds from the sweep start";
+    spec.yLabel = std::string(c.name) + " (" + c.unit + ")";
+    PlotSeries nodeSeries{"ephemeris nodes", "#2a4d7a", {}, {}, true, true, false};
+    for (size_t i = 0; i < nodeTimes.size(); ++i) {
+        const double t = nodeTimes[i];
+        if (!(t >= windowLow && t <= windowHigh)) continue;
+        nodeSeries.x.push_back(t);
+        nodeSeries.y.push_back(nodes[i].*c.node * c.scale);
+    }
+    PlotSeries sampleSeries{"orbit samples", "#e67e22", {}, {}, false, true, false};
+    for (int32_t i = 0; i < sampleCount; ++i) {
+        sampleSeries.x.push_back(samples[i].time);
+        sampleSeries.y.push_back(samples[i].*c.sample * c.scale);
+    }
+    spec.series.push_back(nodeSeries);
+    spec.series.push_back(sampleSeries);
+    return SvgPlot(spec);
+}
+
+std::string OrbitPlots(const SensorMetaData* metadata, const GenericPushbroomParams* params,
+                       std::string* note) {
+    static const Component kComponents[6] = {
+        {"plot-x", "x", "km", &EphemerisNode::x, &OrbitSample::x, 1e-3},
+        {"plot-y", "y", "km", &EphemerisNode::y, &OrbitSample::y, 1e-3},
+        {"plot-z", "z", "km", &EphemerisNode::z, &OrbitSample::z, 1e-3},
+        {"plot-vx", "vx", "m/s", &EphemerisNode::vx, &OrbitSample::vx, 1.0},
+        {"plot-vy", "vy", "m/s", &EphemerisNode::vy, &OrbitSample::vy, 1.0},
+        {"plot-vz", "vz", "m/s", &EphemerisNode::vz, &OrbitSample::vz, 1.0},
+    };
+    int32_t nodeCount = 0, sampleCount = 0;
+    const EphemerisNode* nodes = Nodes(metadata, &nodeCount);
+    const OrbitSample* samples = Samples(params, &sampleCount);
+    const std::vector<double> times = NodeTimes(metadata, nodes, nodeCount);
+    // The window: the samples' span and two node intervals either side, so
+    // the nodes the samples were interpolated from are in view.
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (int32_t i = 0; i < sampleCount; ++i) {
+        if (!std::isfinite(samples[i].time)) continue;
+        low = std::min(low, samples[i].time);
+        high = std::max(high, samples[i].time);
+    }
+    double interval = metadata != nullptr && metadata->ephemeris != nullptr
+                          ? metadata->ephemeris->interval : 0;
+    if (!std::isfinite(interval) || interval <= 0) interval = 60;
+    if (low <= high) {
+        low -= 2 * interval;
+        high += 2 * interval;
+    } else {
+        low = -HUGE_VAL;
+        high = HUGE_VAL;
+    }
+    int shown = 0;
+    for (double t : times) shown += t >= low && t <= high;
+    *note = "Nodes shown: " + std::to_string(shown) + " of " + std::to_string(nodeCount) +
+            " (those within two node intervals of the samples); orbit samples: " +
+            std::to_string(sampleCount) + ". Earth-fixed coordinates.";
+    std::string out;
+    for (const auto& c : kComponents) {
+        out += ComponentPlot(c, times, nodes, samples, sampleCount, low, high);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool EarthFixedToLatLon(const double point[3], double* latitudeDeg, double* longitudeDeg,
+                        double* height) {
+    const double x = point[0], y = point[1], z = point[2];
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+    const double p = std::hypot(x, y);
+    if (p == 0 && z == 0) return false;
+    const double e2 = kFlattening * (2 - kFlattening);
+    double lat = std::atan2(z, p * (1 - e2));
+    for (int i = 0; i < 8; ++i) {
+        const double s = std::sin(lat);
+        const double n = kSemiMajor / std::sqrt(1 - e2 * s * s);
+        lat = std::atan2(z + e2 * n * s, p);
+    }
+    const double s = std::sin(lat);
+    *height = p * std::cos(lat) + z * s - kSemiMajor * std::sqrt(1 - e2 * s * s);
+    *latitudeDeg = lat * 180.0 / kPi;
+    *longitudeDeg = std::atan2(y, x) * 180.0 / kPi;
+    return true;
+}
+
+bool SecondsBetween(const UtcDateTime* from, const UtcDateTime* to, double* seconds) {
+    if (from == nullptr || to == nullptr || !Plausible(*from) || !Plausible(*to)) return false;
+    *seconds = SecondsOf(*to) - SecondsOf(*from);
+    return true;
+}
+
+std::string PageBody(const std::string& page, std::string* style) {
+    style->clear();
+    const size_t styleOpen = page.find("<style>");
+    const size_t styleClose = page.find("</style>");
+    if (styleOpen != std::string::npos && styleClose != std::string::npos && styleClose > styleOpen) {
+        *style = page.substr(styleOpen + 7, styleClose - styleOpen - 7);
+    }
+    const size_t bodyOpen = page.find("<body>");
+    const size_t bodyClose = page.rfind("</body>");
+    if (bodyOpen == std::string::npos || bodyClose == std::string::npos || bodyClose < bodyOpen) {
+        style->clear();
+        return "";
+    }
+    return page.substr(bodyOpen + 6, bodyClose - bodyOpen - 6);
+}
+
+std::string ReportPage(const ReportInput& input) {
+    const SensorMetaData* m = input.metadata;
+    const SceneRecord* scene = m != nullptr ? m->scene : nullptr;
+    const std::string sceneId = scene != nullptr ? Text(scene->sceneId) : "";
+    std::string windowStyle;
+    const std::string window = PageBody(input.windowPage, &windowStyle);
+
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+                      HtmlEscape("orvu report " + sceneId) + "</title><style>" + windowStyle +
+                      kStyle + "</style></head><body>\n";
+    out += "<header class=\"report\"><h1>Scene <span id=\"scene-id\">" + HtmlEscape(sceneId) +
+           "</span></h1><div>" + HtmlEscape(input.datasetPath) + "</div></header>\n";
+
+    std::vector<Row> rows;
+    rows.push_back({"sensor", m != nullptr ? Text(m->sensorTypeName) : "absent"});
+    rows.push_back({"volume file", m != nullptr ? Text(m->sourceFileName) : ""});
+    rows.push_back({"support file", m != nullptr ? Text(m->supportFileName) : ""});
+    if (scene != nullptr) {
+        rows.push_back({"observation mode", Text(scene->observationMode)});
+        rows.push_back({"rows x columns", std::to_string(scene->numRows) + " x " +
+                                              std::to_string(scene->numColumns)});
+        rows.push_back({"sweep start (UTC)", TimeText(scene->sweepStartUtc)});
+        rows.push_back({"scene centre (UTC)", TimeText(scene->sceneCenterUtc)});
+        rows.push_back({"scan line interval (s)", Fixed(scene->scanLineInterval, 9)});
+    }
+    int32_t nodeCount = 0, sampleCount = 0;
+    Nodes(m, &nodeCount);
+    Samples(input.params, &sampleCount);
+    rows.push_back({"ephemeris nodes", std::to_string(nodeCount)});
+    rows.push_back({"attitude nodes", m != nullptr && m->attitude != nullptr
+                                          ? std::to_string(m->attitude->count) : "absent"});
+    rows.push_back({"orbit samples", input.params != nullptr ? std::to_string(sampleCount)
+                                                             : "no parameter record"});
+    out += "<section class=\"report\" id=\"scene\"><h2>Scene</h2>" + SummaryTable(rows);
+    if (scene != nullptr) out += "<h2>Corners and centre</h2>" + CornerTable(*scene);
+    out += "</section>\n";
+
+    out += "<section class=\"report\" id=\"geometry\"><h2>Footprint and ground track</h2>"
+           "<div class=\"plots\">" + FootprintPlot(m, input.params) + "</div>"
+           "<p class=\"note\">Corner and centre points from the scene record; the track is "
+           "each orbit sample's Earth-fixed position as GRS80 latitude and longitude.</p>"
+           "</section>\n";
+    out += "<section class=\"report\" id=\"angles\"><h2>Omega, phi, kappa of the orbit samples"
+           "</h2><div class=\"plots\">" +
+           AnglePlot("plot-omega", "omega", &OrbitSample::omega, input.params) +
+           AnglePlot("plot-phi", "phi", &OrbitSample::phi, input.params) +
+           AnglePlot("plot-kappa", "kappa", &OrbitSample::kappa, input.params) +
+           "</div></section>\n";
+    std::string note;
+    const std::string orbit = OrbitPlots(m, input.params, &note);
+    out += "<section class=\"report\" id=\"orbit\"><h2>Position and velocity: ephemeris nodes "
+           "and orbit samples</h2><div class=\"plots\">" + orbit + "</div><p class=\"note\">" +
+           HtmlEscape(note) + "</p></section>\n";
+
+    out += "<section class=\"report\" id=\"window\"><h2>Metadata window</h2>";
+    out += window.empty() ? "<p class=\"note\">The metadata window was not shown.</p>" : window;
+    out += "</section>\n<p class=\"note\">Written by orvu-host " + HtmlEscape(input.hostVersion) +
+           ".</p></body></html>\n";
+    return out;
+}
