@@ -52,6 +52,8 @@ struct Scene {
     uint64_t metadataBytesWithoutTrailer = 0;
 };
 
+constexpr const char* kScenes[] = {"prism_full", "prism_one_line", "prism_lines_1", "avnir2"};
+
 Module g_module;
 std::string g_root;
 std::map<std::string, Scene> g_scenes;
@@ -190,6 +192,8 @@ BENCHMARK_CAPTURE(BM_Module, prism_full, "prism_full");
 BENCHMARK_CAPTURE(BM_Baseline, prism_full, "prism_full");
 BENCHMARK_CAPTURE(BM_Module, prism_one_line, "prism_one_line");
 BENCHMARK_CAPTURE(BM_Baseline, prism_one_line, "prism_one_line");
+BENCHMARK_CAPTURE(BM_Module, prism_lines_1, "prism_lines_1");
+BENCHMARK_CAPTURE(BM_Baseline, prism_lines_1, "prism_lines_1");
 BENCHMARK_CAPTURE(BM_Module, avnir2, "avnir2");
 BENCHMARK_CAPTURE(BM_Baseline, avnir2, "avnir2");
 BENCHMARK(BM_IsFileValidCrowded);
@@ -247,6 +251,28 @@ bool Run(const std::string& command) {
     return false;
 }
 
+// The full-size scene with each image file cut after its first image
+// record: every metadata byte the same, only the images shorter.
+bool CutToOneLine(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::copy(from, to, error);
+    if (error) return false;
+    for (const auto& entry : fs::directory_iterator(to)) {
+        const std::string name = entry.path().filename();
+        if (name.compare(0, 4, "IMG-") != 0) continue;
+        const int fd = open(entry.path().c_str(), O_RDONLY);
+        uint8_t head[12];
+        uint8_t next[12];
+        const bool ok = fd >= 0 && ReadExactly(fd, 0, head, sizeof head) &&
+                        ReadExactly(fd, BigU32(head + 8), next, sizeof next);
+        if (fd >= 0) close(fd);
+        if (!ok) return false;
+        fs::resize_file(entry.path(), uint64_t(BigU32(head + 8)) + BigU32(next + 8), error);
+        if (error) return false;
+    }
+    return true;
+}
+
 bool MakeDatasets() {
     char pattern[] = "/tmp/orvu-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return false;
@@ -254,14 +280,13 @@ bool MakeDatasets() {
     const std::string synth = ORVU_SYNTH_PATH;
     const std::string quiet = " > /dev/null";
     if (!Run(synth + " --sensor prism --out " + g_root + "/prism_full" + quiet) ||
-        !Run(synth + " --sensor prism --lines 1 --out " + g_root + "/prism_one_line" + quiet) ||
+        !Run(synth + " --sensor prism --lines 1 --out " + g_root + "/prism_lines_1" + quiet) ||
         !Run(synth + " --sensor avnir2 --out " + g_root + "/avnir2" + quiet) ||
         !Run(synth + " --sensor prism --lines 1 --out " + g_root + "/crowded" + quiet)) {
         return false;
     }
-    for (const char* name : {"prism_full", "prism_one_line", "avnir2"}) {
-        g_scenes[name] = Describe(g_root + "/" + name);
-    }
+    if (!CutToOneLine(g_root + "/prism_full", g_root + "/prism_one_line")) return false;
+    for (const char* name : kScenes) g_scenes[name] = Describe(g_root + "/" + name);
     g_crowdedDir = g_root + "/crowded";
     for (int i = 0; i < 10000; ++i) {
         char name[64];
@@ -321,12 +346,15 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
-    for (const char* name : {"prism_full", "prism_one_line", "avnir2"}) {
+    for (const char* name : kScenes) {
         std::printf("ratio end_to_end/%s module/baseline = %.3f\n", name,
                     reporter.Ratio(std::string("BM_Module/") + name, std::string("BM_Baseline/") + name));
     }
     std::printf("ratio image_size module prism_full/prism_one_line = %.3f\n",
                 reporter.Ratio("BM_Module/prism_full", "BM_Module/prism_one_line"));
+    // The writer's one-line scene also has a shorter attitude record.
+    std::printf("ratio image_size module prism_full/prism_lines_1 = %.3f\n",
+                reporter.Ratio("BM_Module/prism_full", "BM_Module/prism_lines_1"));
     std::printf("ratio crowded_directory isFileValid/scan = %.3f\n",
                 reporter.Ratio("BM_IsFileValidCrowded", "BM_DirectoryScanCrowded"));
     for (const auto& [name, scene] : g_scenes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/directory_entries.h"
+#include "core/native_file.h"
 
 namespace ceos {
 
@@ -38,10 +39,10 @@ DatasetFile Entry(const std::u16string& directory, const std::u16string& name) {
 }
 
 void Match(const std::u16string& dir, const std::u16string& name, const std::u16string& scene,
-           DatasetFiles* files) {
+           DatasetFiles* files, DatasetFile* volume) {
     struct Kind { const char16_t* prefix; DatasetFile* slot; };
     const Kind kinds[] = {{u"LED-", &files->leader}, {u"TRL-", &files->trailer},
-                          {u"SUP-", &files->supplement}};
+                          {u"SUP-", &files->supplement}, {u"VOL-", volume}};
     for (const Kind& k : kinds) {
         if (KindIs(name, k.prefix) && EqualNoCase(name, kVolumePrefix, scene) && !k.slot->found) {
             *k.slot = Entry(dir, name);
@@ -83,11 +84,17 @@ void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files) {
     // directory of many unrelated files cheap and gives the same order.
     const auto unrelated = [](const std::u16string& name) {
         return !KindIs(name, u"LED-") && !KindIs(name, u"TRL-") && !KindIs(name, u"SUP-") &&
-               !KindIs(name, u"IMG-");
+               !KindIs(name, u"IMG-") && !KindIs(name, u"VOL-");
     };
     names.erase(std::remove_if(names.begin(), names.end(), unrelated), names.end());
     std::sort(names.begin(), names.end());
-    for (const std::u16string& name : names) Match(dir, name, scene, files);
+    DatasetFile volume;
+    for (const std::u16string& name : names) Match(dir, name, scene, files, &volume);
+    // The volume name may come from the naming rules ("VOL-" + scene) while
+    // the file on a case-sensitive file system is spelt in another case.
+    if (volume.found && NativeEntryKind(files->volume.path.c_str()) == NativeEntry::Missing) {
+        files->volume = volume;
+    }
 }
 
 DatasetFiles FindDatasetFiles(const std::u16string& volumePath) {

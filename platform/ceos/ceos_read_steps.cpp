@@ -2,12 +2,16 @@
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_reader_state.h"
 #include "ceos/ceos_record_file.h"
+#include "core/native_file.h"
 
 namespace ceos {
 
 namespace {
 
 constexpr double kHalfDay = 43200.0;
+// The volume, leader and supplementary files are read record by record to
+// their end; up to this size each comes in one read instead of two a record.
+constexpr uint64_t kWholeFileLimit = 4 * 1024 * 1024;
 
 // Opens one file of the set for reading, or keeps why not.
 bool OpenFile(const DatasetFile& f, RecordFile* file, Problem* problem) {
@@ -94,8 +98,12 @@ void OpenDataset(CeosReaderState* s) {
     // The volume alone answers Open and the image-file count; the
     // directory is read when the other files are.
     s->files = NameDatasetFiles(s->volumePath);
+    // A name formed by the naming rules may differ from the file's own in
+    // letter case; only then is the directory read here already.
+    if (NativeEntryKind(s->files.volume.path.c_str()) == NativeEntry::Missing) FindSiblings(s);
     RecordFile file;
     if (file.Open(s->files.volume.path, s->files.volume.name, &s->problem)) {
+        file.ReadWhole(kWholeFileLimit);
         ReadVolume(file, &s->volume, &s->problem);
     }
 }
@@ -110,10 +118,14 @@ void ReadDataset(CeosReaderState* s) {
     s->read = true;
     FindSiblings(s);
     RecordFile leader;
-    if (OpenFile(s->files.leader, &leader, &s->problem)) ReadLeader(leader, &s->leader, &s->problem);
+    if (OpenFile(s->files.leader, &leader, &s->problem)) {
+        leader.ReadWhole(kWholeFileLimit);
+        ReadLeader(leader, &s->leader, &s->problem);
+    }
     ReadImages(s);
     RecordFile supplement;
     if (OpenFile(s->files.supplement, &supplement, &s->problem)) {
+        supplement.ReadWhole(kWholeFileLimit);
         ReadSupplement(supplement, &s->sup, &s->problem);
         NoteMissingSupRecords(s);
     }

@@ -9,6 +9,7 @@ namespace ceos {
 bool RecordFile::Open(const std::u16string& path, const std::u16string& name, Problem* problem) {
     name_ = name;
     headOffset_ = kNoHead;
+    whole_.clear();
     // The open itself tells a readable regular file; the kind of entry is
     // asked only to say why one is not.
     if (!file_.Open(path.c_str())) {
@@ -39,7 +40,9 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
     }
     // A caller that looks at a record's header before reading the record
     // gets the header from the first read, not from the file again.
-    if (headOffset_ == offset) {
+    if (!whole_.empty()) {
+        std::memcpy(head, whole_.data() + offset, sizeof head);
+    } else if (headOffset_ == offset) {
         std::memcpy(head, head_, sizeof head);
     } else {
         if (!file_.ReadAt(offset, head, sizeof head)) {
@@ -79,8 +82,10 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
     out->bytes.resize(wanted);
     const uint32_t fromHead = wanted < header::kLength ? wanted : header::kLength;
     std::memcpy(out->bytes.data(), head, fromHead);
-    if (wanted > fromHead &&
-        !file_.ReadAt(offset + fromHead, out->bytes.data() + fromHead, wanted - fromHead)) {
+    if (!whole_.empty()) {
+        std::memcpy(out->bytes.data(), whole_.data() + offset, wanted);
+    } else if (wanted > fromHead &&
+               !file_.ReadAt(offset + fromHead, out->bytes.data() + fromHead, wanted - fromHead)) {
         problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
         return false;
     }
@@ -89,6 +94,13 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
     out->length = length;
     out->type = type;
     return true;
+}
+
+void RecordFile::ReadWhole(uint64_t limit) {
+    whole_.clear();
+    if (!file_.IsOpen() || file_.Size() > limit) return;
+    whole_.resize(size_t(file_.Size()));
+    if (!file_.ReadAt(0, whole_.data(), whole_.size())) whole_.clear();
 }
 
 }  // namespace ceos

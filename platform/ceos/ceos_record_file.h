@@ -42,6 +42,10 @@ public:
     // record is malformed or the file ends early.
     bool ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& spec, Record* out,
                     Problem* problem) const;
+    // For a file read record by record to its end: fetches the whole file in
+    // one read when it is at most limit bytes, so that its records come from
+    // memory. Without it (or when the read fails) each record is read alone.
+    void ReadWhole(uint64_t limit);
 
 private:
     static constexpr uint64_t kNoHead = ~uint64_t(0);
@@ -50,6 +54,7 @@ private:
     // The header read last and where it starts.
     mutable uint8_t head_[header::kLength] = {};
     mutable uint64_t headOffset_ = kNoHead;
+    std::vector<uint8_t> whole_;  // the file's bytes after ReadWhole, else empty
 };
 
 }  // namespace ceos

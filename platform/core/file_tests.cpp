@@ -119,6 +119,12 @@ extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t
     try {
         std::vector<std::u16string> names;
         if (!ReadDirectoryNames(directory, &names)) return nullptr;
+        // Matching first: in a directory of many files only the few that
+        // match are sorted.
+        const auto unmatched = [pattern](const std::u16string& name) {
+            return !Matches(name.c_str(), pattern);
+        };
+        names.erase(std::remove_if(names.begin(), names.end(), unmatched), names.end());
         std::sort(names.begin(), names.end(), NameOrder);
         std::u16string prefix = directory;
 #ifdef _WIN32
@@ -128,7 +134,6 @@ extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t
 #endif
         std::vector<std::u16string> paths;
         for (const std::u16string& name : names) {
-            if (!Matches(name.c_str(), pattern)) continue;
             std::u16string path = prefix + name;
             if (NativeEntryKind(path.c_str()) == NativeEntry::RegularFile) paths.push_back(path);
         }

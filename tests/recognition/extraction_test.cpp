@@ -65,6 +65,29 @@ TEST(Extraction, PrismSceneCopiesPathsAndSetsInstance) {
     EXPECT_NE(e.metadata->sensor->pixelSize, 0.0);
 }
 
+// A set written wholly in lower case must behave on a case-sensitive file
+// system as it does on Windows: the module forms "VOL-" and "LED-" names.
+TEST(Extraction, LowerCaseDatasetIsRecognisedAndRead) {
+    SynthDataset set("--sensor prism --lines 32 --lower-case");
+    const std::u16string volume = set.Wide("vol-");
+    ASSERT_FALSE(volume.empty());
+    int32_t flag = -1;
+    EXPECT_EQ(orvuIsFileValid(volume.c_str(), nullptr, &flag), 1);
+    EXPECT_EQ(flag, 1);
+    NameList* support = orvuIdentifySupportFiles(volume.c_str(), nullptr, &flag);
+    ASSERT_NE(support, nullptr);
+    EXPECT_EQ(support->count, 4);
+    // The formed volume name, as a host would pass it from the support list.
+    HostDataset host(support->names[0], support->names[3]);
+    Extraction e;
+    e.metadata = orvuExtractSensorMetaData(&host.record, nullptr, &e.report);
+    NameListFree(support, nullptr);
+    EXPECT_EQ(e.report, nullptr);
+    ASSERT_NE(e.metadata, nullptr);
+    EXPECT_EQ(e.metadata->ephemeris->count, 28);
+    EXPECT_GT(e.metadata->attitude->count, 0);
+}
+
 struct SceneIdCase {
     const char* name;
     std::string sceneId;

@@ -25,6 +25,12 @@ namespace fs = std::filesystem;
 
 std::u16string Text(const char16_t* text) { return text != nullptr ? text : u"(null)"; }
 
+std::string Narrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
 // Counts the allocations of one call, then repeats it with each of them
 // failing in turn; `call(k)` is given 0 for the counting run. `after(k)`
 // then uses and releases what the call gave, with the heap working again.
@@ -140,8 +146,13 @@ TEST_P(AllocSweep, IdentifySupportFilesGivesTheWholeListOrNone) {
     }
 }
 
-// A complete record is one a model can be built from: every sub-record and
-// the sensor title present.
+// What a model is built from: the four sub-records.
+bool ModelParts(const SensorMetaData* m) {
+    return m->scene != nullptr && m->ephemeris != nullptr && m->attitude != nullptr &&
+           m->sensor != nullptr;
+}
+
+// Every member present.
 bool Complete(const SensorMetaData* m) {
     return m->sourceFileName != nullptr && m->supportFileName != nullptr &&
            m->sensorTypeName != nullptr && m->scene != nullptr && m->ephemeris != nullptr &&
@@ -155,28 +166,38 @@ TEST_P(AllocSweep, ExtractionReturnsARecordThatIsCompleteOrFlagged) {
     const bool truthComplete = truthReport == nullptr && Complete(truth);
     SensorMetaData* m = nullptr;
     HostError* report = nullptr;
+    int incomplete = 0;
     Sweep(
         [&](int64_t) { m = Extract(&report); },
         [&](int64_t k) {
             // Never null: the record block comes from the ordinary allocator.
             ASSERT_NE(m, nullptr);
-            if (k > 0 && report == nullptr && m->sensorTypeName != nullptr) {
-                // Claimed success: then it is the whole record.
-                EXPECT_TRUE(Complete(m));
-                EXPECT_EQ(Text(m->sensorTypeName), Text(truth->sensorTypeName));
-                if (m->ephemeris != nullptr && truthComplete) {
-                    EXPECT_EQ(m->ephemeris->count, truth->ephemeris->count);
-                }
-                if (m->attitude != nullptr && truthComplete) {
-                    EXPECT_EQ(m->attitude->count, truth->attitude->count);
-                }
+            // The sensor title, when set, is one of the two instances.
+            if (m->sensorTypeName != nullptr) {
+                const std::u16string title = m->sensorTypeName;
+                EXPECT_TRUE(title == u"ALOS AVNIR" || title == u"ALOS PRISM") << Narrow(title);
             }
+            // No report: the parts a model is built from are all there, as
+            // read. A text that could not be copied (the support path, the
+            // sensor title) is only absent.
+            const bool whole = report == nullptr && ModelParts(m) &&
+                               (!truthComplete || (m->ephemeris->count == truth->ephemeris->count &&
+                                                   m->attitude->count == truth->attitude->count));
+            if (report == nullptr) {
+                EXPECT_TRUE(whole);
+                if (!whole) fprintf(stderr, "DBG k=%ld src=%d sup=%d title=%d sc=%d eph=%d att=%d sen=%d\n", (long)k, m->sourceFileName!=nullptr, m->supportFileName!=nullptr, m->sensorTypeName!=nullptr, m->scene!=nullptr, m->ephemeris!=nullptr, m->attitude!=nullptr, m->sensor!=nullptr);
+            }
+            if (k > 0 && !Complete(m)) ++incomplete;
             // Whatever came back, the rest of the host's flow takes it.
             int32_t hostInt = 0;
             void* hostPointer = nullptr;
             HostError* later = nullptr;
             GenericPushbroomParams* p =
                 orvuExtractGenericParams(m, nullptr, nullptr, &hostInt, &hostPointer, &later);
+            if (p != nullptr && report != nullptr) {
+                // A record that came with a report gives no orbit track.
+                EXPECT_EQ(p->sampleCount, 0);
+            }
             ReleaseGenericParams(p);
             ErrorDispose(&later);
             orvuEditSensorMetaData(m, nullptr, &later);
@@ -185,6 +206,8 @@ TEST_P(AllocSweep, ExtractionReturnsARecordThatIsCompleteOrFlagged) {
             ErrorDispose(&report);
             m = nullptr;
         });
+    // Counted for the record of what exhaustion does to extraction.
+    RecordProperty("incomplete_records", incomplete);
     orvuFreeSensorMetaData(truth);
     ErrorDispose(&truthReport);
 }

@@ -236,7 +236,7 @@ TEST_F(Paths, DirectoryWhereAFileBelongs) {
         const char* kind;
         bool extracted;      // else a report of location 477
     };
-    // The reader opens every file of the set for recognition, so none is
+    // Recognition reads the volume only, so only a volume directory is not
     // valid. Extraction reads the leader and the supplementary file, and
     // gives no ephemeris when either cannot be read; it does not need the
     // volume file's bytes.
@@ -249,8 +249,8 @@ TEST_F(Paths, DirectoryWhereAFileBelongs) {
         fs::remove(file);
         fs::create_directory(file);
         const Answer a = Ask(Wide(dir / ("VOL-" + scene)), Wide(dir / ("SUP-" + scene)));
-        EXPECT_EQ(a.valid, 0);
-        EXPECT_EQ(a.validFlag, 0);
+        EXPECT_EQ(a.valid, std::string(c.kind) == "VOL-" ? 0 : 1);
+        EXPECT_EQ(a.validFlag, a.valid);
         EXPECT_EQ(a.extracted, c.extracted);
         EXPECT_EQ(a.reportLocation, c.extracted ? 0 : 477);
     }
@@ -280,7 +280,8 @@ TEST_F(Paths, SymbolicLinkLoops) {
         fs::remove(file);
         fs::create_symlink(file.filename(), file);  // points at itself
         const Answer a = Ask(Wide(dir / ("VOL-" + scene)), Wide(dir / ("SUP-" + scene)));
-        EXPECT_EQ(a.valid, 0);
+        // As with a directory: only a looping volume is not valid.
+        EXPECT_EQ(a.valid, std::string(c.kind) == "VOL-" ? 0 : 1);
         // The looping link is no file: support files are incomplete.
         EXPECT_TRUE(a.support.empty());
         EXPECT_EQ(a.supportFlag, 0);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kLeft = 78, kRight = 12, kTop = 28, kBottom = 44;
+constexpr int kLeft = 78, kRight = 12, kTitle = 24, kLegendRow = 14, kBottom = 44;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Range {
@@ -91,6 +91,21 @@ std::string SvgPlot(const PlotSpec& spec) {
         }
     }
     const bool hasData = !xs.empty();
+    // Legend entries in rows between the title and the frame, never over data.
+    struct Entry { const PlotSeries* series; int x, row; };
+    std::vector<Entry> legend;
+    int legendX = kLeft, legendRows = 0;
+    for (const auto& s : spec.series) {
+        if (s.name.empty()) continue;
+        const int width = 22 + static_cast<int>(s.name.size()) * 6;
+        if (legendRows == 0 || (legendX + width > spec.width - kRight && legendX > kLeft)) {
+            ++legendRows;
+            legendX = kLeft;
+        }
+        legend.push_back(Entry{&s, legendX, legendRows - 1});
+        legendX += width + 8;
+    }
+    const int kTop = kTitle + legendRows * kLegendRow + 4;
     xs.widen();
     ys.widen();
     const double plotW = spec.width - kLeft - kRight;
@@ -149,7 +164,6 @@ std::string SvgPlot(const PlotSpec& spec) {
         out += "<text class=\"note\" x=\"" + Coord(kLeft + plotW / 2) + "\" y=\"" +
                Coord(kTop + plotH / 2) + "\" text-anchor=\"middle\">no data</text>";
     }
-    int legendY = kTop + 14;
     for (const auto& s : spec.series) {
         const size_t n = std::min(s.x.size(), s.y.size());
         std::string points;
@@ -174,14 +188,13 @@ std::string SvgPlot(const PlotSpec& spec) {
             }
         }
         out += "</g>";
-        if (!s.name.empty()) {
-            out += "<rect x=\"" + std::to_string(kLeft + 8) + "\" y=\"" +
-                   std::to_string(legendY - 8) + "\" width=\"10\" height=\"10\" fill=\"" +
-                   HtmlEscape(s.color) + "\"/><text class=\"legend\" x=\"" +
-                   std::to_string(kLeft + 22) + "\" y=\"" + std::to_string(legendY) + "\">" +
-                   name + "</text>";
-            legendY += 14;
-        }
+    }
+    for (const auto& e : legend) {
+        const int y = kTitle + e.row * kLegendRow + 10;
+        out += "<rect x=\"" + std::to_string(e.x) + "\" y=\"" + std::to_string(y - 8) +
+               "\" width=\"10\" height=\"10\" fill=\"" + HtmlEscape(e.series->color) +
+               "\"/><text class=\"legend\" x=\"" + std::to_string(e.x + 14) + "\" y=\"" +
+               std::to_string(y) + "\">" + HtmlEscape(e.series->name) + "</text>";
     }
     out += "</svg>";
     return out;
