@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -223,6 +224,37 @@ private:
     std::map<std::string, double> best_;
 };
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// a's cost over b's, the two run in alternation (a b, b a, ...) so that a
+// load that comes and goes on the machine falls on both alike; the median
+// of each side's times is kept.
+template <typename A, typename B>
+double PairedRatio(int rounds, A a, B b) {
+    std::vector<double> ta, tb;
+    ta.reserve(size_t(rounds));
+    tb.reserve(size_t(rounds));
+    for (int i = 0; i < rounds; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool aFirst = (i + k) % 2 == 0;
+            const double t0 = ThreadSeconds();
+            if (aFirst) a(); else b();
+            const double t1 = ThreadSeconds();
+            (aFirst ? ta : tb).push_back(t1 - t0);
+        }
+    }
+    return Median(ta) / Median(tb);
+}
+
 uint64_t ReadChars() {
     std::ifstream io("/proc/self/io");
     std::string key;
@@ -243,6 +275,13 @@ uint64_t ModuleReadBytes(const Scene& scene) {
     if (!RunModule(scene)) std::abort();
     const uint64_t after = ReadChars();
     return after - before - counter;
+}
+
+// ORVU_PAIRED_ROUNDS sets the rounds of each paired ratio (default 1000).
+int PairedRounds() {
+    const char* text = std::getenv("ORVU_PAIRED_ROUNDS");
+    const int n = text != nullptr ? std::atoi(text) : 1000;
+    return n > 0 ? n : 1;
 }
 
 bool Run(const std::string& command) {
@@ -331,6 +370,15 @@ int main(int argc, char** argv) {
         fs::remove_all(g_root, ignored);
         return ok ? 0 : 1;
     }
+    // --once SCENE: one host pass on one scene, for an instruction count
+    // (valgrind --tool=callgrind --toggle-collect='*RunModule*').
+    if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
+        const auto it = g_scenes.find(argv[2]);
+        const bool ok = it != g_scenes.end() && RunModule(it->second);
+        std::error_code ignored;
+        fs::remove_all(g_root, ignored);
+        return ok ? 0 : 1;
+    }
     for (auto& [name, scene] : g_scenes) {
         if (!RunModule(scene)) {
             std::fprintf(stderr, "the module rejects %s\n", scene.volume.c_str());
@@ -357,6 +405,26 @@ int main(int argc, char** argv) {
                 reporter.Ratio("BM_Module/prism_full", "BM_Module/prism_lines_1"));
     std::printf("ratio crowded_directory isFileValid/scan = %.3f\n",
                 reporter.Ratio("BM_IsFileValidCrowded", "BM_DirectoryScanCrowded"));
+    // The same ratios with the two sides interleaved, which a noisy
+    // machine disturbs far less than benchmarks run one after the other.
+    const int rounds = PairedRounds();
+    std::vector<uint8_t> buffer;
+    for (const char* name : kScenes) {
+        const Scene& scene = g_scenes.at(name);
+        std::printf("paired end_to_end/%s module/baseline = %.3f\n", name,
+                    PairedRatio(rounds, [&] { RunModule(scene); },
+                                [&] { benchmark::DoNotOptimize(ReadMetadataOnce(scene, buffer)); }));
+    }
+    std::printf("paired image_size module prism_full/prism_one_line = %.3f\n",
+                PairedRatio(rounds, [&] { RunModule(g_scenes.at("prism_full")); },
+                            [&] { RunModule(g_scenes.at("prism_one_line")); }));
+    std::printf("paired crowded_directory isFileValid/scan = %.3f\n",
+                PairedRatio(rounds / 20 + 1,
+                            [&] {
+                                int32_t flag = 0;
+                                g_module.isFileValid(g_crowdedVolume.c_str(), nullptr, &flag);
+                            },
+                            [&] { benchmark::DoNotOptimize(ScanDirectory(g_crowdedDir)); }));
     for (const auto& [name, scene] : g_scenes) {
         std::printf("bytes %s read=%llu metadata=%llu ratio=%.3f without_trailer=%llu ratio=%.3f\n",
                     name.c_str(), static_cast<unsigned long long>(readBytes[name]),

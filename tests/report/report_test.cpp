@@ -79,9 +79,11 @@ TEST(ReportPlot, TicksAreRoundAndCoverTheRange) {
     ASSERT_EQ(ticks.size(), 5u);
     EXPECT_NEAR(ticks.front(), -0.2, 1e-12);
     EXPECT_NEAR(ticks.back(), 0.6, 1e-12);
+    // A span of 650 in about five steps: steps of 200, not 100 or 500.
     const auto big = PlotTicks(5400.0, 6050.0, 5);
-    ASSERT_GE(big.size(), 3u);
-    EXPECT_NEAR(big[1] - big[0], 100.0, 1e-9);
+    ASSERT_EQ(big.size(), 4u);
+    EXPECT_DOUBLE_EQ(big.front(), 5400.0);
+    EXPECT_DOUBLE_EQ(big.back(), 6000.0);
     EXPECT_TRUE(PlotTicks(1.0, 1.0, 5).empty());
     EXPECT_TRUE(PlotTicks(0.0, NAN, 5).empty());
 }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "check_recursive.h"
 #include "commands.h"
 #include "dataset_session.h"
 #include "explain_command.h"
@@ -106,8 +107,24 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
 void AddDatasetCommands(CLI::App& app, HostOptions& options) {
     auto dataset = std::make_shared<std::string>();
     auto* check = app.add_subcommand("check", "Is DATASET a readable volume file? (exit 0 valid, 1 invalid)");
-    check->add_option("DATASET", *dataset, "Volume file (default: the bundled sample)");
-    check->callback([&options, dataset]() { RunCheck(options, *dataset); });
+    check->add_option("DATASET", *dataset,
+                      "Volume file (default: the bundled sample); with --recursive a folder");
+    auto recursive = std::make_shared<bool>(false);
+    auto maxDepth = std::make_shared<int>(16);
+    check->add_flag("--recursive,-r", *recursive,
+                    "Check every volume file (VOL*, any case) under the folder DATASET, one line each");
+    check->add_option("--max-depth", *maxDepth, "Folder levels searched below DATASET")
+        ->check(CLI::Range(0, 64))
+        ->capture_default_str();
+    check->callback([&options, dataset, recursive, maxDepth]() {
+        if (!*recursive) return RunCheck(options, *dataset);
+        if (dataset->empty()) return FailCommand(options, "check --recursive needs a folder");
+        try {
+            RunCheckRecursive(options, *dataset, *maxDepth);
+        } catch (const std::exception& e) {
+            FailCommand(options, std::string("check --recursive failed: ") + e.what());
+        }
+    });
 
     auto* support = app.add_subcommand("support", "List the support files of an image or volume file");
     support->add_option("PATH", *dataset, "Image or volume file (default: the bundled sample)");

@@ -29,7 +29,8 @@ const char kStyle[] =
     "div.plots{display:flex;flex-wrap:wrap;gap:0.6em}"
     "svg.plot{background:#fafafa;border:1px solid #ccc;font-size:11px}"
     "svg.plot .ptitle{font-size:13px;font-weight:bold}"
-    "p.note{color:#555;font-size:0.9em}";
+    "p.note{color:#555;font-size:0.9em}"
+    "@media print{div.cells{max-height:none;overflow:visible}}";
 
 std::string Text(const char16_t* wide) {
     std::string out;

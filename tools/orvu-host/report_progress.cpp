@@ -14,7 +14,11 @@ void Progress::Step(long step, long total, const std::string& label) {
     if (!enabled_) return;
     // Long labels (paths) are cut so the line stays on one terminal row.
     std::string shown = label.size() > 60 ? "..." + label.substr(label.size() - 57) : label;
-    std::fprintf(out_, "\r\033[K[%ld/%ld] %s", step, total, shown.c_str());
+    if (total > 0) {
+        std::fprintf(out_, "\r\033[K[%ld/%ld] %s", step, total, shown.c_str());
+    } else {
+        std::fprintf(out_, "\r\033[K%s", shown.c_str());
+    }
     std::fflush(out_);
     open_ = true;
 }

@@ -16,7 +16,8 @@ public:
     Progress& operator=(const Progress&) = delete;
 
     bool enabled() const { return enabled_; }
-    // "[step/total] label" on one line, overwritten by the next step.
+    // "[step/total] label" on one line (the label alone when total is not
+    // known, i.e. 0), overwritten by the next step.
     void Step(long step, long total, const std::string& label);
     // Clears the line; further steps start a new one.
     void Done();

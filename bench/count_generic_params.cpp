@@ -1,0 +1,73 @@
+// Instruction counts of the generic parameter assembly, literal against
+// shared-product window evaluation, for callgrind: each form runs a fixed
+// number of times inside a function of its own, so that
+//   valgrind --tool=callgrind --toggle-collect='RunLiteralAssemblies*'
+// (or RunSharedAssemblies*) counts exactly those runs. Without valgrind it
+// only checks that both forms give the same bits.
+#include <cstdio>
+#include <cstring>
+
+#include "host/orbit_math.h"
+#include "literal_reference.h"
+#include "metadata_fixture.h"
+#include "model/generic_params_assembly.h"
+
+namespace {
+
+constexpr int kRuns = 20;
+
+// The scene of bench_generic_params: a full 120-sample track.
+MetadataFixture& Scene() {
+    static MetadataFixture* fixture = [] {
+        auto* f = new MetadataFixture;
+        const int64_t start = Millis(2006, 7, 15, 10, 20, 30000);
+        f->SetSweepStart(start);
+        f->SetAttitude(400, start, 100);
+        f->SetEphemeris(30, start - 15 * 60000 - 30000, 60000);
+        f->metadata->scene->scanLineInterval = 0.00075;
+        return f;
+    }();
+    return *fixture;
+}
+
+GenericPushbroomParams* Assemble(WindowEvaluator evaluate) {
+    return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate);
+}
+
+__attribute__((noinline)) double RunAssemblies(WindowEvaluator evaluate) {
+    double sum = 0.0;
+    for (int i = 0; i < kRuns; ++i) {
+        GenericPushbroomParams* p = Assemble(evaluate);
+        sum += p->samples[p->sampleCount - 1].omega;
+        ReleaseGenericParams(p);
+    }
+    return sum;
+}
+
+}  // namespace
+
+extern "C" __attribute__((noinline)) double RunLiteralAssemblies() {
+    return RunAssemblies(EvaluateLagrangeWindowLiterally);
+}
+
+extern "C" __attribute__((noinline)) double RunSharedAssemblies() {
+    return RunAssemblies(EvaluateLagrangeWindow);
+}
+
+int main() {
+    GenericPushbroomParams* literal = Assemble(EvaluateLagrangeWindowLiterally);
+    GenericPushbroomParams* shared = Assemble(EvaluateLagrangeWindow);
+    const bool same = literal->sampleCount == 120 && shared->sampleCount == 120 &&
+                      std::memcmp(literal->samples, shared->samples, 120 * sizeof(OrbitSample)) == 0;
+    ReleaseGenericParams(literal);
+    ReleaseGenericParams(shared);
+    if (!same) {
+        std::fprintf(stderr, "literal and shared-product samples differ\n");
+        return 1;
+    }
+    const double a = RunLiteralAssemblies();
+    const double b = RunSharedAssemblies();
+    std::printf("%d assemblies of each form, 120 samples, bits identical (%s)\n", kRuns,
+                a == b ? "sums agree" : "sums differ");
+    return a == b ? 0 : 1;
+}

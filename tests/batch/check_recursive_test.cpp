@@ -1,0 +1,150 @@
+// check --recursive: the volume search on trees made here, and the host's
+// lines and JSON lines over copies of the bundled sample.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/host_runner.h"
+#include "synth/synth_temp_dir.h"
+#include "volume_search.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& path, const std::string& text = "x") {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::vector<std::string> Relative(const VolumeSearchResult& r, const fs::path& root) {
+    std::vector<std::string> names;
+    for (const auto& p : r.volumes) names.push_back(p.lexically_relative(root).generic_string());
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(VolumeSearch, NamesWhoseStemStartsWithVol) {
+    EXPECT_TRUE(IsVolumeFileName("VOL-ALPSMN010002500-O1B1___F"));
+    EXPECT_TRUE(IsVolumeFileName("/a/b/vol-alav2a0123"));
+    EXPECT_TRUE(IsVolumeFileName("VoL_x.dat"));
+    EXPECT_FALSE(IsVolumeFileName("LED-ALPSMN010002500-O1B1___F"));
+    EXPECT_FALSE(IsVolumeFileName("XVOL-1"));
+    EXPECT_FALSE(IsVolumeFileName("VO"));
+    EXPECT_FALSE(IsVolumeFileName("/VOL/LED-1"));
+}
+
+TEST(VolumeSearch, FindsFilesAtBoundedDepthAndSkipsLinkedFolders) {
+    TempDir dir("volsearch");
+    const fs::path root = dir.path();
+    Touch(root / "VOL-A");
+    Touch(root / "LED-A");
+    Touch(root / "one" / "vol-b");
+    Touch(root / "one" / "two" / "VOL-C");
+    Touch(root / "one" / "two" / "three" / "VOL-D");
+    fs::create_directories(root / "VOL-FOLDER");
+    fs::create_directory_symlink(root, root / "one" / "loop");  // a loop back to the root
+    fs::create_symlink(root / "VOL-A", root / "one" / "VOL-LINKED");
+
+    const VolumeSearchResult all = FindVolumeFiles(root, VolumeSearch{});
+    EXPECT_EQ(Relative(all, root),
+              (std::vector<std::string>{"VOL-A", "one/VOL-LINKED", "one/two/VOL-C",
+                                        "one/two/three/VOL-D", "one/vol-b"}));
+    EXPECT_TRUE(all.warnings.empty());
+
+    const VolumeSearchResult shallow = FindVolumeFiles(root, VolumeSearch{1, 1000});
+    EXPECT_EQ(Relative(shallow, root),
+              (std::vector<std::string>{"VOL-A", "one/VOL-LINKED", "one/vol-b"}));
+    ASSERT_EQ(shallow.warnings.size(), 1u);
+    EXPECT_NE(shallow.warnings[0].find("deeper than 1"), std::string::npos);
+
+    const VolumeSearchResult capped = FindVolumeFiles(root, VolumeSearch{16, 2});
+    EXPECT_LE(capped.volumes.size(), 2u);
+    ASSERT_FALSE(capped.warnings.empty());
+    EXPECT_NE(capped.warnings.back().find("stopped after 2 entries"), std::string::npos);
+
+    const VolumeSearchResult missing = FindVolumeFiles(root / "absent", VolumeSearch{});
+    EXPECT_TRUE(missing.volumes.empty());
+    EXPECT_EQ(missing.warnings.size(), 1u);
+}
+
+fs::path SampleDir() { return fs::path(BinDir()) / ".." / "sample"; }
+
+// Copies the sample's dataset files (not the marker or the truth) to `to`.
+void CopySample(const fs::path& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(SampleDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("ALPS") != std::string::npos) fs::copy_file(entry.path(), to / name);
+    }
+}
+
+TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
+    TempDir dir("checktree");
+    const fs::path root = dir.path();
+    CopySample(root / "2006" / "a");
+    CopySample(root / "2006" / "b");
+    HostRun good = RunHost("check --recursive " + Quote(root.string()));
+    ASSERT_EQ(good.exitCode, 0) << good.err;
+    std::vector<std::string> lines = Lines(good.out);
+    ASSERT_EQ(lines.size(), 2u) << good.out;
+    for (const char* folder : {"a", "b"}) {
+        const std::string expected = "valid\t" + (root / "2006" / folder).string() +
+                                     "/VOL-ALPSMN010002500-O1B1___F\tALOS PRISM\tALPSMN010002500";
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
+    }
+    EXPECT_EQ(good.err, "");  // no progress when stderr is no terminal
+
+    Touch(root / "VOL-BROKEN", "not a volume");
+    HostRun mixed = RunHost("--json check -r " + Quote(root.string()));
+    EXPECT_EQ(mixed.exitCode, 1);
+    lines = Lines(mixed.out);
+    ASSERT_EQ(lines.size(), 3u) << mixed.out;
+    int valid = 0;
+    for (const auto& line : lines) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["path"] == (root / "VOL-BROKEN").string()) {
+            EXPECT_FALSE(j["valid"].get<bool>());
+            EXPECT_TRUE(j["sceneId"].is_null());
+        } else {
+            EXPECT_TRUE(j["valid"].get<bool>());
+            EXPECT_EQ(j["sceneId"], "ALPSMN010002500");
+            EXPECT_EQ(j["sensor"], "ALOS PRISM");
+            EXPECT_TRUE(j["problem"].is_null());
+            ++valid;
+        }
+    }
+    EXPECT_EQ(valid, 2);
+
+    HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));
+    EXPECT_EQ(shallow.exitCode, 1);
+    EXPECT_EQ(Lines(shallow.out).size(), 1u) << shallow.out;
+    EXPECT_NE(shallow.err.find("deeper than 1"), std::string::npos);
+}
+
+TEST(CheckRecursive, RefusesWhatIsNoFolderAndReportsAnEmptyTree) {
+    TempDir dir("checkempty");
+    HostRun empty = RunHost("check --recursive " + Quote(dir.path()));
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err.find("no volume file under"), std::string::npos);
+    HostRun absent = RunHost("check --recursive " + Quote(dir.path() + "/absent"));
+    EXPECT_EQ(absent.exitCode, 2);
+    EXPECT_NE(absent.err.find("not a folder"), std::string::npos);
+    HostRun bare = RunHost("check --recursive");
+    EXPECT_EQ(bare.exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The report of the bundled sample as headless Chromium renders it.
+
+Usage: report_dom_test.py BIN_DIR OUT_DIR CHROMIUM
+
+Writes OUT_DIR/report.html with orvu-host, has Chromium dump the DOM and
+take OUT_DIR/report.png, and checks the DOM against the metadata the same
+host prints: every plot, the scene ID, the corner values and all rows of
+both node tables.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+
+PLOTS = ["plot-footprint", "plot-omega", "plot-phi", "plot-kappa",
+         "plot-x", "plot-y", "plot-z", "plot-vx", "plot-vy", "plot-vz"]
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def chromium(binary, *arguments):
+    command = [binary, "--headless", "--disable-gpu", "--no-first-run",
+               "--user-data-dir=" + os.path.join(OUT, "chromium-profile")]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")
+    return subprocess.run(command + list(arguments), capture_output=True, text=True,
+                          timeout=120)
+
+
+bin_dir, OUT, browser = sys.argv[1], sys.argv[2], sys.argv[3]
+os.makedirs(OUT, exist_ok=True)
+host = os.path.join(bin_dir, "orvu-host")
+page = os.path.join(OUT, "report.html")
+shot = os.path.join(OUT, "report.png")
+for stale in (page, shot):
+    if os.path.exists(stale):
+        os.remove(stale)
+
+run = subprocess.run([host, "report", "--html", page], capture_output=True, text=True)
+if run.returncode != 0 or run.stdout.strip() != "wrote " + page:
+    fail("report exited %d: %s %s" % (run.returncode, run.stdout, run.stderr))
+if run.stderr:
+    fail("progress or a report on stderr although stderr is no terminal: " + run.stderr)
+metadata = json.loads(subprocess.run([host, "--json", "metadata"], capture_output=True,
+                                     text=True, check=True).stdout)
+
+dom = chromium(browser, "--dump-dom", "file://" + page)
+if dom.returncode != 0 or "<body" not in dom.stdout:
+    fail("chromium could not render the page: " + dom.stderr[-400:])
+text = dom.stdout
+
+for plot in PLOTS:
+    found = re.findall(r'<svg[^>]*\bid="%s"[^>]*>(.*?)</svg>' % plot, text, re.S)
+    if len(found) != 1:
+        fail("plot %s appears %d times" % (plot, len(found)))
+    if "<circle" not in found[0]:
+        fail("plot %s has no points" % plot)
+
+scene = metadata["scene"]
+if '<span id="scene-id">%s</span>' % scene["sceneId"] not in text:
+    fail("scene ID %s missing" % scene["sceneId"])
+for corner in scene["corners"]:
+    for value in (corner["lon"], corner["lat"]):
+        if "<td>%.6f</td>" % value not in text:
+            fail("corner value %.6f missing" % value)
+
+tables = {m.group(1): m.group(2) for m in re.finditer(
+    r'<table class="cells" data-path="([^"]*)">(.*?)</table>', text, re.S)}
+expected = {"ephemerisnodes": metadata["ephemeris"]["count"],
+            "attitudenodes": metadata["attitude"]["count"]}
+for name, count in expected.items():
+    body = [v for k, v in tables.items() if k.endswith(":" + name)]
+    if len(body) != 1:
+        fail("table %s not in the page" % name)
+    rows = body[0].split("<tbody>", 1)[-1].count("<tr>")
+    if rows != count:
+        fail("table %s has %d rows, the record %d" % (name, rows, count))
+if "Sensor type" not in text or metadata["sensorTypeName"] not in text:
+    fail("the window's values are missing")
+addresses = set(re.findall(r'(?:https?|ftp)://[^"\s<>]*', text))
+if addresses - {"http://www.w3.org/2000/svg"}:
+    fail("the page names addresses: %s" % sorted(addresses))
+
+picture = chromium(browser, "--window-size=1400,1900", "--screenshot=" + shot, "file://" + page)
+if picture.returncode != 0 or not os.path.exists(shot):
+    fail("no screenshot: " + picture.stderr[-400:])
+with open(shot, "rb") as image:
+    if image.read(8) != b"\x89PNG\r\n\x1a\n":
+        fail("the screenshot is no PNG")
+print("ok: %d plots, scene %s, %d ephemeris and %d attitude rows; screenshot %s"
+      % (len(PLOTS), scene["sceneId"], expected["ephemerisnodes"], expected["attitudenodes"], shot))
