@@ -3,8 +3,15 @@
 // number of times inside a function of its own, so that
 //   valgrind --tool=callgrind --toggle-collect='RunLiteralAssemblies*'
 // (or RunSharedAssemblies*) counts exactly those runs. Without valgrind it
-// only checks that both forms give the same bits.
+// checks that both forms give the same bits and, given --paired N, times
+// N single assemblies of each form in alternation and prints the ratio of
+// their medians (thread CPU time), which machine load disturbs little.
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <cstring>
 
 #include "host/orbit_math.h"
@@ -44,6 +51,31 @@ __attribute__((noinline)) double RunAssemblies(WindowEvaluator evaluate) {
     return sum;
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+double Median(std::vector<double>& times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double PairedRatio(int rounds) {
+    std::vector<double> literal, shared;
+    for (int i = 0; i < 2 * rounds; ++i) {
+        const bool literalNow = i % 2 == (i / 2) % 2;
+        const double t0 = ThreadSeconds();
+        GenericPushbroomParams* p =
+            Assemble(literalNow ? EvaluateLagrangeWindowLiterally : EvaluateLagrangeWindow);
+        ReleaseGenericParams(p);
+        const double t1 = ThreadSeconds();
+        (literalNow ? literal : shared).push_back(t1 - t0);
+    }
+    return Median(literal) / Median(shared);
+}
+
 }  // namespace
 
 extern "C" __attribute__((noinline)) double RunLiteralAssemblies() {
@@ -54,7 +86,7 @@ extern "C" __attribute__((noinline)) double RunSharedAssemblies() {
     return RunAssemblies(EvaluateLagrangeWindow);
 }
 
-int main() {
+int main(int argc, char** argv) {
     GenericPushbroomParams* literal = Assemble(EvaluateLagrangeWindowLiterally);
     GenericPushbroomParams* shared = Assemble(EvaluateLagrangeWindow);
     const bool same = literal->sampleCount == 120 && shared->sampleCount == 120 &&
@@ -69,5 +101,8 @@ int main() {
     const double b = RunSharedAssemblies();
     std::printf("%d assemblies of each form, 120 samples, bits identical (%s)\n", kRuns,
                 a == b ? "sums agree" : "sums differ");
+    if (argc > 2 && std::strcmp(argv[1], "--paired") == 0) {
+        std::printf("paired assembly literal/shared = %.3f\n", PairedRatio(std::atoi(argv[2])));
+    }
     return a == b ? 0 : 1;
 }

@@ -50,7 +50,7 @@ step "generic parameters, literal against shared (bench_generic_params)"
 "$bin/bench_generic_params" --benchmark_color=false | tee "$work/gp.txt" >&2
 
 step "generic parameters, instruction counts (callgrind, count_generic_params)"
-"$bin/count_generic_params" >&2
+"$bin/count_generic_params" --paired "${ORVU_PAIRED_ROUNDS:-1000}" | tee "$work/gp-paired.txt" >&2
 for form in Literal Shared; do
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.$form" \
         --toggle-collect="Run${form}Assemblies" "$bin/count_generic_params" >/dev/null 2>&1
@@ -96,7 +96,8 @@ bm_crowded=$(value "ratio crowded_directory " "$work/e2e.txt")
 size_writer=$(value "ratio image_size module prism_full/prism_lines_1 " "$work/e2e.txt")
 bytes_full=$(bytes_ratio prism_full)
 bytes_avnir=$(bytes_ratio avnir2)
-gp_time=$(value "BM_Assembly: literal / shared" "$work/gp.txt")
+gp_time=$(value "paired assembly literal/shared" "$work/gp-paired.txt")
+gp_bm=$(value "BM_Assembly: literal / shared" "$work/gp.txt")
 gp_interp=$(value "BM_Interpolation: literal / shared" "$work/gp.txt")
 ir_literal=$(cat "$work/ir.Literal")
 ir_shared=$(cat "$work/ir.Shared")
@@ -114,8 +115,8 @@ cat <<EOF
 | Figure | Measured | Target | Met |
 |---|---|---|---|
 | End to end / one read of the metadata, PRISM full size (paired) | ${e2e_full} | <= 1.5 | $(met "$e2e_full" "<=" 1.5) |
-| End to end / one read of the metadata, PRISM one-line images | ${e2e_one} | <= 1.5 | $(met "$e2e_one" "<=" 1.5) |
-| End to end / one read of the metadata, AVNIR-2 | ${e2e_avnir} | <= 1.5 | $(met "$e2e_avnir" "<=" 1.5) |
+| End to end / one read of the metadata, PRISM one-line images (paired) | ${e2e_one} | <= 1.5 | $(met "$e2e_one" "<=" 1.5) |
+| End to end / one read of the metadata, AVNIR-2 (paired) | ${e2e_avnir} | <= 1.5 | $(met "$e2e_avnir" "<=" 1.5) |
 | Full-size scene / same scene with one-line image files (paired) | ${size} | 1 +- 0.05 | $(met "$size" "~" 0.05) |
 | (reference) the three above from benchmarks run one after the other | ${bm_e2e_full}, ${bm_size}, ${bm_crowded} | - | - |
 | Full-size scene / one-line image files, instructions (callgrind) | ${size_ir} | 1 +- 0.05 | $(met "$size_ir" "~" 0.05) |
@@ -124,7 +125,8 @@ cat <<EOF
 | Bytes read by the process / metadata bytes, AVNIR-2 | ${bytes_avnir} | <= 1.1 | $(met "$bytes_avnir" "<=" 1.1) |
 | No pixel read, no byte read twice within an export (strace) | $( [ "$trace_ok" = yes ] && echo clean || echo "see trace" ) | clean | ${trace_ok} |
 | orvuIsFileValid beside 10,000 files / one bare scan (paired) | ${crowded} | <= 2 | $(met "$crowded" "<=" 2) |
-| Generic parameters, literal / shared, time | ${gp_time} | >= 3 | $(met "$gp_time" ">=" 3) |
+| (reference) the same from bench_generic_params, run one after the other | ${gp_bm} | - | - |
+| Generic parameters, literal / shared, time (paired) | ${gp_time} | >= 3 | $(met "$gp_time" ">=" 3) |
 | Generic parameters, literal / shared, instructions (callgrind) | ${gp_ir} | >= 3 | $(met "$gp_ir" ">=" 3) |
 | (reference) window interpolation alone, literal / shared, time | ${gp_interp} | - | - |
 | Peak memory of orvu-host model, full size - one-line (MB) | ${mem_delta} | <= 2 | $(met "$mem_delta" "<=" 2) |

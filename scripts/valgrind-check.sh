@@ -28,28 +28,43 @@ if [ -z "$programs" ]; then
 fi
 
 logs="$build/valgrind"
+rm -rf "$logs"
 mkdir -p "$logs"
-failed=()
-count=0
+jobs=$(nproc 2>/dev/null || echo 2)
 
-# Runs one command under memcheck with its output in a log of its own;
-# on failure the end of that log is shown.
+# Runs one command under memcheck with its output in a log of its own and
+# leaves a .failed marker beside the log when it fails.
 check() {
   local name=$1
   shift
-  echo "==> valgrind $name"
-  if ! (cd "$build" && "$@") >"$logs/$name.log" 2>&1; then
-    failed+=("$name")
-    echo "valgrind-check: $name failed; end of $logs/$name.log:" >&2
-    tail -n 40 "$logs/$name.log" >&2
+  local start=$SECONDS
+  if (cd "$build" && "$@") >"$logs/$name.log" 2>&1; then
+    echo "==> valgrind $name: clean ($((SECONDS - start))s)"
+  else
+    touch "$logs/$name.failed"
+    echo "==> valgrind $name: FAILED ($((SECONDS - start))s)"
   fi
 }
 
+# As many programs at once as there are processors: memcheck is slow and
+# each program runs on one thread.
+count=0
 for program in $programs; do
   count=$((count + 1))
-  check "$(basename "$program")" "${memcheck[@]}" "$program"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  check "$(basename "$program")" "${memcheck[@]}" "$program" &
 done
-check host-flow "$here/host-flow.sh" "$build/bin/orvu-host" "${memcheck[@]}"
+check host-flow "$here/host-flow.sh" "$build/bin/orvu-host" "${memcheck[@]}" &
+wait
+
+failed=()
+for marker in "$logs"/*.failed; do
+  [ -e "$marker" ] || continue
+  name=$(basename "$marker" .failed)
+  failed+=("$name")
+  echo "valgrind-check: $name failed; end of $logs/$name.log:" >&2
+  tail -n 40 "$logs/$name.log" >&2
+done
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "valgrind-check: memcheck failed for: ${failed[*]}" >&2

@@ -68,7 +68,7 @@ TEST(VolumeSearch, FindsFilesAtBoundedDepthAndSkipsLinkedFolders) {
     EXPECT_EQ(Relative(shallow, root),
               (std::vector<std::string>{"VOL-A", "one/VOL-LINKED", "one/vol-b"}));
     ASSERT_EQ(shallow.warnings.size(), 1u);
-    EXPECT_NE(shallow.warnings[0].find("deeper than 1"), std::string::npos);
+    EXPECT_NE(shallow.warnings[0].find("below depth 1"), std::string::npos);
 
     const VolumeSearchResult capped = FindVolumeFiles(root, VolumeSearch{16, 2});
     EXPECT_LE(capped.volumes.size(), 2u);
@@ -102,7 +102,8 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     ASSERT_EQ(lines.size(), 2u) << good.out;
     for (const char* folder : {"a", "b"}) {
         const std::string expected = "valid\t" + (root / "2006" / folder).string() +
-                                     "/VOL-ALPSMN010002500-O1B1___F\tALOS PRISM\tALPSMN010002500";
+                                     "/VOL-ALPSMN010002500-O1B1___F\tALOS PRISM\t"
+                                     "ALPSMN010002500\t-";
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
     }
     EXPECT_EQ(good.err, "");  // no progress when stderr is no terminal
@@ -128,10 +129,21 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     }
     EXPECT_EQ(valid, 2);
 
+    // Recognised but not readable: the supplementary file is gone.
+    fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___F");
+    HostRun unreadable = RunHost("check -r " + Quote((root / "2006").string()));
+    EXPECT_EQ(unreadable.exitCode, 1);
+    lines = Lines(unreadable.out);
+    ASSERT_EQ(lines.size(), 2u) << unreadable.out;
+    EXPECT_EQ(lines[1], "unreadable\t" + (root / "2006" / "b").string() +
+                            "/VOL-ALPSMN010002500-O1B1___F\t-\tALPSMN010002500\t"
+                            "Failed to get sensor ephemeris data");
+    EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
+
     HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));
     EXPECT_EQ(shallow.exitCode, 1);
     EXPECT_EQ(Lines(shallow.out).size(), 1u) << shallow.out;
-    EXPECT_NE(shallow.err.find("deeper than 1"), std::string::npos);
+    EXPECT_NE(shallow.err.find("below depth 1"), std::string::npos);
 }
 
 TEST(CheckRecursive, RefusesWhatIsNoFolderAndReportsAnEmptyTree) {

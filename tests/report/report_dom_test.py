@@ -11,6 +11,7 @@ both node tables.
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 
@@ -92,5 +93,27 @@ if picture.returncode != 0 or not os.path.exists(shot):
 with open(shot, "rb") as image:
     if image.read(8) != b"\x89PNG\r\n\x1a\n":
         fail("the screenshot is no PNG")
+# A dataset without its supplementary file: the page is still written, with
+# what could be read, empty orbit plots, and exit status 1.
+partial = os.path.join(OUT, "no-sup")
+shutil.rmtree(partial, ignore_errors=True)
+os.makedirs(partial)
+sample_dir = os.path.dirname(metadata["sourceFileName"])
+for name in os.listdir(sample_dir):
+    if "ALPS" in name and not name.startswith("SUP-"):
+        shutil.copy(os.path.join(sample_dir, name), partial)
+partial_page = os.path.join(OUT, "no-sup.html")
+partial_volume = os.path.join(partial, os.path.basename(metadata["sourceFileName"]))
+run = subprocess.run([host, "report", partial_volume, "--html", partial_page],
+                     capture_output=True, text=True)
+if run.returncode != 1 or "Failed to get sensor ephemeris data" not in run.stderr:
+    fail("report without SUP exited %d: %s" % (run.returncode, run.stderr))
+with open(partial_page, encoding="utf-8") as f:
+    partial_text = f.read()
+if '<span id="scene-id">%s</span>' % scene["sceneId"] not in partial_text:
+    fail("the partial page lacks the scene ID")
+if partial_text.count(">no data</text>") < 6:
+    fail("the partial page should have empty orbit plots")
+
 print("ok: %d plots, scene %s, %d ephemeris and %d attitude rows; screenshot %s"
       % (len(PLOTS), scene["sceneId"], expected["ephemerisnodes"], expected["attitudenodes"], shot))

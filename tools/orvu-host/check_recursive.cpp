@@ -103,11 +103,10 @@ void RunCheckRecursive(HostOptions& options, const std::string& directory, int m
         if (options.json) {
             std::cout << VerdictJson(v).dump() << '\n';
         } else {
-            std::cout << Status(v) << '\t' << v.path;
-            if (!v.sensor.empty()) std::cout << '\t' << v.sensor;
-            if (!v.sceneId.empty()) std::cout << '\t' << v.sceneId;
-            if (!v.problem.empty()) std::cout << '\t' << v.problem;
-            std::cout << '\n';
+            // Fixed columns, "-" for what is unknown, so the lines sort and cut.
+            auto column = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
+            std::cout << Status(v) << '\t' << v.path << '\t' << column(v.sensor) << '\t'
+                      << column(v.sceneId) << '\t' << column(v.problem) << '\n';
         }
         std::cout.flush();
     }

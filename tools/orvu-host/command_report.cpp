@@ -92,10 +92,15 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     progress.Step(2, kSteps, "reading the metadata");
     HostError* report = nullptr;
     records.metadata = ExtractMetadata(scope.plugin(), session, &report);
-    if (report != nullptr || records.metadata == nullptr) {
+    // A record that comes with a report (a dataset without usable ephemeris,
+    // say) still gives a page: what was read, and empty plots for the rest.
+    bool reported = report != nullptr;
+    if (reported) {
         progress.Done();
         ShowAndDisposeReport(&report);
-        if (records.metadata == nullptr) std::cerr << "orvu-host: no metadata record returned\n";
+    }
+    if (records.metadata == nullptr) {
+        std::cerr << "orvu-host: no metadata record returned\n";
         options.exitCode = kExitNegative;
         return;
     }
@@ -105,6 +110,7 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     records.params = scope.plugin().extractGenericParams(records.metadata, nullptr, nullptr,
                                                          &hostInt, &hostPointer, &report);
     if (report != nullptr) {
+        reported = true;
         progress.Done();
         ShowAndDisposeReport(&report);
     }
@@ -120,7 +126,7 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     progress.Done();
     if (!WriteFile(request.htmlPath, page, &error)) return FailCommand(options, error);
     std::cout << "wrote " << request.htmlPath << '\n';
-    const bool complete = records.params != nullptr && !input.windowPage.empty();
+    const bool complete = !reported && records.params != nullptr && !input.windowPage.empty();
     if (!complete) std::cerr << "orvu-host: the report is incomplete (see above)\n";
     options.exitCode = complete ? kExitOk : kExitNegative;
 }

@@ -133,8 +133,6 @@ std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroom
             footprint.y.push_back(c.lat);
         }
         spec.series.push_back(footprint);
-        spec.series.push_back(PlotSeries{"scene centre", "#c0392b", {s.sceneCenterLon},
-                                         {s.sceneCenterLat}, false, true, false});
     }
     int32_t count = 0;
     const OrbitSample* samples = Samples(params, &count);
@@ -148,6 +146,12 @@ std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroom
         }
     }
     spec.series.push_back(track);
+    // Drawn last, so the track does not hide it.
+    if (metadata != nullptr && metadata->scene != nullptr) {
+        const SceneRecord& s = *metadata->scene;
+        spec.series.push_back(PlotSeries{"scene centre", "#c0392b", {s.sceneCenterLon},
+                                         {s.sceneCenterLat}, false, true, false});
+    }
     return SvgPlot(spec);
 }
 
@@ -174,7 +178,8 @@ std::vector<double> NodeTimes(const SensorMetaData* metadata, const EphemerisNod
                               int32_t count) {
     std::vector<double> times(static_cast<size_t>(count), NAN);
     const UtcDateTime* start =
-        metadata != nullptr && metadata->scene != nullptr ? metadata->scene->sweepStartUtc : nullptr;
+        metadata != nullptr && metadata->scene != nullptr ? metadata->scene->sweepStartUtc
+                                                          : nullptr;
     for (int32_t i = 0; i < count; ++i) {
         double t = 0;
         if (SecondsBetween(start, nodes[i].time, &t)) times[static_cast<size_t>(i)] = t;
@@ -292,7 +297,8 @@ std::string PageBody(const std::string& page, std::string* style) {
     style->clear();
     const size_t styleOpen = page.find("<style>");
     const size_t styleClose = page.find("</style>");
-    if (styleOpen != std::string::npos && styleClose != std::string::npos && styleClose > styleOpen) {
+    if (styleOpen != std::string::npos && styleClose != std::string::npos &&
+        styleClose > styleOpen) {
         *style = page.substr(styleOpen + 7, styleClose - styleOpen - 7);
     }
     const size_t bodyOpen = page.find("<body>");

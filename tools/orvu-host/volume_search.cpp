@@ -49,8 +49,8 @@ VolumeSearchResult FindVolumeFiles(const fs::path& root, const VolumeSearch& sea
         }
     }
     if (deepSkipped) {
-        result.warnings.push_back("folders deeper than " + std::to_string(search.maxDepth) +
-                                  " levels were not searched");
+        result.warnings.push_back("folders below depth " + std::to_string(search.maxDepth) +
+                                  " were not searched");
     }
     std::sort(result.volumes.begin(), result.volumes.end());
     return result;
