@@ -46,13 +46,17 @@ check() {
   fi
 }
 
-# As many programs at once as there are processors: memcheck is slow and
-# each program runs on one thread.
+# memcheck is slow and runs a program on one thread, so every program is
+# split into as many GoogleTest shards as there are processors and that
+# many shards run at once.
 count=0
 for program in $programs; do
   count=$((count + 1))
-  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
-  check "$(basename "$program")" "${memcheck[@]}" "$program" &
+  for ((shard = 0; shard < jobs; shard++)); do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    check "$(basename "$program").$shard" env GTEST_TOTAL_SHARDS="$jobs" \
+      GTEST_SHARD_INDEX="$shard" "${memcheck[@]}" "$program" &
+  done
 done
 check host-flow "$here/host-flow.sh" "$build/bin/orvu-host" "${memcheck[@]}" &
 wait
