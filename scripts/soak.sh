@@ -30,13 +30,14 @@ harnesses=${ORVU_FUZZ_HARNESSES:-"fuzz_reader_volume fuzz_reader_leader fuzz_rea
 
 command -v clang++ >/dev/null || { echo "soak.sh: clang++ is needed" >&2; exit 2; }
 
+mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVU_SANITIZE=ON -DORVU_LIBFUZZER=ON \
-  -DORVU_BUILD_BENCH=OFF >"$build.configure.log" 2>&1 ||
-  { cat "$build.configure.log" >&2; echo "soak.sh: configure failed" >&2; exit 2; }
+  -DORVU_BUILD_BENCH=OFF >"$build/soak-configure.log" 2>&1 ||
+  { cat "$build/soak-configure.log" >&2; echo "soak.sh: configure failed" >&2; exit 2; }
 # shellcheck disable=SC2086
-cmake --build "$build" -j "$cores" --target $harnesses >"$build.build.log" 2>&1 ||
-  { tail -40 "$build.build.log" >&2; echo "soak.sh: build failed" >&2; exit 2; }
+cmake --build "$build" -j "$cores" --target $harnesses >"$build/soak-build.log" 2>&1 ||
+  { tail -40 "$build/soak-build.log" >&2; echo "soak.sh: build failed" >&2; exit 2; }
 
 # The harnesses write their dataset files for every input: a memory file
 # system makes that twice as fast.
