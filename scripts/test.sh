@@ -17,7 +17,17 @@ leg_default() {
     cmake --preset default &&
     cmake --build --preset default -j "$jobs" &&
     ctest --preset default -j "$jobs" --no-tests=error &&
-    scripts/check-exports.sh linux build/bin/liborvu.so
+    scripts/check-exports.sh linux build/bin/liborvu.so &&
+    run_benchmarks_once
+}
+
+# Benchmarks are never pass/fail timings here: each runs once, briefly, so
+# that it keeps building and running.
+run_benchmarks_once() {
+  build/bin/bench_generic_params --benchmark_min_time=0.01 >/dev/null &&
+    build/bin/bench_ground_to_image --benchmark_min_time=0.01 >/dev/null &&
+    ORVU_PAIRED_ROUNDS=5 build/bin/bench_end_to_end --benchmark_min_time=0.01 >/dev/null &&
+    build/bin/count_generic_params --paired 5 >/dev/null
 }
 
 leg_asan() {
@@ -48,7 +58,13 @@ if ! scripts/setup-deps.sh; then
   echo "test: some packages could not be installed; the legs needing them will fail" >&2
 fi
 
-legs=(default asan windows valgrind)
+# Every libFuzzer harness for about a minute under ASan and UBSan.
+leg_fuzz() {
+  scripts/setup-deps.sh clang libclang-rt-14-dev &&
+    scripts/soak.sh 60
+}
+
+legs=(default asan windows valgrind fuzz)
 passed=0
 failed=0
 summary=()
