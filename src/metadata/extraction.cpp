@@ -9,6 +9,7 @@ namespace {
 
 constexpr int32_t kEphemerisLocation = 477;
 constexpr int32_t kAttitudeLocation = 481;
+constexpr int32_t kRecordLocation = 473;
 
 void Report(HostError** holder, int32_t location, const char16_t* message) {
     if (holder == nullptr) return;
@@ -70,6 +71,13 @@ SensorMetaData* ExtractSensorMetaData(const OrvuDataset* dataset, HostError** ho
     SensorMetaData* record = CreateSensorMetaData();
     if (record == nullptr) return nullptr;
     CopyPaths(dataset, record);
+    // On an exhausted heap a sub-record may be missing; reading into the
+    // rest would hand the host a record that looks whole and names a sensor.
+    if (record->scene == nullptr || record->ephemeris == nullptr || record->attitude == nullptr ||
+        record->sensor == nullptr) {
+        Report(holder, kRecordLocation, u"Failed to create the sensor metadata record");
+        return record;
+    }
     // No reader (no path to open, or memory exhausted) is an unreadable
     // dataset: it gives no ephemeris.
     CeosReader* reader =

@@ -186,9 +186,8 @@ TEST_P(AllocSweep, ExtractionReturnsARecordAHostCanUse) {
             const bool whole = report == nullptr && ModelParts(m) &&
                                (!truthComplete || (m->ephemeris->count == truth->ephemeris->count &&
                                                    m->attitude->count == truth->attitude->count));
-            // Extraction reports only its two count failures; a sub-record
-            // that could not be made (the scene, the sensor) comes back
-            // absent without a report. Counted, and the model must refuse it.
+            // A sub-record that could not be made (the scene, the sensor)
+            // must come with a report, never as a silent partial record.
             const bool unflagged = report == nullptr && !whole;
             if (unflagged) {
                 ++unflaggedCount;
@@ -213,10 +212,8 @@ TEST_P(AllocSweep, ExtractionReturnsARecordAHostCanUse) {
             ErrorDispose(&report);
             m = nullptr;
         });
-    // Two allocations of the valid path (the scene and the sensor record)
-    // give such a record; recorded for docs/reliability.md.
     RecordProperty("unflagged_records", unflaggedCount);
-    EXPECT_LE(unflaggedCount, 2);
+    EXPECT_EQ(unflaggedCount, 0);
     orvuFreeSensorMetaData(truth);
     ErrorDispose(&truthReport);
 }
