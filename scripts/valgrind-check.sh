@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # valgrind memcheck over every unit test program of a build and over the
-# host flow on the bundled sample: any error or any definitely or
-# indirectly lost byte fails.
+# host flow on the bundled sample and on malformed datasets: any error or
+# any definitely or indirectly lost byte fails.
 # Usage: scripts/valgrind-check.sh BUILD_DIR
 set -euo pipefail
 
@@ -59,6 +59,7 @@ for program in $programs; do
   done
 done
 check host-flow "$here/host-flow.sh" "$build/bin/orvu-host" "${memcheck[@]}" &
+check malformed-flow "$here/malformed-flow.sh" "$build/bin" &
 wait
 
 failed=()
@@ -74,4 +75,4 @@ if [ "${#failed[@]}" -gt 0 ]; then
   echo "valgrind-check: memcheck failed for: ${failed[*]}" >&2
   exit 1
 fi
-echo "valgrind-check: $count test programs and the host flow are memcheck clean"
+echo "valgrind-check: $count test programs, the host flow and the malformed-dataset flows are memcheck clean"
