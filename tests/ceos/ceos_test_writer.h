@@ -73,7 +73,7 @@ uint32_t SupConversionOffset(const DatasetSpec& spec);
 uint32_t SupSensorOffset(const DatasetSpec& spec);
 constexpr uint32_t LedRecordOffset(uint32_t number) { return (number - 1) * ceos::led::kRecordLength; }
 
-// File name of a kind for the spec's scene; lower-case when asked.
+// File name of a kind for the described dataset's scene; lower-case when asked.
 std::string FileName(const DatasetSpec& spec, const std::string& kind, bool lower);
 // Writes the files into directory; returns the volume path.
 std::string WriteDataset(const std::string& directory, const DatasetSpec& spec,
