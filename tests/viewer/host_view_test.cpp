@@ -67,7 +67,10 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST_F(ViewerHostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
-    if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+    // A missing browser fails rather than skips: a silent skip would hide
+    // that the page was never checked.
+    ASSERT_EQ(access("/usr/bin/chromium", X_OK), 0)
+        << "chromium is needed (scripts/setup-deps.sh installs it)";
     int rc = -1;
     Shell(Bin() + "orvu-host view --html " + dir_ + "/page.html " + volume_, &rc);
     ASSERT_EQ(rc, 0);

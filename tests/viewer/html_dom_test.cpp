@@ -26,7 +26,10 @@ std::string RunShell(const std::string& command) {
 }
 
 TEST(ViewerHtmlPage, ChromiumSeesTheSceneTheCornersAndEveryTableRow) {
-    if (access("/usr/bin/chromium", X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+    // A missing browser fails rather than skips: a silent skip would hide
+    // that the page was never checked.
+    ASSERT_EQ(access("/usr/bin/chromium", X_OK), 0)
+        << "chromium is needed (scripts/setup-deps.sh installs it)";
     UiHostStart(UiHostMode::Html);
     SensorMetaData* meta = MakeMetaData();
     HostError* error = nullptr;
