@@ -79,24 +79,10 @@ void RunSupport(HostOptions& options, const std::string& argument) {
 
 void RunMetadata(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
-    std::string path;
-    std::string error;
     DatasetSession session;
     if (!scope.loaded()) return;
-    if (!ResolveDatasetPath(argument, &path, &error) ||
-        !OpenDatasetSession(scope.plugin(), path, &session, &error)) {
-        FailCommand(options, error);
-        return;
-    }
-    HostError* report = nullptr;
-    SensorMetaData* metadata = ExtractMetadata(scope.plugin(), session, &report);
-    if (report != nullptr || metadata == nullptr) {
-        ShowAndDisposeReport(&report);
-        scope.plugin().freeSensorMetaData(metadata);
-        if (metadata == nullptr) std::cerr << "orvu-host: no metadata record returned\n";
-        options.exitCode = kExitNegative;
-        return;
-    }
+    SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
+    if (metadata == nullptr) return;
     PrintTree(std::cout, MetadataJson(metadata), options.json);
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;

@@ -20,22 +20,11 @@ void PrintParams(const HostOptions& options, GenericPushbroomParams* params) {
 
 void RunModel(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
-    std::string path;
-    std::string error;
     DatasetSession session;
     if (!scope.loaded()) return;
-    if (!ResolveDatasetPath(argument, &path, &error) ||
-        !OpenDatasetSession(scope.plugin(), path, &session, &error)) {
-        return FailCommand(options, error);
-    }
+    SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
+    if (metadata == nullptr) return;
     HostError* report = nullptr;
-    SensorMetaData* metadata = ExtractMetadata(scope.plugin(), session, &report);
-    if (report != nullptr || metadata == nullptr) {
-        ShowAndDisposeReport(&report);
-        scope.plugin().freeSensorMetaData(metadata);
-        options.exitCode = kExitNegative;
-        return;
-    }
     int32_t hostInt = 0;
     void* hostPointer = nullptr;
     GenericPushbroomParams* params = scope.plugin().extractGenericParams(

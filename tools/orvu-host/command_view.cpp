@@ -61,25 +61,13 @@ bool Render(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
 
 void RunView(HostOptions& options, const ViewOptions& view) {
     PluginScope scope(options);
-    std::string path, error;
     DatasetSession session;
     if (!scope.loaded()) return;
-    if (!ResolveDatasetPath(view.dataset, &path, &error) ||
-        !OpenDatasetSession(scope.plugin(), path, &session, &error)) {
-        FailCommand(options, error);
-        return;
-    }
-    HostError* report = nullptr;
-    SensorMetaData* metadata = ExtractMetadata(scope.plugin(), session, &report);
-    if (report != nullptr || metadata == nullptr) {
-        ShowAndDisposeReport(&report);
-        scope.plugin().freeSensorMetaData(metadata);
-        if (metadata == nullptr) std::cerr << "orvu-host: no metadata record returned\n";
-        options.exitCode = kExitNegative;
-        return;
-    }
+    SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
+    if (metadata == nullptr) return;
     const UiHostMode mode = ChooseMode(view);
     UiHostStart(mode);
+    HostError* report = nullptr;
     scope.plugin().editSensorMetaData(metadata, nullptr, &report);
     // The window holds its own copy: the host's record may go now.
     scope.plugin().freeSensorMetaData(metadata);

@@ -1,7 +1,10 @@
 #include "dataset_session.h"
 
-#include "commands.h"
+#include <iostream>
+
 #include "host/host_core.h"
+#include "plugin_scope.h"
+#include "text_output.h"
 #include "core/native_file.h"
 
 namespace {
@@ -58,4 +61,23 @@ bool OpenDatasetSession(const OrvuPlugin& plugin, const std::string& path,
 SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const DatasetSession& session,
                                 HostError** report) {
     return plugin.extractSensorMetaData(&session.record, nullptr, report);
+}
+
+SensorMetaData* MetadataForCommand(HostOptions& options, const OrvuPlugin& plugin,
+                                   const std::string& argument, DatasetSession* session) {
+    std::string path;
+    std::string error;
+    if (!ResolveDatasetPath(argument, &path, &error) ||
+        !OpenDatasetSession(plugin, path, session, &error)) {
+        FailCommand(options, error);
+        return nullptr;
+    }
+    HostError* report = nullptr;
+    SensorMetaData* metadata = ExtractMetadata(plugin, *session, &report);
+    if (report == nullptr && metadata != nullptr) return metadata;
+    ShowAndDisposeReport(&report);
+    plugin.freeSensorMetaData(metadata);
+    if (metadata == nullptr) std::cerr << "orvu-host: no metadata record returned\n";
+    options.exitCode = kExitNegative;
+    return nullptr;
 }

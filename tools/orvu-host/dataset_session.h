@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "commands.h"
 #include "plugin_loader.h"
 
 struct DatasetSession {
@@ -27,5 +28,12 @@ bool OpenDatasetSession(const OrvuPlugin& plugin, const std::string& path,
 // orvuExtractSensorMetaData on the session; a report lands in *report.
 SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const DatasetSession& session,
                                 HostError** report);
+
+// What every command that needs the metadata does first: resolves the
+// argument (or the bundled sample), opens the session and extracts. On any
+// failure it shows the reason or the plug-in's report, sets the exit status
+// and gives null; otherwise the caller owns the record.
+SensorMetaData* MetadataForCommand(HostOptions& options, const OrvuPlugin& plugin,
+                                   const std::string& argument, DatasetSession* session);
 
 #endif
