@@ -2,6 +2,7 @@
 
 #include "host/ceos_reader.h"
 #include "host/host_core.h"
+#include "metadata/metadata_records.h"
 
 namespace ceostest {
 
@@ -13,63 +14,14 @@ std::string Narrow(const char16_t* s) {
     return out;
 }
 
-SceneRecord* NewScene() {
-    SceneRecord* s = static_cast<SceneRecord*>(HostAlloc(1, sizeof(SceneRecord)));
-    s->spareTime = static_cast<UtcDateTime*>(HostAlloc(1, sizeof(UtcDateTime)));
-    s->sweepStartUtc = static_cast<UtcDateTime*>(HostAlloc(1, sizeof(UtcDateTime)));
-    s->sceneCenterUtc = static_cast<UtcDateTime*>(HostAlloc(1, sizeof(UtcDateTime)));
-    for (double*& a : s->spareArrays) a = static_cast<double*>(HostAlloc(40, sizeof(double)));
-    return s;
-}
-
-EphemerisRecord* NewEphemeris() { return static_cast<EphemerisRecord*>(HostAlloc(1, sizeof(EphemerisRecord))); }
-AttitudeRecord* NewAttitude() { return static_cast<AttitudeRecord*>(HostAlloc(1, sizeof(AttitudeRecord))); }
-
-SensorRecord* NewSensor() {
-    SensorRecord* s = static_cast<SensorRecord*>(HostAlloc(1, sizeof(SensorRecord)));
-    s->matrix = static_cast<double*>(HostAlloc(9, sizeof(double)));
-    return s;
-}
-
-namespace {
-
-template <typename Node>
-void FreeList(NodeList* list) {
-    if (list == nullptr) return;
-    Node* nodes = static_cast<Node*>(list->nodes);
-    for (int32_t i = 0; nodes != nullptr && i < list->count; ++i) HostFree(nodes[i].time);
-    HostFree(nodes);
-    HostFree(list);
-}
-
-void FreeScene(SceneRecord* s) {
-    HostFree(s->spareTime);
-    HostFree(s->spareText1);
-    HostFree(s->spareText2);
-    HostFree(s->observationMode);
-    HostFree(s->sceneId);
-    HostFree(s->sweepStartUtc);
-    HostFree(s->sceneCenterUtc);
-    for (double* a : s->spareArrays) HostFree(a);
-    HostFree(s);
-}
-
-}  // namespace
-
-void FreeEphemeris(EphemerisRecord* e) {
-    HostFree(e->spareTime);
-    HostFree(e->startUtc);
-    FreeList<EphemerisNode>(e->nodes);
-    FreeList<EphemerisMatrixNode>(e->matrixNodes);
-    HostFree(e);
-}
-
-void FreeAttitude(AttitudeRecord* a) {
-    HostFree(a->spareTime);
-    HostFree(a->startUtc);
-    FreeList<AttitudeNode>(a->nodes);
-    HostFree(a);
-}
+// The module's own record operations, so the reader is driven into
+// exactly the blocks extraction hands it.
+SceneRecord* NewScene() { return CreateSceneRecord(); }
+EphemerisRecord* NewEphemeris() { return CreateEphemerisRecord(); }
+AttitudeRecord* NewAttitude() { return CreateAttitudeRecord(); }
+SensorRecord* NewSensor() { return CreateSensorRecord(); }
+void FreeEphemeris(EphemerisRecord* e) { ReleaseEphemerisRecord(&e); }
+void FreeAttitude(AttitudeRecord* a) { ReleaseAttitudeRecord(&a); }
 
 ReaderRun::ReaderRun(const std::string& volumePath)
     : scene(NewScene()), ephemeris(NewEphemeris()), attitude(NewAttitude()), sensor(NewSensor()) {
@@ -89,11 +41,10 @@ ReaderRun::ReaderRun(const std::string& volumePath)
 }
 
 ReaderRun::~ReaderRun() {
-    FreeScene(scene);
-    FreeEphemeris(ephemeris);
-    FreeAttitude(attitude);
-    HostFree(sensor->matrix);
-    HostFree(sensor);
+    ReleaseSceneRecord(&scene);
+    ReleaseEphemerisRecord(&ephemeris);
+    ReleaseAttitudeRecord(&attitude);
+    ReleaseSensorRecord(&sensor);
 }
 
 }  // namespace ceostest
