@@ -20,11 +20,7 @@ namespace {
 MetadataFixture& Scene() {
     static MetadataFixture* fixture = [] {
         auto* f = new MetadataFixture;
-        const int64_t start = Millis(2006, 7, 15, 10, 20, 30000);
-        f->SetSweepStart(start);
-        f->SetAttitude(400, start, 100);
-        f->SetEphemeris(30, start - 15 * 60000 - 30000, 60000);
-        f->metadata->scene->scanLineInterval = 0.00075;  // 12 s: all 120 kept
+        SetFullTrackScene(*f);  // 12 s: all 120 kept
         return f;
     }();
     return *fixture;

@@ -18,8 +18,6 @@
 
 namespace {
 
-const int64_t kDay = Millis(2006, 7, 15, 0, 0, 0);
-int64_t At(int32_t h, int32_t m, int32_t ms) { return kDay + (h * 60 + m) * 60000 + ms; }
 const double kInterval = 0.10000000149011612;
 
 struct ParamsDeleter {
@@ -60,11 +58,7 @@ std::u16string Text(const char16_t* text) { return text != nullptr ? std::u16str
 
 class GenericParamsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        f.SetSweepStart(At(10, 20, 30750));
-        f.SetAttitude(200, At(10, 20, 29900), 100);
-        f.SetEphemeris(11, At(10, 15, 0), 60000);
-    }
+    void SetUp() override { SetWorkedScene(f); }
     MetadataFixture f;
 };
 

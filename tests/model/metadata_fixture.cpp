@@ -190,3 +190,22 @@ void MetadataFixture::ReleaseAttitude() {
     a.nodes = nullptr;
     a.count = 0;
 }
+
+int64_t At(int32_t h, int32_t m, int32_t ms) {
+    static const int64_t day = Millis(2006, 7, 15, 0, 0, 0);
+    return day + (h * 60 + m) * 60000 + ms;
+}
+
+void SetWorkedScene(MetadataFixture& f) {
+    f.SetSweepStart(At(10, 20, 30750));
+    f.SetAttitude(200, At(10, 20, 29900), 100);
+    f.SetEphemeris(11, At(10, 15, 0), 60000);
+}
+
+void SetFullTrackScene(MetadataFixture& f) {
+    const int64_t start = Millis(2006, 7, 15, 10, 20, 30000);
+    f.SetSweepStart(start);
+    f.SetAttitude(400, start, 100);
+    f.SetEphemeris(30, start - 15 * 60000 - 30000, 60000);
+    f.metadata->scene->scanLineInterval = 0.00075;  // 16000 lines of 12 s
+}

@@ -46,4 +46,15 @@ private:
     void ReleaseAttitude();
 };
 
+// 2006-07-15 at h:m plus ms milliseconds.
+int64_t At(int32_t h, int32_t m, int32_t ms);
+
+// The worked scene of the model tests: sweep start 10:20:30.75, 200
+// attitude nodes every 0.1 s from 10:20:29.9, 11 ephemeris nodes every
+// minute on the minute from 10:15.
+void SetWorkedScene(MetadataFixture& f);
+// A scene whose whole 120-sample track falls inside the imaging window
+// (12 s of lines), for the benchmarks.
+void SetFullTrackScene(MetadataFixture& f);
+
 #endif

@@ -13,8 +13,6 @@
 
 namespace {
 
-const int64_t kDay = Millis(2006, 7, 15, 0, 0, 0);
-int64_t At(int32_t h, int32_t m, int32_t ms) { return kDay + (h * 60 + m) * 60000 + ms; }
 
 // Sample i must be the window interpolated at t, every column bit for bit.
 void ExpectInterpolated(const Tracks& tracks, int32_t i, double t, const double X[5],
@@ -49,11 +47,7 @@ class ResampleTracksTest : public ::testing::Test {
 protected:
     // The worked scene: sweep start 10:20:30.75, attitude every 0.1 s from
     // 10:20:29.9, ephemeris every minute on the minute from 10:15.
-    void SetUp() override {
-        f.SetSweepStart(At(10, 20, 30750));
-        f.SetAttitude(200, At(10, 20, 29900), 100);
-        f.SetEphemeris(11, At(10, 15, 0), 60000);
-    }
+    void SetUp() override { SetWorkedScene(f); }
     MetadataFixture f;
     Tracks tracks;
 };
