@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii_case.h"
 #include "core/directory_entries.h"
 #include "core/native_file.h"
 
@@ -12,19 +13,17 @@ namespace {
 constexpr size_t kImagePrefix = 7;   // "IMG-0d-"
 constexpr size_t kVolumePrefix = 4;  // "VOL-"
 
-char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
-
 bool EqualNoCase(const std::u16string& a, size_t from, const std::u16string& b) {
     if (a.size() < from || a.size() - from != b.size()) return false;
     for (size_t i = 0; i < b.size(); ++i) {
-        if (Fold(a[from + i]) != Fold(b[i])) return false;
+        if (AsciiLower(a[from + i]) != AsciiLower(b[i])) return false;
     }
     return true;
 }
 
 bool KindIs(const std::u16string& name, const char16_t* kind) {
     for (size_t i = 0; i < 4; ++i) {
-        if (i >= name.size() || Fold(name[i]) != kind[i]) return false;
+        if (i >= name.size() || AsciiLower(name[i]) != AsciiLower(kind[i])) return false;
     }
     return true;
 }

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ascii_case.h"
 #include "core/directory_entries.h"
 #include "core/native_file.h"
 #include "host/host_core.h"
 
 namespace {
-
-char16_t Fold(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-}
 
 // '*' matches any run of characters, '?' any one character. Iterative with
 // one backtrack point, so a long pattern cannot blow up.
@@ -26,7 +23,8 @@ bool Matches(const char16_t* name, const char16_t* pattern) {
         if (*pattern == u'*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == u'?' || (*pattern != 0 && Fold(*pattern) == Fold(*name))) {
+        } else if (*pattern == u'?' ||
+                   (*pattern != 0 && AsciiLower(*pattern) == AsciiLower(*name))) {
             ++pattern;
             ++name;
         } else if (star != nullptr) {
@@ -53,7 +51,7 @@ bool EndsWithSeparator(const std::u16string& directory) {
 // Letter case is folded first, so the order is the same on every platform;
 // names that differ only in case keep a fixed order among themselves.
 bool NameOrder(const std::u16string& a, const std::u16string& b) {
-    auto fold = [](char16_t x, char16_t y) { return Fold(x) < Fold(y); };
+    auto fold = [](char16_t x, char16_t y) { return AsciiLower(x) < AsciiLower(y); };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), fold)) return true;
     if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), fold)) return false;
     return a < b;
@@ -90,7 +88,7 @@ bool RegularFileIgnoringCase(const char16_t* path) {
     for (const std::u16string& candidate : names) {
         if (candidate.size() != name.size()) continue;
         if (!std::equal(candidate.begin(), candidate.end(), name.begin(),
-                        [](char16_t a, char16_t b) { return Fold(a) == Fold(b); }))
+                        [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); }))
             continue;
         if (NativeEntryKind((directory + candidate).c_str()) == NativeEntry::RegularFile) return true;
     }

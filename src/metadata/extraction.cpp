@@ -27,36 +27,27 @@ void CopyPaths(const OrvuDataset* dataset, SensorMetaData* record) {
     if (files->supportPath != nullptr) record->supportFileName = WideDup(files->supportPath);
 }
 
-int32_t EphemerisCount(const SensorMetaData* record) {
-    return record->ephemeris != nullptr ? record->ephemeris->count : 0;
-}
-
-int32_t AttitudeCount(const SensorMetaData* record) {
-    return record->attitude != nullptr ? record->attitude->count : 0;
-}
-
-// Steps from the scene to Close; false with a report when a count is short.
-bool ReadRecords(CeosReader* reader, SensorMetaData* record, HostError** holder) {
+// Steps from the scene to Close; stops with a report when a count is short.
+// The caller has made sure every sub-record is there.
+void ReadRecords(CeosReader* reader, SensorMetaData* record, HostError** holder) {
     reader->Open(u"rb");
     reader->Read();
-    if (record->scene != nullptr) reader->GetSceneData(record->scene);
-    if (record->ephemeris != nullptr) reader->GetEphemerisData(record->ephemeris);
-    if (EphemerisCount(record) < 1) {
+    reader->GetSceneData(record->scene);
+    reader->GetEphemerisData(record->ephemeris);
+    if (record->ephemeris->count < 1) {
         Report(holder, kEphemerisLocation, u"Failed to get sensor ephemeris data");
-        return false;
+        return;
     }
-    if (record->attitude != nullptr) reader->GetAttitudeData(record->attitude);
-    if (AttitudeCount(record) < 1) {
+    reader->GetAttitudeData(record->attitude);
+    if (record->attitude->count < 1) {
         Report(holder, kAttitudeLocation, u"Failed to get sensor attitude data");
-        return false;
+        return;
     }
-    if (record->sensor != nullptr) reader->GetSensorData(record->sensor);
-    const int32_t instance =
-        InstanceForSceneId(record->scene != nullptr ? record->scene->sceneId : nullptr);
+    reader->GetSensorData(record->sensor);
+    const int32_t instance = InstanceForSceneId(record->scene->sceneId);
     record->sensorTypeName = WideDup(SensorTitles.titles[instance]);
     currentInstance = instance;
     reader->Close();
-    return true;
 }
 
 }  // namespace

@@ -91,6 +91,15 @@ void ShowAndDispose(HostError** local) {
     ErrorDispose(local);
 }
 
+// The pending report is shown first; a report from freeing the list is
+// not worth showing and is dropped.
+void ShowThenFree(NameList* list, HostError** local) {
+    ShowAndDispose(local);
+    if (list == nullptr) return;
+    NameListFree(list, local);
+    ErrorDispose(local);
+}
+
 // Compares the volume's image-file count with the IMG-* files beside path.
 // The reader is null only when memory is exhausted; the answer is then 0.
 int32_t CompareImageCount(CeosReader* reader, const char16_t* imageDirectory,
@@ -117,11 +126,7 @@ int32_t CheckVolume(const PathParts& parts, const char16_t* dir, HostError** loc
     CeosReader* reader = CeosReader::Create(siblings.names[kVol]);
     NameList* list = nullptr;
     const int32_t answer = CompareImageCount(reader, parts.directory, &list, local);
-    ShowAndDispose(local);
-    if (list != nullptr) {
-        NameListFree(list, local);
-        ErrorDispose(local);
-    }
+    ShowThenFree(list, local);
     CeosReader::Delete(reader);
     return answer;
 }
@@ -152,11 +157,7 @@ NameList* CollectSupportFiles(const char16_t* siblingDir, const char16_t* scene,
     NameList* list = AppendSiblings(siblings, local, &complete);
     if (complete) return list;
     // The failing append's report is shown before the partial list goes.
-    ShowAndDispose(local);
-    if (list != nullptr) {
-        NameListFree(list, local);
-        ErrorDispose(local);
-    }
+    ShowThenFree(list, local);
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "model/resample_tracks.h"
 
 #include "host/host_core.h"
+#include "metadata/metadata_records.h"
 #include "model/time_scales.h"
 #include "model/window_search.h"
 
@@ -29,22 +30,14 @@ bool CreateTrackLists(EphemerisRecord& e, AttitudeRecord& a) {
     return e.nodes != nullptr && e.matrixNodes != nullptr && a.nodes != nullptr;
 }
 
-UtcDateTime* CopyTime(const UtcDateTime& source) {
-    auto* copy = static_cast<UtcDateTime*>(HostAlloc(1, sizeof(UtcDateTime)));
-    if (copy == nullptr) return nullptr;
-    *copy = source;
-    copy->padding = 0;
-    return copy;
-}
-
 // One sample from attitude node a at abscissa t; false when out of memory.
 bool FillSample(const AttitudeNode& a, double t, const LagrangeWindow& window,
                 WindowEvaluator evaluate, int32_t i, EphemerisRecord& e, AttitudeRecord& at) {
     EphemerisNode& en = static_cast<EphemerisNode*>(e.nodes->nodes)[i];
     EphemerisMatrixNode& mn = static_cast<EphemerisMatrixNode*>(e.matrixNodes->nodes)[i];
     AttitudeNode& an = static_cast<AttitudeNode*>(at.nodes->nodes)[i];
-    en.time = CopyTime(*a.time);
-    an.time = CopyTime(*a.time);
+    en.time = CopyUtcDateTime(a.time);
+    an.time = CopyUtcDateTime(a.time);
     if (en.time == nullptr || an.time == nullptr) return false;
     double values[kWindowOrdinates];
     evaluate(window, t, values);

@@ -6,10 +6,10 @@
 namespace {
 
 template <typename Node>
-void ReleaseNodeList(NodeList*& list, bool nodesOwnTimes) {
+void ReleaseNodeList(NodeList*& list) {
     if (list == nullptr) return;
     Node* nodes = static_cast<Node*>(list->nodes);
-    if (nodes != nullptr && nodesOwnTimes) {
+    if (nodes != nullptr) {
         for (int32_t i = 0; i < list->count; ++i) HostFree(nodes[i].time);
     }
     HostFree(nodes);
@@ -22,14 +22,14 @@ void ReleaseNodeList(NodeList*& list, bool nodesOwnTimes) {
 void ClearEphemerisTrack(EphemerisRecord& track) {
     // Unfilled entries hold null times, so walking the whole list frees each
     // filled entry's time exactly once.
-    ReleaseNodeList<EphemerisNode>(track.nodes, true);
-    ReleaseNodeList<EphemerisMatrixNode>(track.matrixNodes, true);
+    ReleaseNodeList<EphemerisNode>(track.nodes);
+    ReleaseNodeList<EphemerisMatrixNode>(track.matrixNodes);
     track.startUtc = nullptr;
     track.count = 0;
 }
 
 void ClearAttitudeTrack(AttitudeRecord& track) {
-    ReleaseNodeList<AttitudeNode>(track.nodes, true);
+    ReleaseNodeList<AttitudeNode>(track.nodes);
     track.startUtc = nullptr;
     track.count = 0;
 }

@@ -92,7 +92,6 @@ void LoadAttitudeGroup(SensorInfo* record, HostError** error) {
     SetTimeText(record->attStartUtcTime, att->startUtc, &h);
     UiSetNumber(record->numPointAtt, static_cast<double>(att->count), &h);
     UiSetNumber(record->timeIntervalAtt, static_cast<double>(att->interval), &h);
-    const char16_t* twelve = u"#,##0.000000000000";
-    SetAttitudeTable(record->attitudeTable, att->count, att->nodes, twelve, twelve, &h);
+    SetAttitudeTableAtLoad(record->attitudeTable, att->count, att->nodes, &h);
     ErrorDispose(&h);
 }

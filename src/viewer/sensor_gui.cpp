@@ -107,8 +107,7 @@ void GetSensorGUI(SensorInfo* record, HostError** error) {
         } else {
             FindParts(record, script, kAttitudeParts, &local);
             UiInstallCellArray(record->attitudeTable);
-            SetAttitudeTable(record->attitudeTable, 25, nullptr, u"#,##0.0000", u"#,##0.00000",
-                             &local);
+            SetAttitudeTableAtBuild(record->attitudeTable, &local);
             if (local != nullptr) Fail(holder, &local, 1090, u"Unable to create cellarray", record);
         }
     }

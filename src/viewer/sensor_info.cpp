@@ -36,9 +36,9 @@ SensorInfo* SensorInfoCreate(int32_t instanceIndex, const char16_t* sourceFileNa
 
 void SensorInfoRelease(SensorInfo* record) {
     if (record == nullptr) return;
-    if (record->fileName != nullptr) HostFree(record->fileName);
-    if (record->title != nullptr) HostFree(record->title);
-    if (record->metaData != nullptr) ReleaseSensorMetaData(record->metaData);
+    HostFree(record->fileName);
+    HostFree(record->title);
+    ReleaseSensorMetaData(record->metaData);
     HostFree(record);
 }
 

@@ -51,6 +51,10 @@ void SetEphemerisTableAtLoad(UiPart* table, int32_t rowCount, NodeList* nodes, H
                     ORVU_COLUMN(5, u"Vz", kLoadFormat, kEphemerisGetter, info), u"");
 }
 
+namespace {
+
+// The attitude lists differ between build and loading only in the row
+// count, the cell info and the two formats.
 void SetAttitudeTable(UiPart* table, int32_t rowCount, NodeList* nodes, const char16_t* format,
                       const char16_t* lastFormat, HostError** error) {
     void* info = nodes;
@@ -63,4 +67,14 @@ void SetAttitudeTable(UiPart* table, int32_t rowCount, NodeList* nodes, const ch
                     ORVU_COLUMN(4, u"x", format, kAttitudeGetter, info),
                     ORVU_COLUMN(5, u"y", format, kAttitudeGetter, info),
                     ORVU_COLUMN(6, u"z", lastFormat, kAttitudeGetter, info), u"");
+}
+
+}  // namespace
+
+void SetAttitudeTableAtBuild(UiPart* table, HostError** error) {
+    SetAttitudeTable(table, 25, nullptr, kBuildFormat, u"#,##0.00000", error);
+}
+
+void SetAttitudeTableAtLoad(UiPart* table, int32_t rowCount, NodeList* nodes, HostError** error) {
+    SetAttitudeTable(table, rowCount, nodes, kLoadFormat, kLoadFormat, error);
 }

@@ -7,8 +7,7 @@
 
 void SetEphemerisTableAtBuild(UiPart* table, HostError** error);
 void SetEphemerisTableAtLoad(UiPart* table, int32_t rowCount, NodeList* nodes, HostError** error);
-// The attitude lists differ between build and loading only in these three.
-void SetAttitudeTable(UiPart* table, int32_t rowCount, NodeList* nodes, const char16_t* format,
-                      const char16_t* lastFormat, HostError** error);
+void SetAttitudeTableAtBuild(UiPart* table, HostError** error);
+void SetAttitudeTableAtLoad(UiPart* table, int32_t rowCount, NodeList* nodes, HostError** error);
 
 #endif

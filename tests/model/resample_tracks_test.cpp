@@ -92,6 +92,27 @@ TEST_F(ResampleTracksTest, TimeRecordsAreDistinctCopiesAndStartUtcIsEntryZero) {
     EXPECT_EQ(tracks.a.nodes->count, 120);
 }
 
+// The records' padding word is zero in every time the module makes, even
+// when the source time's is not.
+TEST_F(ResampleTracksTest, CopiedTimesHaveZeroPadding) {
+    for (int32_t i = 1; i <= 120; ++i) f.attitudeNodes()[i].time->padding = 0x5A5A;
+    Resample(f, tracks);
+    ASSERT_EQ(tracks.e.count, 120);
+    for (int32_t i = 0; i < 120; ++i) {
+        const UtcDateTime& source = *f.attitudeNodes()[1 + i].time;
+        for (const UtcDateTime* t : {tracks.nodes()[i].time, tracks.attitudes()[i].time}) {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->padding, 0) << i;
+            EXPECT_EQ(t->year, source.year);
+            EXPECT_EQ(t->month, source.month);
+            EXPECT_EQ(t->day, source.day);
+            EXPECT_EQ(t->hour, source.hour);
+            EXPECT_EQ(t->minute, source.minute);
+            EXPECT_EQ(Bits(t->seconds), Bits(source.seconds));
+        }
+    }
+}
+
 TEST_F(ResampleTracksTest, IntervalsAreTheSinglePrecisionTenth) {
     Resample(f, tracks);
     EXPECT_EQ(Bits(tracks.e.interval), 0x3FB99999A0000000ULL);

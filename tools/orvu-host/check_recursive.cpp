@@ -1,6 +1,5 @@
 #include "check_recursive.h"
 
-#include <algorithm>
 #include <iostream>
 #include <system_error>
 

@@ -11,34 +11,17 @@
 #include "explain_command.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
-#include "core/native_file.h"
 #include "text_output.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-// Resolves the argument (or the sample) into a wide path; false after
-// reporting the reason.
-bool WidePathOf(HostOptions& options, const std::string& argument, std::string* utf8,
-                std::u16string* wide) {
-    std::string error;
-    if (!ResolveDatasetPath(argument, utf8, &error)) {
-        FailCommand(options, error);
-        return false;
-    }
-    if (!Utf8ToWide(*utf8, wide)) {
-        FailCommand(options, "path is not valid UTF-8: " + *utf8);
-        return false;
-    }
-    return true;
-}
-
 void RunCheck(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
     std::u16string wide;
-    if (!scope.loaded() || !WidePathOf(options, argument, &path, &wide)) return;
+    if (!scope.loaded() || !WidePathForCommand(options, argument, &path, &wide)) return;
     int32_t flag = -1;
     const int32_t answer = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag);
     if (options.json) {
@@ -60,7 +43,7 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
     std::u16string wide;
-    if (!scope.loaded() || !WidePathOf(options, argument, &path, &wide)) return;
+    if (!scope.loaded() || !WidePathForCommand(options, argument, &path, &wide)) return;
     int32_t flag = -1;
     NameList* list = scope.plugin().identifySupportFiles(wide.c_str(), nullptr, &flag);
     const json names = NamesJson(list);

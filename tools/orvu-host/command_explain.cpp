@@ -9,7 +9,6 @@
 #include "host/ceos_reader.h"
 #include "host_records.h"
 #include "plugin_scope.h"
-#include "core/native_file.h"
 #include "text_output.h"
 
 namespace {
@@ -65,10 +64,8 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
 
 void RunExplain(HostOptions& options, const std::string& argument) {
     std::string path;
-    std::string error;
     std::u16string wide;
-    if (!ResolveDatasetPath(argument, &path, &error)) return FailCommand(options, error);
-    if (!Utf8ToWide(path, &wide)) return FailCommand(options, "path is not valid UTF-8: " + path);
+    if (!WidePathForCommand(options, argument, &path, &wide)) return;
     ReaderFindings findings;
     if (!Inspect(wide, &findings)) return FailCommand(options, "out of memory creating the reader");
     Print(options, path, findings);

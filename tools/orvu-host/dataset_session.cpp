@@ -43,6 +43,20 @@ bool ResolveDatasetPath(const std::string& argument, std::string* path, std::str
     return true;
 }
 
+bool WidePathForCommand(HostOptions& options, const std::string& argument, std::string* utf8,
+                        std::u16string* wide) {
+    std::string error;
+    if (!ResolveDatasetPath(argument, utf8, &error)) {
+        FailCommand(options, error);
+        return false;
+    }
+    if (!Utf8ToWide(*utf8, wide)) {
+        FailCommand(options, "path is not valid UTF-8: " + *utf8);
+        return false;
+    }
+    return true;
+}
+
 bool OpenDatasetSession(const OrvuPlugin& plugin, const std::string& path,
                         DatasetSession* session, std::string* error) {
     if (!Utf8ToWide(path, &session->volumePath)) {

@@ -20,6 +20,12 @@ struct DatasetSession {
 // false with a one-line reason when there is none.
 bool ResolveDatasetPath(const std::string& argument, std::string* path, std::string* error);
 
+// For the commands that hand a bare path on (check, support, explain), so
+// they refuse an unusable argument with one message: the resolved path and
+// its UTF-16 form, or false after FailCommand.
+bool WidePathForCommand(HostOptions& options, const std::string& argument, std::string* utf8,
+                        std::u16string* wide);
+
 // Fills the session for a volume path (UTF-8); false with a reason when the
 // path cannot be converted. Asks the plug-in for the support files.
 bool OpenDatasetSession(const OrvuPlugin& plugin, const std::string& path,
