@@ -18,32 +18,9 @@ for file in orvu-dll-smoke.exe orvu.dll orvuplatform.dll; do
   fi
 done
 
-# wine64 is the 64-bit loader; the plain "wine" wrapper asks for wine32.
-if command -v wine64 >/dev/null 2>&1; then
-  wine=wine64
-elif [ -x /usr/lib/wine/wine64 ]; then
-  wine=/usr/lib/wine/wine64
-else
-  echo "run-wine-smoke: wine64 is not installed (Debian package wine64)" >&2
-  exit 1
-fi
-
-export WINEPREFIX="$build/wineprefix"
-export WINEDEBUG=-all
-export WINEARCH=win64
-# No mono or gecko installers, no window: this runs on machines without a display.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
-unset DISPLAY WAYLAND_DISPLAY
-
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "run-wine-smoke: creating the wine prefix (the first boot can take a minute)" >&2
-  timeout 300 "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
-  if command -v wineserver >/dev/null 2>&1; then wineserver -w || true; fi
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "run-wine-smoke: wineboot did not create $WINEPREFIX" >&2
-    exit 1
-  fi
-fi
+wine=$("$(dirname "$0")/wine-prefix.sh" "$build")
+# shellcheck source=scripts/wine-env.sh
+. "$(dirname "$0")/wine-env.sh"
 
 args=()
 if [ "$#" -ge 2 ]; then

@@ -43,6 +43,7 @@ leg_windows() {
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
+    scripts/check-wine-prefix.sh build-mingw &&
     scripts/run-wine-smoke.sh build-mingw &&
     scripts/compare-model-bits.sh build build-mingw
 }
