@@ -38,7 +38,7 @@ std::string SupportOf(const std::string& volume) {
 
 bool Load(Library* library, Exports* exports, std::string* error) {
     const char* dir = std::getenv("ORVU_BIN_DIR");
-    const std::string path = std::string(dir != nullptr ? dir : ".") + "/liborvu.so";
+    const std::string path = std::string(dir != nullptr ? dir : ".") + "/" ORVU_MODULE_FILE;
     library->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library->handle == nullptr) {
         *error = "cannot load " + path;

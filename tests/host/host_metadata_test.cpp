@@ -63,7 +63,7 @@ private:
 class DirectModule {
 public:
     DirectModule() {
-        handle_ = dlopen((BinDir() + "/liborvu.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle_ = dlopen((BinDir() + "/" ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
         EXPECT_NE(handle_, nullptr) << dlerror();
     }
     ~DirectModule() {

@@ -26,11 +26,17 @@ std::string BinDir() {
     return dir != nullptr ? dir : "";
 }
 
+#ifdef _WIN32
+// cmd.exe runs std::system's line: one double-quoted word (paths here hold
+// no double quote).
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+#else
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+#endif
 
 HostRun RunTool(const std::string& tool, const std::string& arguments) {
     return RunCommand(Quote(BinDir() + "/" + tool) + " " + arguments);
@@ -43,7 +49,12 @@ HostRun RunCommand(const std::string& commandLine) {
     const fs::path err = base.string() + ".err";
     const std::string command = commandLine + " >" +
                                 Quote(out.string()) + " 2>" + Quote(err.string());
+#ifdef _WIN32
+    // cmd.exe drops the outer quotes of a line that starts with one.
+    const int status = std::system(("\"" + command + "\"").c_str());
+#else
     const int status = std::system(command.c_str());
+#endif
     HostRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = Slurp(out);

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         const char* dir = std::getenv("ORVU_BIN_DIR");
         ASSERT_NE(dir, nullptr);
-        module_ = dlopen((std::string(dir) + "/liborvu.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        module_ = dlopen((std::string(dir) + "/" ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(module_, nullptr) << dlerror();
         extract_ = reinterpret_cast<ExtractFn>(dlsym(module_, "orvuExtractGenericParams"));
         ASSERT_NE(extract_, nullptr);

@@ -24,7 +24,7 @@ struct LoadedModule {
 std::string ModulePath() {
     const char* bin = std::getenv("ORVU_BIN_DIR");
     if (bin == nullptr) return std::string();
-    return std::string(bin) + "/liborvu.so";
+    return std::string(bin) + "/" ORVU_MODULE_FILE;
 }
 
 void* ModuleHandle() {

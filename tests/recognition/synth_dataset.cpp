@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "support/shell_command.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,9 +43,10 @@ std::string Padded(const std::string& text, ceos::Field field) {
 
 SynthDataset::SynthDataset(const std::string& options) {
     const char* bin = std::getenv("ORVU_BIN_DIR");
-    const std::string command = std::string(bin != nullptr ? bin : ".") + "/orvu-synth " + options +
-                                " --out '" + dir_.path().string() + "' >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string command = ProgramWord(bin != nullptr ? bin : ".", "orvu-synth") + " " +
+                                options + " --out " + ShellWord(dir_.path().string()) +
+                                " >" + ShellWord(NullDevice());
+    EXPECT_EQ(std::system(ShellLine(command).c_str()), 0) << command;
 }
 
 fs::path SynthDataset::File(const std::string& kind) const {

@@ -257,9 +257,14 @@ TEST_F(Paths, DirectoryWhereAFileBelongs) {
 }
 
 TEST_F(Paths, UnreadableFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no POSIX read permission to remove: std::filesystem only sets "
+                    "the read-only attribute, which still lets the file be read";
+#else
     if (geteuid() == 0) {
         GTEST_SKIP() << "running as root: file permissions do not stop root from reading";
     }
+#endif
     const fs::path dir = Write();
     fs::permissions(FileOfKind(dir, "LED-"), fs::perms::none);
     const Answer a = Ask(Volume(dir), Support(dir));

@@ -85,9 +85,11 @@ TEST(SynthFiles, FullSizeImagesAreSparse) {
     for (const std::string& name : s.names.images) {
         const std::string path = dir.path() + "/" + name;
         EXPECT_EQ(std::filesystem::file_size(path), expected);
+#ifndef _WIN32  // Windows' stat reports no allocated blocks
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_LT(static_cast<long long>(st.st_blocks) * 512, 64 * 1024) << name;
+#endif
     }
 }
 

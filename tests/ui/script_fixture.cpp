@@ -1,16 +1,32 @@
 #include "ui/script_fixture.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
 
+#ifdef _WIN32
+std::string ProgramDirectory() {
+    wchar_t buffer[32768];
+    DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
+    std::string path = n > 0 && n < 32768 ? std::filesystem::path(std::wstring(buffer, n)).u8string()
+                                          : std::string();
+    return path.substr(0, path.find_last_of("\\/") + 1);
+}
+#else
 std::string ProgramDirectory() {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     std::string path(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     return path.substr(0, path.find_last_of('/') + 1);
 }
+#endif
 
 void WriteScriptBesideProgram(const std::string& name, const std::string& text) {
     // Test cases run in parallel processes: a reader must never see a

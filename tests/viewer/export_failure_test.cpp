@@ -39,9 +39,9 @@ public:
     explicit ModuleCopy(const std::string* script) {
         char pattern[] = "/tmp/orvu-view-XXXXXX";
         dir_ = mkdtemp(pattern) != nullptr ? pattern : "";
-        std::ofstream(dir_ + "/liborvu.so", std::ios::binary) << ReadAll(BinDir() + "liborvu.so");
+        std::ofstream(dir_ + "/" ORVU_MODULE_FILE, std::ios::binary) << ReadAll(BinDir() + ORVU_MODULE_FILE);
         if (script != nullptr) std::ofstream(dir_ + "/orvu.tgs", std::ios::binary) << *script;
-        handle_ = dlopen((dir_ + "/liborvu.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        handle_ = dlopen((dir_ + "/" ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_ != nullptr) {
             edit_ = reinterpret_cast<decltype(&orvuEditSensorMetaData)>(
                 dlsym(handle_, "orvuEditSensorMetaData"));
@@ -49,7 +49,7 @@ public:
     }
     ~ModuleCopy() {
         if (handle_ != nullptr) dlclose(handle_);
-        std::remove((dir_ + "/liborvu.so").c_str());
+        std::remove((dir_ + "/" ORVU_MODULE_FILE).c_str());
         std::remove((dir_ + "/orvu.tgs").c_str());
         rmdir(dir_.c_str());
     }
@@ -112,7 +112,7 @@ TEST(ViewerEditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
 }
 
 TEST(ViewerEditExport, TheInstalledScriptOpensTheWindowBesideTheModule) {
-    void* handle = dlopen((BinDir() + "liborvu.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen((BinDir() + ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto edit = reinterpret_cast<decltype(&orvuEditSensorMetaData)>(
         dlsym(handle, "orvuEditSensorMetaData"));

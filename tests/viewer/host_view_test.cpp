@@ -52,7 +52,7 @@ protected:
 };
 
 // The <tbody> of the table at a part path in a serialised DOM.
-std::string TableBody(const std::string& dom, const std::string& path) {
+[[maybe_unused]] std::string TableBody(const std::string& dom, const std::string& path) {
     size_t at = dom.find("data-path=\"" + path + "\"");
     if (at == std::string::npos) return "";
     size_t begin = dom.find("<tbody>", at);
@@ -67,6 +67,10 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 TEST_F(ViewerHostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
+#ifdef _WIN32
+    GTEST_SKIP() << "drives the Linux chromium, which a Windows program under wine cannot start; "
+                    "the native build checks the same page";
+#else
     // A missing browser fails rather than skips: a silent skip would hide
     // that the page was never checked.
     ASSERT_EQ(access("/usr/bin/chromium", X_OK), 0)
@@ -111,6 +115,7 @@ TEST_F(ViewerHostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
             EXPECT_NE(body.find(row), std::string::npos) << row;
         }
     }
+#endif
 }
 
 TEST_F(ViewerHostView, WithoutATerminalTheWindowIsPrintedOnceAndClosed) {
