@@ -5,8 +5,16 @@
 
 #if defined(_WIN32)
 
+#include <io.h>
+
+// Without a terminal the refusal is the same as elsewhere, so a caller that
+// falls back to printing the window behaves alike on both systems.
 bool UiHostRunTerminal(std::string* reason) {
-    *reason = "the terminal view needs a POSIX terminal";
+    if (!_isatty(0) || !_isatty(1)) {
+        *reason = "standard input and output are not a terminal";
+    } else {
+        *reason = "the terminal view needs a POSIX terminal";
+    }
     return false;
 }
 

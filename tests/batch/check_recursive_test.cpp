@@ -47,6 +47,9 @@ TEST(VolumeSearch, NamesWhoseStemStartsWithVol) {
 }
 
 TEST(VolumeSearch, FindsFilesAtBoundedDepthAndSkipsLinkedFolders) {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine makes no symbolic links (CreateSymbolicLinkW is not implemented)";
+#endif
     TempDir dir("volsearch");
     const fs::path root = dir.path();
     Touch(root / "VOL-A");
@@ -101,9 +104,9 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     std::vector<std::string> lines = Lines(good.out);
     ASSERT_EQ(lines.size(), 2u) << good.out;
     for (const char* folder : {"a", "b"}) {
-        const std::string expected = "valid\t" + (root / "2006" / folder).string() +
-                                     "/VOL-ALPSMN010002500-O1B1___F\tALOS PRISM\t"
-                                     "ALPSMN010002500\t-";
+        const std::string expected =
+            "valid\t" + (root / "2006" / folder / "VOL-ALPSMN010002500-O1B1___F").string() +
+            "\tALOS PRISM\tALPSMN010002500\t-";
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
     }
     EXPECT_EQ(good.err, "");  // no progress when stderr is no terminal
@@ -135,9 +138,9 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     EXPECT_EQ(unreadable.exitCode, 1);
     lines = Lines(unreadable.out);
     ASSERT_EQ(lines.size(), 2u) << unreadable.out;
-    EXPECT_EQ(lines[1], "unreadable\t" + (root / "2006" / "b").string() +
-                            "/VOL-ALPSMN010002500-O1B1___F\t-\tALPSMN010002500\t"
-                            "Failed to get sensor ephemeris data");
+    EXPECT_EQ(lines[1], "unreadable\t" +
+                            (root / "2006" / "b" / "VOL-ALPSMN010002500-O1B1___F").string() +
+                            "\t-\tALPSMN010002500\tFailed to get sensor ephemeris data");
     EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
 
     HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));

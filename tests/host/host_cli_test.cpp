@@ -146,10 +146,11 @@ TEST(HostCli, InstalledLayoutFindsModuleInLibAndNamesMissingSample) {
     fs::create_directories(root.path() / "bin");
     fs::create_directories(root.path() / "lib");
     const fs::path bin = BinDir();
-    fs::copy_file(bin / "orvu-host", root.path() / "bin" / "orvu-host");
-    fs::copy_file(bin / "liborvuplatform.so", root.path() / "bin" / "liborvuplatform.so");
-    fs::copy_file(bin / "liborvu.so", root.path() / "lib" / "liborvu.so");
-    const std::string host = Quote((root.path() / "bin" / "orvu-host").string());
+    const std::string hostFile = std::string("orvu-host") + ORVU_EXE_SUFFIX;
+    fs::copy_file(bin / hostFile, root.path() / "bin" / hostFile);
+    fs::copy_file(bin / ORVU_PLATFORM_FILE, root.path() / "bin" / ORVU_PLATFORM_FILE);
+    fs::copy_file(bin / ORVU_MODULE_FILE, root.path() / "lib" / ORVU_MODULE_FILE);
+    const std::string host = Quote((root.path() / "bin" / hostFile).string());
     const HostRun titles = RunCommand(host + " titles");
     EXPECT_EQ(titles.exitCode, 0) << titles.err;
     EXPECT_EQ(titles.out, "ALOS AVNIR\nALOS PRISM\n");

@@ -273,6 +273,9 @@ TEST_F(Paths, UnreadableFile) {
 }
 
 TEST_F(Paths, SymbolicLinkLoops) {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine makes no symbolic links (CreateSymbolicLinkW is not implemented)";
+#endif
     struct Case {
         const char* kind;
         bool extracted;  // else a report of location 477

@@ -72,7 +72,8 @@ std::u16string Wide(const std::filesystem::path& path) {
     return wide;
 }
 
-std::u16string WideDir(const std::filesystem::path& dir) { return Wide(dir) + u"/"; }
+// With the system's own separator, as the platform joins names to it.
+std::u16string WideDir(const std::filesystem::path& dir) { return Wide(dir / ""); }
 
 HostDataset::HostDataset(std::u16string v, std::u16string s)
     : volume(std::move(v)), support(std::move(s)) {

@@ -34,7 +34,7 @@ bool WriteDataset(const std::filesystem::path& dir, bool avnir = false);
 std::filesystem::path FileOfKind(const std::filesystem::path& dir, const std::string& kind);
 
 std::u16string Wide(const std::filesystem::path& path);
-std::u16string WideDir(const std::filesystem::path& dir);  // ends in '/'
+std::u16string WideDir(const std::filesystem::path& dir);  // ends in a separator
 
 // The host's dataset record for a volume and support path.
 struct HostDataset {

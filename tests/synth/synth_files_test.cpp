@@ -146,7 +146,7 @@ TEST(SynthFiles, TruthSidecarStatesTheGeometryWritten) {
     TempDir dir("truth");
     const Scene s = Make(dir.path(), Sensor::Prism, View::Forward, 800);
     const std::vector<std::string> paths = WriteDataset(s);
-    ASSERT_EQ(paths.back(), dir.path() + "/truth.json");
+    ASSERT_EQ(std::filesystem::path(paths.back()), std::filesystem::path(dir.path()) / "truth.json");
     std::ifstream in(paths.back());
     const nlohmann::json truth = nlohmann::json::parse(in);
     EXPECT_EQ(truth["scene"]["sceneId"], s.sceneId);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +55,19 @@ public:
         rmdir(dir_.c_str());
     }
     const std::string& Dir() const { return dir_; }
+    // The copy's folder, with its separator, as the module names it when it
+    // reports its script: on Windows the loader's own form ("Z:\\tmp\\...\\").
+    std::string ReportedFolder() const {
+#ifdef _WIN32
+        wchar_t name[32768];
+        DWORD n = GetModuleFileNameW(static_cast<HMODULE>(handle_), name, 32768);
+        std::wstring full(name, n < 32768 ? n : 0);
+        full.erase(full.find_last_of(L"\\/") + 1);
+        return std::filesystem::path(full).u8string();
+#else
+        return dir_ + "/";
+#endif
+    }
     decltype(&orvuEditSensorMetaData) Edit() const { return edit_; }
 
 private:
@@ -98,8 +112,8 @@ TEST(ViewerEditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
         HostError* error = nullptr;
         EXPECT_EQ(copy.Edit()(&meta, nullptr, &error), 0);
         std::string tail = c.chainTail;
-        size_t at = tail.find('@');
-        if (at != std::string::npos) tail.replace(at, 1, copy.Dir());
+        size_t at = tail.find("@/");
+        if (at != std::string::npos) tail.replace(at, 2, copy.ReportedFolder());
         EXPECT_EQ(Chain(error), open + tail);
         ErrorDispose(&error);
         // The frame of a build that failed after parsing is gone too.

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "plugin_scope.h"
+#include "utf8_main.h"
 
 void FailCommand(HostOptions& options, const std::string& reason) {
     std::cerr << "orvu-host: " << reason << '\n';
@@ -20,6 +21,7 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
 }
 
 int main(int argc, char** argv) {
+    Utf8Arguments utf8(argc, argv);
     CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
     app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION);
     HostOptions options;

@@ -7,8 +7,10 @@
 #include <CLI/CLI.hpp>
 
 #include "synth_dataset.h"
+#include "utf8_main.h"
 
 int main(int argc, char** argv) {
+    Utf8Arguments utf8(argc, argv);
     CLI::App app{"Writes a synthetic ALOS PRISM or AVNIR-2 Level 1B1 CEOS file set"};
     synth::Options options;
     std::string start = "2006-07-15T01:23:45.500";

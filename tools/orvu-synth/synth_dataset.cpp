@@ -9,7 +9,7 @@ namespace synth {
 
 std::vector<std::string> WriteDataset(const Scene& scene) {
     std::error_code error;
-    std::filesystem::create_directories(scene.options.outDir, error);
+    std::filesystem::create_directories(NativePath(scene.options.outDir), error);
     if (error) throw std::runtime_error("cannot create " + scene.options.outDir + ": " + error.message());
     std::vector<std::string> paths;
     paths.push_back(WriteVolume(scene, PlanFiles(scene)));

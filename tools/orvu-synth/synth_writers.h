@@ -4,6 +4,7 @@
 #define ORVU_SYNTH_WRITERS_H
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ RecordBuffer LeaderPlatformPosition(const Scene& scene);
 // Shared pieces.
 RecordBuffer FileDescriptor(const ceos::RecordCode& code, uint32_t length, int32_t fileNumber,
                             const std::string& fileName);
+// Paths are UTF-8 throughout; this is the file-system form of one, which on
+// Windows is UTF-16 rather than the narrow code page.
+std::filesystem::path NativePath(const std::string& utf8);
 std::string PathIn(const Scene& scene, const std::string& name);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 int64_t ImageRecordLength(const Scene& scene);

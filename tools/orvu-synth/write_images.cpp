@@ -57,7 +57,7 @@ std::string WriteImage(const Scene& s, int32_t index) {
     const int64_t recordLength = ImageRecordLength(s);
     const int64_t descriptor = ceos::img::kDescriptorLength;
     {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
         WriteAt(out, 0, ImageDescriptor(s, index + 1, name).Bytes());
         WriteAt(out, descriptor, RecordPrefix(s, 0, ccd));
         const int32_t last = s.numRows - 1;
@@ -66,7 +66,7 @@ std::string WriteImage(const Scene& s, int32_t index) {
         if (!out) throw std::runtime_error("cannot write " + path);
     }
     std::error_code error;
-    std::filesystem::resize_file(path, static_cast<uintmax_t>(descriptor + s.numRows * recordLength), error);
+    std::filesystem::resize_file(NativePath(path), static_cast<uintmax_t>(descriptor + s.numRows * recordLength), error);
     if (error) throw std::runtime_error("cannot extend " + path + ": " + error.message());
     return path;
 }

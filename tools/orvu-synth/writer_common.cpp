@@ -29,12 +29,14 @@ RecordBuffer FileDescriptor(const ceos::RecordCode& code, uint32_t length, int32
     return r;
 }
 
+std::filesystem::path NativePath(const std::string& utf8) { return std::filesystem::u8path(utf8); }
+
 std::string PathIn(const Scene& scene, const std::string& name) {
-    return (std::filesystem::path(scene.options.outDir) / name).string();
+    return (NativePath(scene.options.outDir) / NativePath(name)).u8string();
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + path);
