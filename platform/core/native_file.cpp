@@ -30,8 +30,12 @@ bool HasUnpairedSurrogate(const char16_t* path) {
 bool NativeFile::Open(const char16_t* path) {
     Close();
     if (path == nullptr || HasUnpairedSurrogate(path)) return false;
-    HANDLE h = CreateFileW(AsNative(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Every sharing flag: a program that holds the file open for writing,
+    // renaming or deleting (a copier, a synchronising client) must not keep
+    // us from reading it; a sharing violation is then its refusal, not ours.
+    HANDLE h = CreateFileW(AsNative(path), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     LARGE_INTEGER size;
     if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &size) || size.QuadPart < 0) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "geometry/synth_dataset.h"
+#include "support/shell_command.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ struct HostRun {
 
 HostRun RunHost(const std::string& arguments) {
     HostRun run;
-    const std::string command = BinDir() + "/orvu-host " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
+    const std::string command = ProgramWord(BinDir(), "orvu-host") + " " + arguments + " 2>" +
+                                ShellWord(NullDevice());
+    FILE* pipe = popen(ShellLine(command).c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
     size_t n = 0;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/shell_command.h"
+
 std::string BinDir() {
     const char* dir = std::getenv("ORVU_BIN_DIR");
     return dir != nullptr ? dir : ".";
@@ -23,8 +25,9 @@ bool SynthDataset::Write(const std::string& arguments, std::string* error) {
         return false;
     }
     dir_ = pattern;
-    const std::string command = BinDir() + "/orvu-synth --out " + dir_ + " " + arguments;
-    FILE* pipe = popen(command.c_str(), "r");
+    const std::string command =
+        ProgramWord(BinDir(), "orvu-synth") + " --out " + ShellWord(dir_) + " " + arguments;
+    FILE* pipe = popen(ShellLine(command).c_str(), "r");
     if (pipe == nullptr) {
         *error = "cannot run " + command;
         return false;

@@ -110,7 +110,7 @@ TEST(HostCli, SupportListsFourOrReportsNone) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const json answer = json::parse(run.out);
     EXPECT_EQ(answer["flag"], 1);
-    const std::string base = dir.path().string() + "/";
+    const std::string base = (dir.path() / "").string();
     EXPECT_EQ(answer["supportFiles"], json({base + "VOL-" + kScene, base + "LED-" + kScene,
                                             base + "TRL-" + kScene, base + "SUP-" + kScene}));
     const HostRun none = RunHost("support " + Path(dir, "VOL-XYZ"));

@@ -33,7 +33,7 @@ bool WriteDataset(const std::filesystem::path& dir, bool avnir) {
     synth::Options options;
     options.sensor = avnir ? synth::Sensor::Avnir2 : synth::Sensor::Prism;
     options.lines = 16;
-    options.outDir = dir.string();
+    options.outDir = dir.u8string();  // the writer takes UTF-8 on every system
     options.start = *synth::ParseInstant("2006-07-15T01:23:45.500");
     std::vector<std::string> paths;
     try {
@@ -41,8 +41,9 @@ bool WriteDataset(const std::filesystem::path& dir, bool avnir) {
     } catch (const std::exception&) {
         return false;
     }
-    for (const std::string& path : paths) {
-        const std::string name = std::filesystem::path(path).filename().string();
+    for (const std::string& written : paths) {
+        const std::filesystem::path path = std::filesystem::u8path(written);
+        const std::string name = path.filename().u8string();
         if (name.rfind("truth", 0) == 0) {
             std::filesystem::remove(path, error);
             continue;

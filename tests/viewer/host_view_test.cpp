@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <vector>
 
+#include "support/shell_command.h"
 #include "ui/ui_format.h"
 
 namespace {
@@ -19,7 +23,7 @@ std::string Bin() {
 
 std::string Shell(const std::string& command, int* status = nullptr) {
     std::string out;
-    std::FILE* pipe = popen(command.c_str(), "r");
+    std::FILE* pipe = popen(ShellLine(command).c_str(), "r");
     if (pipe == nullptr) return out;
     std::array<char, 65536> buffer;
     size_t n;
@@ -29,6 +33,19 @@ std::string Shell(const std::string& command, int* status = nullptr) {
     return out;
 }
 
+// The first volume file of a folder written by orvu-synth, or empty.
+std::string FirstVolume(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (entry.path().filename().u8string().rfind("VOL-", 0) == 0) {
+            names.push_back(entry.path().u8string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names.empty() ? std::string() : names.front();
+}
+
 class ViewerHostView : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,17 +53,21 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         int rc = -1;
-        Shell(Bin() + "orvu-synth --sensor prism --lines 1500 --out " + dir_ + "/ds >/dev/null 2>&1",
+        Shell(ProgramWord(Bin(), "orvu-synth") + " --sensor prism --lines 1500 --out " +
+                  ShellWord(dir_ + "/ds") + " >" + ShellWord(NullDevice()) + " 2>&1",
               &rc);
         ASSERT_EQ(rc, 0);
-        volume_ = Shell("ls " + dir_ + "/ds/VOL-* | head -1");
-        while (!volume_.empty() && volume_.back() == '\n') volume_.pop_back();
+        volume_ = FirstVolume(dir_ + "/ds");
         ASSERT_FALSE(volume_.empty());
-        meta_ = nlohmann::json::parse(Shell(Bin() + "orvu-host --json metadata " + volume_), nullptr,
-                                      false);
+        meta_ = nlohmann::json::parse(
+            Shell(ProgramWord(Bin(), "orvu-host") + " --json metadata " + ShellWord(volume_)),
+            nullptr, false);
         ASSERT_FALSE(meta_.is_discarded());
     }
-    void TearDown() override { Shell("rm -rf " + dir_); }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
     std::string dir_, volume_;
     nlohmann::json meta_;
 };
@@ -120,11 +141,13 @@ TEST_F(ViewerHostView, ChromiumShowsTheSceneCornersAndEveryNodeRow) {
 
 TEST_F(ViewerHostView, WithoutATerminalTheWindowIsPrintedOnceAndClosed) {
     int rc = -1;
-    std::string out = Shell(Bin() + "orvu-host view " + volume_ + " </dev/null", &rc);
+    std::string out = Shell(ProgramWord(Bin(), "orvu-host") + " view " + ShellWord(volume_) + " <" +
+                                ShellWord(NullDevice()),
+                            &rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(Count(out, "== ALOS Metadata (" + volume_ + ") =="), 1u);
     EXPECT_NE(out.find(meta_["scene"]["sceneId"].get<std::string>()), std::string::npos);
-    out = Shell(Bin() + "orvu-host view --no-ui " + volume_, &rc);
+    out = Shell(ProgramWord(Bin(), "orvu-host") + " view --no-ui " + ShellWord(volume_), &rc);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(out, "no user interface: no window shown\n");
 }

@@ -23,6 +23,10 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
 int main(int argc, char** argv) {
     Utf8Arguments utf8(argc, argv);
     CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
+    // CLI11 reads "/name" as an option on Windows; here it is a path (the
+    // root of the current drive), and options are spelt "--name" everywhere.
+    // Set before the subcommands are added, which copy it.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION);
     HostOptions options;
     app.add_option("--plugin", options.pluginPath, "Path of the plug-in library")

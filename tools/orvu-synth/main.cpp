@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     Utf8Arguments utf8(argc, argv);
     CLI::App app{"Writes a synthetic ALOS PRISM or AVNIR-2 Level 1B1 CEOS file set"};
+    app.allow_windows_style_options(false);  // "/dir" is a path, not an option
     synth::Options options;
     std::string start = "2006-07-15T01:23:45.500";
     const std::map<std::string, synth::Sensor> sensors{{"prism", synth::Sensor::Prism},
