@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Both builds give the same bits: the model of the bundled sample from the
-# native build (orvu-host --json model) and from the Windows DLL under wine
-# (the Windows check program), compared value by value as 64-bit patterns.
+# Both builds give the same bits: the model of the bundled sample and of
+# every scene the geometry tests generate, from the native build
+# (orvu-host --json model) and from the Windows DLL under wine (the Windows
+# check program), compared value by value as 64-bit patterns. Both builds
+# read the scenes the native orvu-synth writes (the Windows orvu-synth's
+# own trigonometry rounds some last bits differently, so its scenes are
+# equivalent but not byte-identical).
 # Usage: scripts/compare-model-bits.sh NATIVE_BUILD_DIR MINGW_BUILD_DIR
 set -euo pipefail
 
@@ -18,21 +22,52 @@ if [ ! -f "$marker" ]; then
   echo "compare-model-bits: no bundled sample at $native/sample (build the default preset)" >&2
   exit 1
 fi
-volume="$native/sample/$(head -n 1 "$marker")"
 if ! command -v python3 >/dev/null 2>&1; then
   echo "compare-model-bits: python3 is not installed (Debian package python3)" >&2
   exit 1
 fi
 
-out="$mingw/model-bits"
-mkdir -p "$out"
-"$native/bin/orvu-host" --json model "$volume" >"$out/native.json"
-python3 "$here/model-json-bits.py" <"$out/native.json" >"$out/native.txt"
-"$here/run-wine-smoke.sh" "$mingw" "$volume" >"$out/windows.txt"
+# The scenes of tests/geometry (scene_truth_test.cpp and
+# project_command_test.cpp): keep this list in step with them.
+scenes=(
+  "prism_nadir --sensor prism --view nadir"
+  "prism_forward --sensor prism --view forward --seed 3"
+  "prism_backward --sensor prism --view backward --seed 5"
+  "avnir2 --sensor avnir2 --seed 7"
+  "prism_midnight --sensor prism --view nadir --start 2006-12-31T23:59:57.250"
+  "prism_nadir_2000 --sensor prism --view nadir --lines 2000"
+  "prism_forward_default --sensor prism --view forward"
+)
 
-if ! diff -u "$out/native.txt" "$out/windows.txt" >"$out/diff.txt"; then
-  echo "compare-model-bits: the builds differ (first lines of $out/diff.txt):" >&2
-  head -n 20 "$out/diff.txt" >&2
+out="$mingw/model-bits"
+rm -rf "$out"
+mkdir -p "$out/native"
+names=(sample)
+volumes=("$native/sample/$(head -n 1 "$marker")")
+for scene in "${scenes[@]}"; do
+  name=${scene%% *}
+  # shellcheck disable=SC2086 # the scene's options are words
+  volume=$("$native/bin/orvu-synth" --out "$out/native/$name" ${scene#* } | head -n 1)
+  names+=("$name")
+  volumes+=("$volume")
+done
+
+failed=0
+values=0
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  "$native/bin/orvu-host" --json model "${volumes[$i]}" >"$out/$name.native.json"
+  python3 "$here/model-json-bits.py" <"$out/$name.native.json" >"$out/$name.native.txt"
+  "$here/run-wine-smoke.sh" "$mingw" "${volumes[$i]}" >"$out/$name.windows.txt"
+  if ! diff -u "$out/$name.native.txt" "$out/$name.windows.txt" >"$out/$name.diff"; then
+    echo "compare-model-bits: the builds differ on $name (first lines of $out/$name.diff):" >&2
+    head -n 20 "$out/$name.diff" >&2
+    failed=$((failed + 1))
+  fi
+  values=$((values + $(wc -l <"$out/$name.native.txt")))
+done
+if [ "$failed" -ne 0 ]; then
+  echo "compare-model-bits: $failed of ${#names[@]} scenes differ" >&2
   exit 1
 fi
-echo "compare-model-bits: both builds give the same bits ($(wc -l <"$out/native.txt") values)"
+echo "compare-model-bits: both builds give the same bits on ${#names[@]} scenes ($values values)"

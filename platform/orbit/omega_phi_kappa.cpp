@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/orbit_math.h"
+#include "orbit/portable_asin.h"
 
 extern "C" void MatrixToOmegaPhiKappa(const double m[9], double* omega, double* phi,
                                       double* kappa, int32_t mode) {
@@ -11,11 +12,9 @@ extern "C" void MatrixToOmegaPhiKappa(const double m[9], double* omega, double* 
     double sinPhi = m[2];
     if (sinPhi > 1.0) sinPhi = 1.0;
     if (sinPhi < -1.0) sinPhi = -1.0;
-    // asin through atan2: C libraries round asin differently (glibc's and
-    // the Windows runtime's differ in the last bit for common attitudes),
-    // while their atan2 agree, so the model has the same bits on both
-    // systems. (1 - s)(1 + s) keeps its precision near |s| = 1.
-    if (phi != nullptr) *phi = std::atan2(sinPhi, std::sqrt((1.0 - sinPhi) * (1.0 + sinPhi)));
+    // Not std::asin: its last bit depends on the C library (see
+    // portable_asin.h), and the model's bits must not.
+    if (phi != nullptr) *phi = PortableAsin(sinPhi);
     double o = std::atan2(-m[5], m[8]);
     double k = std::atan2(-m[1], m[0]);
     if (m[5] == 0.0 && m[8] == 0.0) {

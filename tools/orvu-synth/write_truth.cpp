@@ -79,7 +79,7 @@ std::string WriteTruth(const Scene& s) {
                            {"inclinationDegrees", s.orbit.inclination / kDeg},
                            {"epoch", FormatIso(s.orbit.epoch)}}}};
     const std::string path = PathIn(s, "truth.json");
-    std::ofstream out(NativePath(path), std::ios::trunc);
+    std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);  // "\n" on Windows too
     out << doc.dump(1) << '\n';
     out.close();
     if (!out) throw std::runtime_error("cannot write " + path);
