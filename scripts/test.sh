@@ -4,7 +4,7 @@
 # wine, and valgrind memcheck over the test programs and the host flow.
 # Each leg installs what it needs; a leg that cannot get its tools fails.
 # Ends with "N passed, N failed" over the legs; exit status 0 only when all
-# passed.
+# passed. Usage: scripts/test.sh [LEG ...]
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -38,14 +38,22 @@ leg_asan() {
       ctest --preset asan -j "$jobs" --no-tests=error
 }
 
+# The Windows build under wine: every test program, the DLL's exports and
+# its smoke check, then the model's bits and the host flow's outputs against
+# the native build's (built here too if the default leg has not run).
 leg_windows() {
-  scripts/setup-deps.sh cmake make g++-mingw-w64-x86-64-posix mingw-w64 wine64 python3 &&
+  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix mingw-w64 wine64 \
+    python3 &&
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
     scripts/check-wine-prefix.sh build-mingw &&
+    scripts/wine-ctest.sh build-mingw -j "$jobs" &&
     scripts/run-wine-smoke.sh build-mingw &&
-    scripts/compare-model-bits.sh build build-mingw
+    cmake --preset default >/dev/null &&
+    cmake --build --preset default -j "$jobs" --target orvu orvu-host orvu-synth orvu-sample &&
+    scripts/compare-model-bits.sh build build-mingw &&
+    scripts/wine-host-flow.sh build build-mingw
 }
 
 leg_valgrind() {
@@ -66,6 +74,10 @@ leg_fuzz() {
 }
 
 legs=(default asan windows valgrind fuzz)
+# Named legs only, e.g. "scripts/test.sh windows"; all of them by default.
+if [ "$#" -gt 0 ]; then
+  legs=("$@")
+fi
 passed=0
 failed=0
 summary=()

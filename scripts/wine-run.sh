@@ -20,12 +20,16 @@ wine=$("$here/wine-prefix.sh" "$build")
 . "$here/wine-env.sh"
 
 # GoogleTest lists its cases with Windows line ends; CMake's discovery reads
-# Unix ones, so only that listing is converted.
+# Unix ones, so only that listing is converted. It goes through a file: a
+# pipe would stay open as long as any wine service started by this program
+# lives.
 for arg in "$@"; do
   if [ "$arg" = "--gtest_list_tests" ]; then
-    set +e
-    "$wine" "$@" </dev/null | tr -d '\r'
-    status=${PIPESTATUS[0]}
+    listing=$(mktemp)
+    trap 'rm -f "$listing"' EXIT
+    status=0
+    "$wine" "$@" </dev/null >"$listing" || status=$?
+    tr -d '\r' <"$listing"
     exit "$status"
   fi
 done

@@ -2,6 +2,10 @@
 
 #include <stdlib.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -61,9 +65,22 @@ bool WriteDataset(const std::filesystem::path& dir, bool avnir) {
 
 std::filesystem::path FileOfKind(const std::filesystem::path& dir, const std::string& kind) {
     std::error_code error;
+#ifdef _WIN32
+    // mingw's directory iterator fails past MAX_PATH; FindFirstFileW on the
+    // extended form does not.
+    const std::wstring pattern = L"\\\\?\\" + std::filesystem::absolute(dir).wstring() + L"\\" +
+                                 std::wstring(kind.begin(), kind.end()) + L"*";
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        FindClose(find);
+        return dir / found.cFileName;
+    }
+#else
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         if (entry.path().filename().string().rfind(kind, 0) == 0) return entry.path();
     }
+#endif
     return dir / (kind + "missing");
 }
 

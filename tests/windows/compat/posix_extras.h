@@ -18,11 +18,13 @@ inline char* mkdtemp(char* pattern) {
     size_t n = strlen(pattern);
     if (n < 6) return nullptr;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned value = static_cast<unsigned>(rand()) ^ (static_cast<unsigned>(_getpid()) << 8) ^
-                         static_cast<unsigned>(attempt * 7919);
+        // rand() starts alike in every process: mix in the process and a count.
+        static unsigned calls = 0;
+        unsigned value = static_cast<unsigned>(_getpid()) * 2654435761u ^ (++calls * 40503u) ^
+                         static_cast<unsigned>(rand()) ^ static_cast<unsigned>(attempt * 7919);
         for (size_t i = n - 6; i < n; ++i) {
             pattern[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[value % 36];
-            value = value / 36 + static_cast<unsigned>(rand());
+            value = value / 36 * 2654435761u + static_cast<unsigned>(rand());
         }
         if (_mkdir(pattern) == 0) return pattern;
     }

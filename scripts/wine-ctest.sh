@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs the CTest suite of a mingw build under wine (CMake's emulator there
+# is scripts/wine-run.sh), with one wine server kept up for the whole run:
+# otherwise every test program starts and stops a server of its own, which
+# costs most of the time a short test takes. The server is stopped at the
+# end, whatever the outcome. Usage: scripts/wine-ctest.sh BUILD_DIR [CTEST ARGS...]
+set -euo pipefail
+
+if [ "$#" -lt 1 ]; then
+  echo "usage: $0 BUILD_DIR [CTEST ARGS...]" >&2
+  exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1" && pwd)
+shift
+wine=$("$here/wine-prefix.sh" "$build")
+# shellcheck source=scripts/wine-env.sh
+. "$here/wine-env.sh"
+# The server of this wine, found as scripts/wine-prefix.sh finds it.
+server=""
+for candidate in "$(dirname "$wine")/wineserver64" "$(dirname "$wine")/wineserver" \
+  "$(command -v wineserver64 || true)" "$(command -v wineserver || true)"; do
+  if [ -n "$candidate" ] && [ -x "$candidate" ]; then
+    server=$candidate
+    break
+  fi
+done
+if [ -z "$server" ]; then
+  echo "wine-ctest: no wineserver found beside $wine" >&2
+  exit 1
+fi
+
+stop_server() { "$server" -k >/dev/null 2>&1 || true; }
+trap stop_server EXIT
+"$server" -p </dev/null >/dev/null 2>&1
+# The first program of a server session starts wine's own services, which
+# live as long as the server and keep the standard output they were given:
+# start them here on /dev/null, not on the pipe of a test that CTest reads.
+timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+cd "$build"
+ctest --no-tests=error --output-on-failure --timeout 600 "$@"
