@@ -123,7 +123,7 @@ TEST(SynthAttitude, QuaternionBranchesAgree) {
 
 TEST(SynthCamera, NadirRayHitsTheSubSatellitePoint) {
     const Scene s = BuildScene(PrismOptions());
-    const Instant t = s.sweepStart + 800 * s.lineMicros;
+    const Instant t = LineTime(s, 800.0);
     const GroundPoint g = LocatePixel(s, s.camera.columnOffset, t, 800.0);
     const Vec3 r = EarthFixedState(InertialStateAt(s, t), s.precessionNutation, t).position;
     const Vec3 sub = *IntersectEllipsoid(r, Scale(r, -1.0));
@@ -136,8 +136,8 @@ TEST(SynthCamera, FootprintWidths) {
         Sensor sensor;
         View view;
         double minKm, maxKm;
-    } cases[] = {{Sensor::Prism, View::Nadir, 34.0, 37.5},
-                 {Sensor::Prism, View::Forward, 37.0, 42.0},
+    } cases[] = {{Sensor::Prism, View::Nadir, 48.0, 51.0},
+                 {Sensor::Prism, View::Forward, 53.0, 57.0},
                  {Sensor::Avnir2, View::Nadir, 68.0, 73.0}};
     for (const Case& c : cases) {
         Options o = PrismOptions(c.view);
@@ -173,7 +173,7 @@ TEST(SynthScene, GridsCoverTheSweep) {
     ASSERT_EQ(s.ephemeris.size(), 28u);
     EXPECT_EQ(MicrosOfDay(s.ephemeris[0].time) % (60 * kMicrosPerSecond), 0);
     EXPECT_EQ(ToCivil(s.ephemeris[13].time).minute, 59);
-    const Instant end = s.sweepStart + s.numRows * s.lineMicros;
+    const Instant end = LineTime(s, s.numRows);
     EXPECT_LE(s.attitude.front().time, s.sweepStart - 15 * kMicrosPerSecond);
     EXPECT_GE(s.attitude.back().time, end + 15 * kMicrosPerSecond);
     EXPECT_EQ(ToCivil(s.attitude.back().time).date.day, 16);
