@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
+
+#include "cubic_fit.h"
 
 namespace synth {
 namespace {
@@ -62,31 +65,62 @@ FileCorners CornersOf(const Scene& s, int32_t file) {
     return c;
 }
 
-// One line: the corners of the top row only, a straight line each way.
-std::array<double, 40> OneLineFit(const FileCorners& c) {
-    std::array<double, 40> out{};
-    const std::array<double, 2> lat = FitLine(c.p[0], c.p[1], c.lat[0], c.lat[1]);
-    const std::array<double, 2> lon = FitLine(c.p[0], c.p[1], c.lon[0], c.lon[1]);
-    out[0] = lat[0], out[1] = lat[1];
-    out[10] = lon[0], out[11] = lon[1];
+constexpr int kGridColumns = 9, kGridRows = 9;
+
+// The ground under a grid over the file: the writer's camera at each point.
+std::vector<FitPoint> GridOf(const Scene& s, int32_t file, bool latitude, int* rows) {
+    *rows = s.numRows < kGridRows ? s.numRows : kGridRows;
+    std::vector<FitPoint> points;
+    for (int j = 0; j < *rows; ++j) {
+        const double row = *rows > 1 ? double(s.numRows - 1) * j / (*rows - 1) : 0.0;
+        for (int i = 0; i < kGridColumns; ++i) {
+            const double column = double(s.filePixels - 1) * i / (kGridColumns - 1);
+            const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, column), LineTime(s, row), row);
+            points.push_back({column, row, latitude ? g.geodetic.latitude : g.geodetic.longitude});
+        }
+    }
+    return points;
+}
+
+// lat(p, l) or lon(p, l): a cubic least-squares fit over the grid, of a
+// degree in l that the scene's lines can carry.
+std::array<double, 10> Forward(const Scene& s, int32_t file, bool latitude) {
+    int rows = 0;
+    const std::vector<FitPoint> points = GridOf(s, file, latitude, &rows);
+    return FitCubic(points, rows - 1 < 3 ? rows - 1 : 3);
+}
+
+// p(lat, lon) and l(lat, lon) of one line: the column linear in whichever
+// of lat or lon varies more, the line 0.
+void OneLineInverse(const FileCorners& c, std::array<double, 40>* out) {
     const bool byLat = std::fabs(c.lat[1] - c.lat[0]) >= std::fabs(c.lon[1] - c.lon[0]);
     const std::array<double, 2> p = byLat ? FitLine(c.lat[0], c.lat[1], c.p[0], c.p[1])
                                           : FitLine(c.lon[0], c.lon[1], c.p[0], c.p[1]);
-    out[20] = p[0];
-    out[byLat ? 21 : 22] = p[1];
-    return out;  // l(lat, lon) = 0
+    (*out)[20] = p[0];
+    (*out)[byLat ? 21 : 22] = p[1];
 }
 
 }  // namespace
 
 std::array<double, 40> FilePolynomials(const Scene& s, int32_t file) {
-    const FileCorners c = CornersOf(s, file);
-    if (s.numRows < 2) return OneLineFit(c);
-    const std::array<double, 4> fits[4] = {Fit(c.p, c.l, c.lat), Fit(c.p, c.l, c.lon), Fit(c.lat, c.lon, c.p),
-                                           Fit(c.lat, c.lon, c.l)};
     std::array<double, 40> out{};
-    for (int f = 0; f < 4; ++f)
-        for (int k = 0; k < 4; ++k) out[f * 10 + k] = fits[f][k];
+    const std::array<double, 10> lat = Forward(s, file, true), lon = Forward(s, file, false);
+    for (int k = 0; k < 10; ++k) {
+        out[k] = lat[k];
+        out[10 + k] = lon[k];
+    }
+    const FileCorners c = CornersOf(s, file);
+    if (s.numRows < 2) {
+        OneLineInverse(c, &out);
+        return out;
+    }
+    // The inverse, bilinear through the corners: raw latitudes and
+    // longitudes vary too little for a well-conditioned cubic.
+    const std::array<double, 4> p = Fit(c.lat, c.lon, c.p), l = Fit(c.lat, c.lon, c.l);
+    for (int k = 0; k < 4; ++k) {
+        out[20 + k] = p[k];
+        out[30 + k] = l[k];
+    }
     return out;
 }
 
