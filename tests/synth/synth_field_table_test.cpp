@@ -169,6 +169,94 @@ TEST_P(FieldTable, EveryFieldReadIsAtItsDocumentedOffset) {
     ReleaseSensorMetaData(read.m);
 }
 
+// Fields that strict readers of real products parse: each is filled and
+// well formed for its kind (I: digits, F: a whole real, A: not blank), and
+// where the value is fixed it is the one expected.
+struct Filled {
+    const char* what;
+    const char* file;   // "LED", "IMG", "TRL"
+    uint32_t record;    // 1-based
+    uint32_t offset;
+    char kind;          // 'I', 'F', 'A'
+    uint32_t width;
+    const char* value;  // trimmed text expected, or "" for any
+};
+
+bool WellFormed(const std::string& t, char kind) {
+    if (t.empty()) return false;
+    if (kind == 'A') return true;
+    char* end = nullptr;
+    if (kind == 'I') {
+        (void)std::strtoll(t.c_str(), &end, 10);
+        return *end == '\0' && t.find('.') == std::string::npos;
+    }
+    (void)std::strtod(t.c_str(), &end);
+    return *end == '\0';
+}
+
+TEST_P(FieldTable, FieldsRealReadersParseAreFilled) {
+    const bool prism = GetParam() == Sensor::Prism;
+    std::vector<Filled> rows = {
+        {"leader file descriptor ID", "LED", 1, 48, 'A', 16, prism ? "AL PSMB1LEADBSQ" : "AL AV2B1LEADBSQ"},
+        {"format document", "LED", 1, 16, 'A', 12, "CCB-CCT-0002"},
+        {"scene ID locator record", "LED", 1, 216, 'I', 6, "2"},
+        {"scene ID locator first byte", "LED", 1, 222, 'I', 6, "491"},
+        {"effective bands locator kind", "LED", 1, 359, 'A', 1, "I"},
+        {"header record number", "LED", 2, 12, 'I', 4, "1"},
+        {"RSP time offset", "LED", 2, 148, 'I', 16, "0"},
+        {"orbits per cycle", "LED", 2, 180, 'I', 16, "671"},
+        {"1B2 centre latitude", "LED", 2, 212, 'F', 16, ""},
+        {"1B2 centre pixel", "LED", 2, 260, 'F', 16, ""},
+        {"acquisition date", "LED", 2, 400, 'A', 8, "15Jul06"},
+        {"effective bands", "LED", 2, 1412, 'I', 16, prism ? "1" : "4"},
+        {"map projection method", "LED", 2, 1556, 'A', 16, "NNNNN"},
+        {"map projection records", "LED", 2, 1588, 'I', 16, "1"},
+        {"radiometric records", "LED", 2, 1604, 'I', 16, "1"},
+        {"lower limit", "LED", 4, 16, 'I', 4, "0"},
+        {"upper limit", "LED", 4, 20, 'I', 4, "255"},
+        {"first temperature", "LED", 4, 78, 'F', 8, ""},
+        {"absolute gain", "LED", 4, 2702, 'F', 8, ""},
+        {"position error", "LED", 5, 290, 'F', 16, ""},
+        {"velocity error radial", "LED", 5, 370, 'F', 16, ""},
+        {"records per line unit", "IMG", 1, 272, 'I', 4, "1"},
+        {"records per line", "IMG", 1, 276, 'I', 4, "1"},
+        {"pixel bytes a record", "IMG", 1, 284, 'I', 8, prism ? "4928" : "7100"},
+        {"line number locator", "IMG", 1, 300, 'A', 8, "13 4PB"},
+        {"left unused bits", "IMG", 1, 432, 'I', 4, "0"},
+        {"right unused bits", "IMG", 1, 436, 'I', 4, "0"},
+        {"maximum pixel value", "IMG", 1, 440, 'I', 4, "255"},
+        {"trailer records", "TRL", 2, 12, 'I', 4, "1"},
+        {"trailer records per CCD", "TRL", 2, 16, 'I', 4, "1"},
+    };
+    if (prism) {
+        rows.push_back({"CCD temperature", "LED", 4, 86, 'F', 8, ""});
+    } else {
+        rows.push_back({"band 4 offset", "LED", 4, 2758, 'F', 8, ""});
+        rows.push_back({"exposure coefficient 4", "LED", 4, 39, 'I', 5, ""});
+    }
+    TempDir dir(prism ? "filled_prism" : "filled_avnir");
+    Options o;
+    o.sensor = GetParam();
+    o.lines = 10;
+    o.outDir = dir.path();
+    o.start = *ParseInstant("2006-07-15T01:23:45.500");
+    const Scene s = BuildScene(o);
+    WriteDataset(s);
+    const std::string base = dir.path() + "/";
+    const Bytes led = ReadAll(base + s.names.leader), img = ReadAll(base + s.names.images.front());
+    const Bytes trl = ReadAll(base + s.names.trailer);
+    for (const Filled& f : rows) {
+        SCOPED_TRACE(f.what);
+        const std::string file = f.file;
+        const Bytes& b = file == "LED" ? led : file == "IMG" ? img : trl;
+        const std::string text = Text(b, RecordStart(b, f.record) + f.offset, f.width);
+        EXPECT_TRUE(WellFormed(text, f.kind)) << "\"" << text << "\"";
+        if (*f.value != '\0') {
+            EXPECT_EQ(text, f.value);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sensors, FieldTable, ::testing::Values(Sensor::Prism, Sensor::Avnir2),
                          [](const auto& p) { return std::string(p.param == Sensor::Prism ? "prism" : "avnir2"); });
 
