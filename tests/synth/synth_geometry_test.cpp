@@ -272,9 +272,9 @@ TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
         Sensor sensor;
         int64_t lines;
         double tolerance;  // degrees, the cubic fit over one file (16 columns are 4e-4)
-        double columns;    // the inverse fit, file columns
-    } cases[] = {{Sensor::Prism, 1600, 1e-7, 3.0}, {Sensor::Prism, 1, 1e-7, 3.0}, {Sensor::Prism, 2, 1e-7, 3.0},
-                 {Sensor::Prism, 3, 1e-7, 3.0}, {Sensor::Avnir2, 100, 1e-7, 6.0}};
+        double columns;    // the inverse fit, file columns (bilinear below four lines)
+    } cases[] = {{Sensor::Prism, 1600, 1e-7, 0.01}, {Sensor::Prism, 1, 1e-7, 3.0}, {Sensor::Prism, 2, 1e-7, 3.0},
+                 {Sensor::Prism, 3, 1e-7, 3.0}, {Sensor::Avnir2, 100, 1e-7, 0.01}};
     for (const Case& c : cases) {
         Options o = PrismOptions();
         o.sensor = c.sensor;
@@ -292,6 +292,7 @@ TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
                 EXPECT_NEAR(Evaluate(poly, 1, column, row), g.geodetic.longitude, c.tolerance);
                 // And back: the file column of the ground point.
                 EXPECT_NEAR(Evaluate(poly, 2, g.geodetic.latitude, g.geodetic.longitude), column, c.columns);
+                EXPECT_NEAR(Evaluate(poly, 3, g.geodetic.latitude, g.geodetic.longitude), row, c.columns);
             }
         }
         if (c.sensor == Sensor::Prism) {

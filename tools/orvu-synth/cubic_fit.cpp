@@ -7,7 +7,57 @@ namespace synth {
 namespace {
 
 constexpr int kTerms = 10;
+constexpr int kXDegree[kTerms] = {0, 1, 0, 1, 2, 0, 2, 1, 3, 0};
 constexpr int kYDegree[kTerms] = {0, 0, 1, 1, 0, 2, 1, 2, 0, 3};
+
+int TermOf(int xDegree, int yDegree) {
+    for (int k = 0; k < kTerms; ++k) {
+        if (kXDegree[k] == xDegree && kYDegree[k] == yDegree) return k;
+    }
+    return -1;
+}
+
+long double Binomial(int n, int k) {
+    static const int kTable[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
+    return kTable[n][k];
+}
+
+// The centre and half range of a coordinate, so that the fit runs on
+// values in [-1, 1] (raw latitudes and longitudes vary too little around
+// their size for a direct fit).
+struct Axis {
+    double centre, scale;
+};
+
+Axis AxisOf(const std::vector<double>& values) {
+    double lo = values.front(), hi = values.front();
+    for (double v : values) {
+        lo = std::fmin(lo, v);
+        hi = std::fmax(hi, v);
+    }
+    const double half = 0.5 * (hi - lo);
+    return {0.5 * (lo + hi), half > 0.0 ? half : 1.0};
+}
+
+// Coefficients in u = (x - x0) / sx, v = (y - y0) / sy expanded to the
+// raw x, y, in long double so that the expansion adds no rounding of note.
+std::array<double, 10> ToRaw(const std::array<double, 10>& centred, Axis ax, Axis ay) {
+    long double raw[kTerms] = {};
+    for (int k = 0; k < kTerms; ++k) {
+        const int i = kXDegree[k], j = kYDegree[k];
+        const long double base = centred[size_t(k)] / (std::pow((long double)ax.scale, i) * std::pow((long double)ay.scale, j));
+        for (int a = 0; a <= i; ++a) {
+            for (int b = 0; b <= j; ++b) {
+                const long double f = Binomial(i, a) * std::pow(-(long double)ax.centre, i - a) * Binomial(j, b) *
+                                      std::pow(-(long double)ay.centre, j - b);
+                raw[TermOf(a, b)] += base * f;
+            }
+        }
+    }
+    std::array<double, 10> out{};
+    for (int k = 0; k < kTerms; ++k) out[size_t(k)] = static_cast<double>(raw[k]);
+    return out;
+}
 
 double Term(int k, double x, double y) {
     switch (k) {
@@ -34,7 +84,28 @@ double Dot(const Column& a, const Column& b) {
 
 }  // namespace
 
+namespace {
+
+std::array<double, 10> FitUnit(const std::vector<FitPoint>& points, int maxYDegree);
+
+}  // namespace
+
 std::array<double, 10> FitCubic(const std::vector<FitPoint>& points, int maxYDegree) {
+    if (points.empty()) throw std::invalid_argument("too few points for the fit");
+    std::vector<double> xs, ys;
+    for (const FitPoint& p : points) {
+        xs.push_back(p.x);
+        ys.push_back(p.y);
+    }
+    const Axis ax = AxisOf(xs), ay = AxisOf(ys);
+    std::vector<FitPoint> unit;
+    for (const FitPoint& p : points) unit.push_back({(p.x - ax.centre) / ax.scale, (p.y - ay.centre) / ay.scale, p.value});
+    return ToRaw(FitUnit(unit, maxYDegree), ax, ay);
+}
+
+namespace {
+
+std::array<double, 10> FitUnit(const std::vector<FitPoint>& points, int maxYDegree) {
     std::vector<int> used;
     for (int k = 0; k < kTerms; ++k) {
         if (kYDegree[k] <= maxYDegree) used.push_back(k);
@@ -72,5 +143,7 @@ std::array<double, 10> FitCubic(const std::vector<FitPoint>& points, int maxYDeg
     for (size_t j = 0; j < m; ++j) out[size_t(used[j])] = c[j] / scale[j];
     return out;
 }
+
+}  // namespace
 
 }  // namespace synth

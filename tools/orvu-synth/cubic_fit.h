@@ -15,7 +15,9 @@ struct FitPoint {
 // Terms whose power of y exceeds maxYDegree stay 0, so points on fewer
 // distinct y than four still give a finite, determined fit (one line:
 // maxYDegree 0). The fit scales each term's column before an orthogonal
-// (modified Gram-Schmidt) decomposition. Needs at least as many points, in
+// (modified Gram-Schmidt) decomposition, on coordinates centred and scaled
+// to [-1, 1]; the coefficients are then expanded back to the raw x and y.
+// Needs at least as many points, in
 // general position, as terms used.
 std::array<double, 10> FitCubic(const std::vector<FitPoint>& points, int maxYDegree);
 

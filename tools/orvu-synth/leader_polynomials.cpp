@@ -67,27 +67,41 @@ FileCorners CornersOf(const Scene& s, int32_t file) {
 
 constexpr int kGridColumns = 9, kGridRows = 9;
 
+struct GridPoint {
+    double column, row, latitude, longitude;
+};
+
 // The ground under a grid over the file: the writer's camera at each point.
-std::vector<FitPoint> GridOf(const Scene& s, int32_t file, bool latitude, int* rows) {
+std::vector<GridPoint> GridOf(const Scene& s, int32_t file, int* rows) {
     *rows = s.numRows < kGridRows ? s.numRows : kGridRows;
-    std::vector<FitPoint> points;
+    std::vector<GridPoint> points;
     for (int j = 0; j < *rows; ++j) {
         const double row = *rows > 1 ? double(s.numRows - 1) * j / (*rows - 1) : 0.0;
         for (int i = 0; i < kGridColumns; ++i) {
             const double column = double(s.filePixels - 1) * i / (kGridColumns - 1);
             const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, column), LineTime(s, row), row);
-            points.push_back({column, row, latitude ? g.geodetic.latitude : g.geodetic.longitude});
+            points.push_back({column, row, g.geodetic.latitude, g.geodetic.longitude});
         }
     }
     return points;
 }
 
-// lat(p, l) or lon(p, l): a cubic least-squares fit over the grid, of a
-// degree in l that the scene's lines can carry.
-std::array<double, 10> Forward(const Scene& s, int32_t file, bool latitude) {
-    int rows = 0;
-    const std::vector<FitPoint> points = GridOf(s, file, latitude, &rows);
-    return FitCubic(points, rows - 1 < 3 ? rows - 1 : 3);
+enum class Which { Latitude, Longitude, Column, Line };
+
+// One of the four polynomials over the grid: lat or lon in (p, l), of a
+// degree in l that the grid's rows carry; p or l in (lat, lon).
+std::array<double, 10> FitGrid(const std::vector<GridPoint>& grid, int rows, Which which) {
+    std::vector<FitPoint> points;
+    for (const GridPoint& g : grid) {
+        switch (which) {
+            case Which::Latitude: points.push_back({g.column, g.row, g.latitude}); break;
+            case Which::Longitude: points.push_back({g.column, g.row, g.longitude}); break;
+            case Which::Column: points.push_back({g.latitude, g.longitude, g.column}); break;
+            case Which::Line: points.push_back({g.latitude, g.longitude, g.row}); break;
+        }
+    }
+    const bool forward = which == Which::Latitude || which == Which::Longitude;
+    return FitCubic(points, forward ? (rows - 1 < 3 ? rows - 1 : 3) : 3);
 }
 
 // p(lat, lon) and l(lat, lon) of one line: the column linear in whichever
@@ -103,19 +117,24 @@ void OneLineInverse(const FileCorners& c, std::array<double, 40>* out) {
 }  // namespace
 
 std::array<double, 40> FilePolynomials(const Scene& s, int32_t file) {
+    int rows = 0;
+    const std::vector<GridPoint> grid = GridOf(s, file, &rows);
     std::array<double, 40> out{};
-    const std::array<double, 10> lat = Forward(s, file, true), lon = Forward(s, file, false);
-    for (int k = 0; k < 10; ++k) {
-        out[k] = lat[k];
-        out[10 + k] = lon[k];
+    const Which order[4] = {Which::Latitude, Which::Longitude, Which::Column, Which::Line};
+    // The inverse needs the grid to span the ground both ways: with fewer
+    // than four rows it is bilinear through the corners, or for one line p
+    // linear in lat or lon and l = 0.
+    const int fitted = rows >= 4 ? 4 : 2;
+    for (int f = 0; f < fitted; ++f) {
+        const std::array<double, 10> c = FitGrid(grid, rows, order[f]);
+        for (int k = 0; k < 10; ++k) out[size_t(f * 10 + k)] = c[size_t(k)];
     }
+    if (fitted == 4) return out;
     const FileCorners c = CornersOf(s, file);
     if (s.numRows < 2) {
         OneLineInverse(c, &out);
         return out;
     }
-    // The inverse, bilinear through the corners: raw latitudes and
-    // longitudes vary too little for a well-conditioned cubic.
     const std::array<double, 4> p = Fit(c.lat, c.lon, c.p), l = Fit(c.lat, c.lon, c.l);
     for (int k = 0; k < 4; ++k) {
         out[20 + k] = p[k];

@@ -11,11 +11,12 @@
 namespace synth {
 
 // lat(p, l), lon(p, l), p(lat, lon), l(lat, lon): 4 x 10 coefficients,
-// p the column of image file `file` (0-based), l the line. lat and lon are
-// cubic least-squares fits over a 9 x 9 grid of the file's ground points
-// (of degree at most lines - 1 in l); p and l are bilinear through the
-// file's four corners. A scene of one line gets p linear in whichever of
-// lat or lon varies more, and l constant 0.
+// p the column of image file `file` (0-based), l the line. All four are
+// cubic least-squares fits over a grid of 9 columns by up to 9 rows of the
+// file's ground points, lat and lon of degree at most lines - 1 in l. With
+// fewer than four lines p and l are bilinear through the file's corners,
+// and for one line p is linear in whichever of lat or lon varies more and
+// l is 0.
 std::array<double, 40> FilePolynomials(const Scene& scene, int32_t file);
 
 }  // namespace synth
