@@ -10,8 +10,9 @@ namespace {
 
 constexpr int64_t kCcdOverlap = 32;  // 16 columns at either edge
 
-bool IsPrism(const std::string& sceneId) {
-    return sceneId.size() >= 5 && (sceneId.compare(0, 5, "ALPSM") == 0 || sceneId.compare(0, 5, "alpsm") == 0);
+bool StartsWith(const std::string& text, const char* upper, const char* lower) {
+    const std::string u(upper), l(lower);
+    return text.compare(0, u.size(), u) == 0 || text.compare(0, l.size(), l) == 0;
 }
 
 // 0 when any image file was not read or the widths do not make a line.
@@ -31,7 +32,11 @@ int64_t FilesWidth(const std::vector<ImageData>& images, bool prism) {
 void CheckSceneWidth(CeosReaderState* s) {
     SceneHeaderData& scene = s->leader.scene;
     if (!scene.ok) return;
-    const int64_t width = FilesWidth(s->images, IsPrism(scene.sceneId));
+    // Without a scene ID that names the sensor the files' arrangement is
+    // unknown: nothing to compare.
+    const bool prism = StartsWith(scene.sceneId, "ALPSM", "alpsm");
+    if (!prism && !StartsWith(scene.sceneId, "ALAV", "alav")) return;
+    const int64_t width = FilesWidth(s->images, prism);
     if (width <= 0 || width > INT32_MAX) return;
     if (!scene.columnsSet) {
         // The leader's own field is bad (already noted): the files tell.

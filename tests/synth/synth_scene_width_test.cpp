@@ -21,10 +21,10 @@ std::string Narrow(const char16_t* s) {
     return out;
 }
 
-// Overwrites the scene header's pixels per line (record 2, offset 1428, I16).
-void PutColumns(const std::string& leader, const std::string& text) {
+// Overwrites a 16-byte field of the scene header (record 2), right-justified.
+void PutField(const std::string& leader, uint32_t offset, const std::string& text) {
     std::fstream f(leader, std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp(4680 + 1428);
+    f.seekp(4680 + offset);
     std::string field(16, ' ');
     field.replace(16 - text.size(), text.size(), text);
     f.write(field.data(), 16);
@@ -35,6 +35,7 @@ struct WidthCase {
     const char* leaderText;  // written at 1428; null: leave as written
     int32_t columns;         // what the reader gives
     const char* problem;     // a part of the problems listed; "" none
+    bool blankSceneId = false;  // the sensor unknown: nothing to compare
 };
 
 TEST(SceneWidth, LeaderAndImageFilesAgreeOrTheProblemIsListed) {
@@ -44,6 +45,7 @@ TEST(SceneWidth, LeaderAndImageFilesAgreeOrTheProblemIsListed) {
         {Sensor::Prism, "19712", 19712, "pixels per line 19712 is not the 19584 scene columns"},
         {Sensor::Prism, "12x", 19584, "pixels per line \"12x\" is not a number"},
         {Sensor::Avnir2, "", 7100, "pixels per line is blank"},
+        {Sensor::Prism, "19712", 19712, "", true},
     };
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(c.leaderText == nullptr ? "as written" : c.leaderText);
@@ -55,7 +57,9 @@ TEST(SceneWidth, LeaderAndImageFilesAgreeOrTheProblemIsListed) {
         o.start = *ParseInstant("2006-07-15T01:23:45.500");
         const Scene s = BuildScene(o);
         const std::string volume = WriteDataset(s).front();
-        if (c.leaderText != nullptr) PutColumns(dir.path() + "/" + s.names.leader, c.leaderText);
+        const std::string leader = dir.path() + "/" + s.names.leader;
+        if (c.leaderText != nullptr) PutField(leader, 1428, c.leaderText);
+        if (c.blankSceneId) PutField(leader, 490, "");
         CeosReader* reader = CeosReader::Create(std::u16string(volume.begin(), volume.end()).c_str());
         ASSERT_NE(reader, nullptr);
         reader->Open(u"rb");
