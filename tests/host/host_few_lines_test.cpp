@@ -2,7 +2,9 @@
 // interval and samples, and project maps pixels to the ground and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>

@@ -2,6 +2,7 @@
 // prefix, and the trailer's histograms counted from that content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>

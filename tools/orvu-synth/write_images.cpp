@@ -3,6 +3,7 @@
 // extended to its full size, so a full-size scene costs a few blocks of
 // disk. With --pixels every record is written whole: its prefix and the
 // ground pattern rendered through the writer's camera.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
