@@ -86,7 +86,7 @@ void RunCheckRecursive(HostOptions& options, const std::string& directory, int m
     if (!scope.loaded()) return;
     VolumeSearch search;
     search.maxDepth = maxDepth;
-    Progress progress = Progress::ForTerminal();
+    Progress progress(!options.quiet && Progress::ForTerminal().enabled());
     progress.Step(0, 0, "searching " + directory);  // no count yet
     const VolumeSearchResult found = FindVolumeFiles(root, search);
     progress.Done();

@@ -7,7 +7,9 @@
 
 #include "check_recursive.h"
 #include "commands.h"
+#include "dataset_check.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
 #include "explain_command.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
@@ -17,19 +19,36 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// Why the export turned the path down: the path itself, else the reader.
+Diagnostic CheckDiagnostic(const OrvuPlugin& plugin, const std::string& path) {
+    Diagnostic diagnostic;
+    if (PathProblem(&plugin, path, &diagnostic)) return diagnostic;
+    return ReaderDiagnostic(path, "not a valid volume file: " + path);
+}
+
 void RunCheck(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
     std::u16string wide;
     if (!scope.loaded() || !WidePathForCommand(options, argument, &path, &wide)) return;
     int32_t flag = -1;
-    const int32_t answer = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag);
-    if (options.json) {
-        PrintJson(std::cout, json{{"path", path}, {"valid", answer == 1}, {"flag", flag}});
-    } else {
-        std::cout << (answer == 1 ? "valid" : "invalid") << '\n';
+    const bool valid = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag) == 1;
+    Diagnostic diagnostic;
+    if (!valid) {
+        diagnostic = CheckDiagnostic(scope.plugin(), path);
+        ShowDiagnostic(diagnostic);
     }
-    options.exitCode = answer == 1 ? kExitOk : kExitNegative;
+    if (options.json) {
+        auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+        PrintJson(std::cout, json{{"path", path},
+                                  {"valid", valid},
+                                  {"flag", flag},
+                                  {"problem", text(diagnostic.message)},
+                                  {"hint", text(diagnostic.hint)}});
+    } else {
+        std::cout << (valid ? "valid" : "invalid") << '\n';
+    }
+    options.exitCode = valid ? kExitOk : kExitNegative;
 }
 
 json NamesJson(const NameList* list) {
@@ -49,7 +68,17 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     const json names = NamesJson(list);
     HostError* report = nullptr;
     if (list != nullptr) NameListFree(list, &report);
-    ShowAndDisposeReport(&report);
+    Diagnostic diagnostic;
+    diagnostic.chain = TakeChain(&report);
+    if (names.is_null()) {
+        Diagnostic problem;
+        if (!FileProblem(path, &problem))
+            problem = Diagnostic{{}, "no support files found for " + path,
+                                 "a dataset keeps its VOL-, LED-, TRL- and SUP- files in one folder"};
+        problem.chain = diagnostic.chain;
+        diagnostic = problem;
+    }
+    if (!diagnostic.chain.empty() || !diagnostic.message.empty()) ShowDiagnostic(diagnostic);
     if (options.json) {
         PrintJson(std::cout, json{{"path", path}, {"flag", flag}, {"supportFiles", names}});
     } else if (names.is_null()) {

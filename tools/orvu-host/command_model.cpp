@@ -22,16 +22,13 @@ void RunModel(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     DatasetSession session;
     if (!scope.loaded()) return;
-    SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
+    std::string path;
+    SensorMetaData* metadata =
+        MetadataForCommand(options, scope.plugin(), argument, &session, &path);
     if (metadata == nullptr) return;
-    HostError* report = nullptr;
-    int32_t hostInt = 0;
-    void* hostPointer = nullptr;
-    GenericPushbroomParams* params = scope.plugin().extractGenericParams(
-        metadata, nullptr, nullptr, &hostInt, &hostPointer, &report);
-    ShowAndDisposeReport(&report);
+    GenericPushbroomParams* params = ParamsForCommand(options, scope.plugin(), path, metadata);
     scope.plugin().freeSensorMetaData(metadata);
-    if (params == nullptr) return FailCommand(options, "the plug-in returned no parameter record");
+    if (params == nullptr) return;
     PrintParams(options, params);
     ReleaseGenericParams(params);
     options.exitCode = kExitOk;

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
 #include "plugin_scope.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
@@ -46,7 +47,7 @@ bool Render(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
                 FailCommand(options, reason);
                 return false;
             }
-            std::cout << "wrote " << view.htmlPath << '\n';
+            if (!options.quiet) std::cout << "wrote " << view.htmlPath << '\n';
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;
@@ -72,10 +73,9 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     // The window holds its own copy: the host's record may go now.
     scope.plugin().freeSensorMetaData(metadata);
     if (report != nullptr) {
-        ShowAndDisposeReport(&report);
+        Diagnostic diagnostic{TakeChain(&report), "the metadata window could not be shown", ""};
         CloseAllWindows();
-        options.exitCode = kExitNegative;
-        return;
+        return ReportDiagnostic(options, diagnostic, kExitNegative);
     }
     bool ok = Render(mode, view, options);
     CloseAllWindows();
