@@ -80,7 +80,12 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     }
     if (!diagnostic.chain.empty() || !diagnostic.message.empty()) ShowDiagnostic(diagnostic);
     if (options.json) {
-        PrintJson(std::cout, json{{"path", path}, {"flag", flag}, {"supportFiles", names}});
+        auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+        PrintJson(std::cout, json{{"path", path},
+                                  {"flag", flag},
+                                  {"supportFiles", names},
+                                  {"problem", text(diagnostic.message)},
+                                  {"hint", text(diagnostic.hint)}});
     } else if (names.is_null()) {
         std::cout << "no support files\n";
     } else {
@@ -107,18 +112,26 @@ void AddDatasetCommands(CLI::App& app, HostOptions& options) {
     auto* check = app.add_subcommand("check", "Is DATASET a readable volume file? (exit 0 valid, 1 invalid)");
     check->add_option("DATASET", *dataset,
                       "Volume file (default: the bundled sample); with --recursive a folder");
+    auto tree = std::make_shared<CheckTreeRequest>();
     auto recursive = std::make_shared<bool>(false);
-    auto maxDepth = std::make_shared<int>(16);
-    check->add_flag("--recursive,-r", *recursive,
+    auto* recursiveFlag = check->add_flag("--recursive,-r", *recursive,
                     "Check every volume file (VOL*, any case) under the folder DATASET, one line each");
-    check->add_option("--max-depth", *maxDepth, "Folder levels searched below DATASET")
+    check->add_option("--max-depth", tree->maxDepth, "Folder levels searched below DATASET")
         ->check(CLI::Range(0, 64))
-        ->capture_default_str();
-    check->callback([&options, dataset, recursive, maxDepth]() {
+        ->capture_default_str()
+        ->needs(recursiveFlag);
+    check->add_option("--max-entries", tree->maxEntries, "Folder entries looked at in all")
+        ->check(CLI::Range(1L, 1000000L))
+        ->capture_default_str()
+        ->needs(recursiveFlag);
+    check->add_flag("--header", tree->header, "With --recursive: a first line naming the columns")
+        ->needs(recursiveFlag);
+    check->callback([&options, dataset, recursive, tree]() {
         if (!*recursive) return RunCheck(options, *dataset);
         if (dataset->empty()) return FailCommand(options, "check --recursive needs a folder");
+        tree->directory = *dataset;
         try {
-            RunCheckRecursive(options, *dataset, *maxDepth);
+            RunCheckRecursive(options, *tree);
         } catch (const std::exception& e) {
             FailCommand(options, std::string("check --recursive failed: ") + e.what());
         }

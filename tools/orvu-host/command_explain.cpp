@@ -47,7 +47,7 @@ void RunExplain(HostOptions& options, const std::string& argument) {
         diagnostic.hint = "repair or complete the dataset's files";
     }
     Print(options, path, findings, diagnostic.hint);
-    if (!options.json && !diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
+    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
     options.exitCode = findings.problem.empty() ? kExitOk : kExitNegative;
 }
 

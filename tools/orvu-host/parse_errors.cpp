@@ -22,6 +22,12 @@ size_t CommandIndex(const std::vector<std::string>& args) {
     return std::min(i, args.size());
 }
 
+const CLI::App* FindSubcommand(const CLI::App& app, const std::string& name) {
+    for (const CLI::App* sub : app.get_subcommands({}))
+        if (sub->get_name() == name) return sub;
+    return nullptr;
+}
+
 std::vector<std::string> SubcommandNames(const CLI::App& app) {
     std::vector<std::string> names;
     for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
@@ -102,7 +108,9 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 std::string NearestName(const std::string& word, const std::vector<std::string>& candidates) {
     // A slip is a couple of letters; beyond a third of the word it is
     // another word, and a suggestion would only mislead.
-    const size_t most = std::max<size_t>(2, word.size() / 3);
+    // A one-letter option has every other letter as its neighbour.
+    if (word.size() <= 2) return "";
+    const size_t most = std::max<size_t>(1, word.size() / 3);
     std::string best;
     size_t bestDistance = most + 1;
     for (const std::string& candidate : candidates) {
@@ -119,16 +127,29 @@ Diagnostic ParseErrorDiagnostic(const CLI::App& app, const CLI::ParseError& erro
                                 const std::vector<std::string>& args) {
     const size_t at = CommandIndex(args);
     const CLI::App* sub = nullptr;
-    if (at < args.size()) {
-        try {
-            sub = app.get_subcommand(args[at]);
-        } catch (const CLI::OptionNotFound&) {
-            return UnknownSubcommand(app, args[at]);
+    if (at < args.size()) sub = FindSubcommand(app, args[at]);
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+        // CLI11 lists the words in no useful order: take the first typed.
+        const std::vector<std::string> words = UnexpectedWords(error.what());
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (std::find(words.begin(), words.end(), args[i]) == words.end()) continue;
+            if (!args[i].empty() && args[i][0] == '-')
+                return UnexpectedArgument(app, i > at ? sub : nullptr, args[i]);
+            if (sub == nullptr) return UnknownSubcommand(app, args[i]);
+            return UnexpectedArgument(app, sub, args[i]);
         }
     }
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-        const std::vector<std::string> words = UnexpectedWords(error.what());
-        return UnexpectedArgument(app, sub, words.empty() ? std::string() : words.front());
+    if (sub == nullptr && at < args.size()) return UnknownSubcommand(app, args[at]);
+    if (sub == nullptr) {
+        // Before any subcommand only global options stand; name a stray one.
+        std::vector<std::string> globals;
+        AddOptionNames(app, &globals);
+        for (size_t i = 0; i < at; ++i) {
+            const std::string bare = args[i].substr(0, args[i].find('='));
+            if (std::find(globals.begin(), globals.end(), bare) == globals.end())
+                return UnexpectedArgument(app, nullptr, args[i]);
+            if (TakesValue(args[i])) ++i;
+        }
     }
     if (sub == nullptr && dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
         std::string(error.what()).find("subcommand") != std::string::npos) {

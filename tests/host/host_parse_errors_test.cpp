@@ -1,0 +1,118 @@
+// Every kind of command-line mistake exits with 2, names the wrong word and
+// suggests the nearest subcommand or option; --json adds an error object.
+// Global options stand before or after the subcommand.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/host_runner.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+struct ParseMistake {
+    const char* name;
+    std::string args;
+    std::string message;  // after "orvu-host: "
+    std::string hint;
+};
+
+const std::string kCommands =
+    "titles, instance, check, support, metadata, explain, model, view, project, report";
+
+std::vector<ParseMistake> Mistakes() {
+    return {
+        {"nothing", "", "no subcommand given", "give one of " + kCommands + "; see 'orvu-host --help'"},
+        {"only_json", "--json", "no subcommand given",
+         "give one of " + kCommands + "; see 'orvu-host --help'"},
+        {"misspelt_command", "chek", "unknown subcommand 'chek'", "did you mean 'check'?"},
+        {"unknown_command", "frobnicate", "unknown subcommand 'frobnicate'",
+         "the subcommands are " + kCommands},
+        {"misspelt_option_after", "model --jsno", "model: unknown option '--jsno'",
+         "did you mean '--json'?"},
+        {"misspelt_option_before", "--pluginn x titles", "unknown option '--pluginn'",
+         "did you mean '--plugin'?"},
+        {"short_option_no_guess", "-x", "unknown option '-x'", "see 'orvu-host --help' for the options"},
+        {"out_of_range", "check -r --max-depth 99 .",
+         "check: --max-depth: Value 99 not in range 0 to 64", "see 'orvu-host check --help'"},
+        {"not_a_number", "check -r --max-entries many .",
+         "check: --max-entries: Value many not in range 1 to 1000000", "see 'orvu-host check --help'"},
+        {"excluded_pair", "view --html x.html --no-ui", "view: --html excludes --no-ui",
+         "see 'orvu-host view --help'"},
+        {"needs_recursive", "check --header", "check: --header requires --recursive",
+         "see 'orvu-host check --help'"},
+        {"required_option", "report", "report: --html is required", "see 'orvu-host report --help'"},
+        {"missing_value", "--plugin", "--plugin: 1 required TEXT missing", "see 'orvu-host --help'"},
+        {"missing_value_after", "titles --plugin", "titles: --plugin: 1 required TEXT missing",
+         "see 'orvu-host titles --help'"},
+        {"extra_word", "titles extra", "titles: unexpected argument 'extra'",
+         "see 'orvu-host titles --help'"},
+        {"second_dataset", "metadata a b", "metadata: unexpected argument 'b'",
+         "see 'orvu-host metadata --help'"},
+        {"height_range", "project --height 1e6",
+         "project: --height: Value 1e6 not in range -100000.000000 to 100000.000000",
+         "see 'orvu-host project --help'"},
+    };
+}
+
+class ParseMistakes : public ::testing::TestWithParam<ParseMistake> {};
+
+TEST_P(ParseMistakes, ExitTwoWithTheWordAndAHint) {
+    const ParseMistake& m = GetParam();
+    const HostRun text = RunHost(m.args);
+    EXPECT_EQ(text.exitCode, 2);
+    EXPECT_EQ(text.err, "orvu-host: " + m.message + "\norvu-host: " + m.hint + "\n");
+    if (m.args.find("--json") == std::string::npos) EXPECT_EQ(text.out, "");
+
+    const HostRun asJson = RunHost("--json " + m.args);
+    EXPECT_EQ(asJson.exitCode, 2);
+    EXPECT_EQ(asJson.err, text.err);
+    const json error = json::parse(asJson.out, nullptr, false);
+    EXPECT_EQ(error, (json{{"error", {{"message", m.message}, {"chain", json::array()},
+                                       {"hint", m.hint}}}}))
+        << asJson.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, ParseMistakes, ::testing::ValuesIn(Mistakes()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(HostGlobalOptions, StandBeforeOrAfterTheSubcommand) {
+    for (const char* args : {"--json titles", "titles --json", "-q --json titles", "titles -q --json",
+                             "titles --quiet --json"}) {
+        const HostRun run = RunHost(args);
+        EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
+        EXPECT_EQ(json::parse(run.out, nullptr, false)["titles"], json({"ALOS AVNIR", "ALOS PRISM"}))
+            << args;
+    }
+    for (const char* args : {"--plugin /nonexistent/liborvu.so titles",
+                             "titles --plugin /nonexistent/liborvu.so"}) {
+        const HostRun run = RunHost(args);
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(run.err.rfind("orvu-host: cannot load plug-in /nonexistent/liborvu.so", 0), 0u)
+            << run.err;
+    }
+}
+
+TEST(HostGlobalOptions, HelpAndVersionStillSucceed) {
+    for (const char* args : {"--help", "check --help", "--version"}) {
+        const HostRun run = RunHost(args);
+        EXPECT_EQ(run.exitCode, 0) << args;
+        EXPECT_NE(run.out, "") << args;
+        EXPECT_EQ(run.err, "") << args;
+    }
+}
+
+TEST(HostNearestName, SuggestsOnlyLikelySlips) {
+    // Through the host: a transposition, a dropped letter, and a word too
+    // far from every subcommand to guess.
+    EXPECT_NE(RunHost("metadta").err.find("did you mean 'metadata'?"), std::string::npos);
+    EXPECT_NE(RunHost("modl").err.find("did you mean 'model'?"), std::string::npos);
+    EXPECT_EQ(RunHost("xyz").err.find("did you mean"), std::string::npos);
+}
+
+}  // namespace
