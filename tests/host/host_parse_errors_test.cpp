@@ -67,7 +67,9 @@ TEST_P(ParseMistakes, ExitTwoWithTheWordAndAHint) {
     const HostRun text = RunHost(m.args);
     EXPECT_EQ(text.exitCode, 2);
     EXPECT_EQ(text.err, "orvu-host: " + m.message + "\norvu-host: " + m.hint + "\n");
-    if (m.args.find("--json") == std::string::npos) EXPECT_EQ(text.out, "");
+    if (m.args.find("--json") == std::string::npos) {
+        EXPECT_EQ(text.out, "");
+    }
 
     const HostRun asJson = RunHost("--json " + m.args);
     EXPECT_EQ(asJson.exitCode, 2);
