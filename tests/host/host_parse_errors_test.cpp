@@ -3,7 +3,9 @@
 // Global options stand before or after the subcommand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,41 @@ TEST(HostGlobalOptions, StandBeforeOrAfterTheSubcommand) {
         EXPECT_EQ(run.err.rfind("orvu-host: cannot load plug-in /nonexistent/liborvu.so", 0), 0u)
             << run.err;
     }
+}
+
+// Under --json every command's stdout is JSON, wherever --json stands;
+// check -r gives one object per line.
+TEST(HostGlobalOptions, EveryCommandAnswersInJson) {
+    const std::string page = ::testing::TempDir() + "orvu-json-view.html";
+    const std::string report = ::testing::TempDir() + "orvu-json-report.html";
+    const std::string sampleDir = Quote(BinDir() + "/../sample");
+    const std::vector<std::pair<std::string, std::string>> commands = {
+        {"titles", "titles"},        {"instance", "instance"},
+        {"check", "valid"},          {"support", "supportFiles"},
+        {"metadata", "scene"},       {"explain", "problem"},
+        {"model", "params"},         {"project", "project"},
+        {"view", "windows"},         {"view --no-ui", "shown"},
+        {"view --html " + Quote(page), "wrote"},
+        {"report --html " + Quote(report), "wrote"},
+    };
+    for (const auto& [command, key] : commands) {
+        for (const std::string& args : {"--json " + command, command + " --json"}) {
+            const HostRun run = RunHost(args);
+            EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
+            const json answer = json::parse(run.out, nullptr, false);
+            ASSERT_FALSE(answer.is_discarded()) << args << ": " << run.out;
+            EXPECT_TRUE(answer.contains(key)) << args << ": " << run.out.substr(0, 200);
+        }
+    }
+    const HostRun tree = RunHost("check -r " + sampleDir + " --json");
+    EXPECT_EQ(tree.exitCode, 0) << tree.err;
+    std::istringstream lines(tree.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_EQ(json::parse(line)["valid"], true) << line;
+    EXPECT_EQ(count, 1);
+    std::remove(page.c_str());
+    std::remove(report.c_str());
 }
 
 TEST(HostGlobalOptions, HelpAndVersionStillSucceed) {
