@@ -137,6 +137,25 @@ TEST(HostGlobalOptions, EveryCommandAnswersInJson) {
     std::remove(report.c_str());
 }
 
+// --quiet drops the "wrote FILE" line, before or after the subcommand;
+// the page is still written and the status unchanged.
+TEST(HostGlobalOptions, QuietWritesWithoutSayingSo) {
+    const std::string page = ::testing::TempDir() + "orvu-quiet-report.html";
+    for (const std::string& args : {"-q report --html " + Quote(page), "report --quiet --html " + Quote(page)}) {
+        std::remove(page.c_str());
+        const HostRun run = RunHost(args);
+        EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_EQ(run.err, "") << args;
+        std::FILE* written = std::fopen(page.c_str(), "rb");
+        EXPECT_NE(written, nullptr) << args;
+        if (written != nullptr) std::fclose(written);
+    }
+    std::remove(page.c_str());
+    EXPECT_EQ(RunHost("report --html " + Quote(page)).out, "wrote " + page + "\n");
+    std::remove(page.c_str());
+}
+
 TEST(HostGlobalOptions, HelpAndVersionStillSucceed) {
     for (const char* args : {"--help", "check --help", "--version"}) {
         const HostRun run = RunHost(args);
