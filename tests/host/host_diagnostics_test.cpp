@@ -91,19 +91,19 @@ std::vector<WrongInput> Cases() {
          {kEphemerisChain,
           "orvu-host: the metadata of {dir}/nosup/VOL-" + S + " could not be read; SUP-" + S +
               ": file is missing",
-          Explain("{dir}/nosup/VOL-" + S)},
+          "orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"},
          JsonForm::Error},
         {"model_no_led", "model {dir}/noled/VOL-" + S, 1, "",
          {kEphemerisChain,
           "orvu-host: the metadata of {dir}/noled/VOL-" + S + " could not be read; LED-" + S +
               ": file is missing",
-          Explain("{dir}/noled/VOL-" + S)},
+          "orvu-host: put LED-" + S + " in {dir}/noled, beside the volume file"},
          JsonForm::Error},
         {"project_no_sup", "project {dir}/nosup/VOL-" + S, 1, "",
          {kEphemerisChain,
           "orvu-host: the metadata of {dir}/nosup/VOL-" + S + " could not be read; SUP-" + S +
               ": file is missing",
-          Explain("{dir}/nosup/VOL-" + S)},
+          "orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"},
          JsonForm::Error},
         // The plug-in shows orvuIsFileValid's report itself; the host asks
         // before it extracts, so no 0:0:0 model is ever printed.
@@ -116,6 +116,11 @@ std::vector<WrongInput> Cases() {
         {"explain_image", "explain " + full + "IMG-02-" + S, 1,
          full + "IMG-02-" + S + " is an image file, not a volume file\n",
          {"orvu-host: give the volume file instead: " + full + "VOL-" + S}, JsonForm::Answer},
+        {"explain_no_sup", "explain {dir}/nosup/VOL-" + S, 1, "SUP-" + S + ": file is missing\n",
+         {"orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"}, JsonForm::Answer},
+        {"explain_five_bytes", "explain {dir}/VOL-BROKEN", 1,
+         "VOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at byte 5, before the record\n",
+         {"orvu-host: the dataset's files need repair"}, JsonForm::Answer},
         {"explain_missing", "explain {dir}/VOL-NONE", 1, "no such file: {dir}/VOL-NONE\n",
          {kGiveVolume}, JsonForm::Answer},
         {"support_missing", "support {dir}/VOL-NONE", 1, "no support files\n",

@@ -44,7 +44,11 @@ void RunExplain(HostOptions& options, const std::string& argument) {
     } else if (!InspectWithReader(wide, &findings)) {
         return FailCommand(options, "out of memory creating the reader");
     } else if (!findings.problem.empty()) {
-        diagnostic.hint = "repair or complete the dataset's files";
+        const std::string hint = ReaderHint(path, findings.problem);
+        // Sent to explain already: the remedy is the files themselves.
+        diagnostic.hint = hint.find("orvu-host explain") == std::string::npos
+                              ? hint
+                              : "the dataset's files need repair";
     }
     Print(options, path, findings, diagnostic.hint);
     if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';

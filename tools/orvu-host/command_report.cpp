@@ -84,6 +84,8 @@ std::string WindowPage(const OrvuPlugin& plugin, SensorMetaData* metadata,
 
 // What was read in part, for the box on top of the page: the plug-in's
 // reports and the reader's reason, or the model's defects.
+constexpr long kSteps = 5;
+
 struct Shortfall {
     std::vector<std::string> chain;
     std::vector<std::string> problems;
@@ -92,15 +94,16 @@ struct Shortfall {
 // A record that comes with a report (a dataset without its SUP file, say)
 // still gives a page of what was read; no record at all gives no page.
 SensorMetaData* MetadataForReport(HostOptions& options, const OrvuPlugin& plugin,
-                                  const std::string& argument, std::string* path,
-                                  DatasetSession* session, Shortfall* shortfall) {
-    if (!PrepareDataset(options, plugin, argument, path, session)) return nullptr;
+                                  const std::string& path, const DatasetSession& session,
+                                  Progress* progress, Shortfall* shortfall) {
+    progress->Step(2, kSteps, "reading the metadata");
     HostError* report = nullptr;
-    SensorMetaData* metadata = ExtractMetadata(plugin, *session, &report);
+    SensorMetaData* metadata = ExtractMetadata(plugin, session, &report);
+    progress->Done();
     shortfall->chain = TakeChain(&report);
     if (metadata == nullptr) {
         Diagnostic diagnostic = ReaderDiagnostic(
-            *path, "the plug-in returned no metadata record for " + *path + "; no page written");
+            path, "the plug-in returned no metadata record for " + path + "; no page written");
         diagnostic.chain = shortfall->chain;
         ReportDiagnostic(options, diagnostic, kExitNegative);
         return nullptr;
@@ -149,18 +152,17 @@ void Announce(HostOptions& options, const std::string& htmlPath, const std::stri
 
 void RunReport(HostOptions& options, const ReportOptions& request) {
     Progress progress(!options.quiet && Progress::ForTerminal().enabled());
-    constexpr long kSteps = 5;
     progress.Step(1, kSteps, "loading the plug-in");
     PluginScope scope(options);
+    progress.Done();  // a diagnostic must not land on the progress line
     if (!scope.loaded()) return;
-    progress.Step(2, kSteps, "reading the metadata");
     std::string path;
     DatasetSession session;
+    if (!PrepareDataset(options, scope.plugin(), request.dataset, &path, &session)) return;
     HandedOut records(scope.plugin());
     Shortfall shortfall;
     records.metadata =
-        MetadataForReport(options, scope.plugin(), request.dataset, &path, &session, &shortfall);
-    progress.Done();
+        MetadataForReport(options, scope.plugin(), path, session, &progress, &shortfall);
     if (records.metadata == nullptr) return;
     progress.Step(3, kSteps, "building the model parameters");
     BuildModel(scope.plugin(), &records, &shortfall);

@@ -151,11 +151,24 @@ bool PathProblem(const OrvuPlugin* plugin, const std::string& path, Diagnostic* 
     return MemberProblem(plugin, fs::u8path(path), path, diagnostic);
 }
 
+std::string ReaderHint(const std::string& path, const std::string& problem) {
+    // "<file>: file is missing": the one case with a plain remedy.
+    const std::string missing = ": file is missing";
+    if (problem.size() > missing.size() &&
+        problem.compare(problem.size() - missing.size(), missing.size(), missing) == 0) {
+        const std::string file = problem.substr(0, problem.size() - missing.size());
+        const std::string folder = fs::u8path(path).parent_path().u8string();
+        return "put " + file + " in " + (folder.empty() ? std::string(".") : folder) +
+               ", beside the volume file";
+    }
+    return "see 'orvu-host explain " + path + "' for what the reader finds";
+}
+
 Diagnostic ReaderDiagnostic(const std::string& path, const std::string& headline) {
     Diagnostic diagnostic;
     const std::string problem = ReaderProblem(path);
     diagnostic.message = problem.empty() ? headline : headline + "; " + problem;
-    diagnostic.hint = "see 'orvu-host explain " + path + "' for what the reader finds";
+    diagnostic.hint = ReaderHint(path, problem);
     return diagnostic;
 }
 

@@ -21,6 +21,10 @@ bool FileProblem(const std::string& path, Diagnostic* diagnostic);
 // volume of a misplaced member is looked up through the plug-in.
 bool PathProblem(const OrvuPlugin* plugin, const std::string& path, Diagnostic* diagnostic);
 
+// What to do about a reader's problem with the dataset at `path`: where a
+// missing file belongs, else to ask `explain`.
+std::string ReaderHint(const std::string& path, const std::string& problem);
+
 // The reader's reason and the hint for a dataset the plug-in turned down
 // or could not read; `headline` leads the message when the reader has
 // nothing to add.
