@@ -204,7 +204,12 @@ TEST(CheckRecursive, RefusesWhatIsNoFolderAndReportsAnEmptyTree) {
     EXPECT_NE(empty.err.find("no volume file under"), std::string::npos);
     HostRun absent = RunHost("check --recursive " + Quote(dir.path() + "/absent"));
     EXPECT_EQ(absent.exitCode, 2);
-    EXPECT_NE(absent.err.find("not a folder"), std::string::npos);
+    EXPECT_EQ(absent.err, "orvu-host: not a folder: " + dir.path() +
+                              "/absent (no such path)\norvu-host: give the folder to search\n");
+    HostRun file = RunHost("check --recursive " + Quote(BinDir() + "/orvu-host"));
+    EXPECT_EQ(file.exitCode, 2);
+    EXPECT_EQ(file.err, "orvu-host: not a folder: " + BinDir() +
+                            "/orvu-host\norvu-host: for one volume file leave out --recursive\n");
     HostRun bare = RunHost("check --recursive");
     EXPECT_EQ(bare.exitCode, 2);
 }

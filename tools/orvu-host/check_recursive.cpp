@@ -116,7 +116,13 @@ std::string Status(const Verdict& v) {
 void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     std::error_code ec;
     const fs::path root = fs::u8path(request.directory);
-    if (!fs::is_directory(root, ec)) return FailCommand(options, "not a folder: " + request.directory);
+    if (!fs::is_directory(root, ec)) {
+        const bool exists = fs::exists(root, ec);
+        const Diagnostic diagnostic{
+            {}, "not a folder: " + request.directory + (exists ? "" : " (no such path)"),
+            exists ? "for one volume file leave out --recursive" : "give the folder to search"};
+        return ReportDiagnostic(options, diagnostic, kExitFailure);
+    }
     PluginScope scope(options);
     if (!scope.loaded()) return;
     VolumeSearch search;
