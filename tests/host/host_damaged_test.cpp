@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct Damage {
     std::string bytes;
     std::string phrase;  // what the diagnostic must name
 };
+
+// Named in test output by its case, not by its bytes.
+void PrintTo(const Damage& c, std::ostream* out) { *out << c.name; }
 
 std::string Field16(const std::string& text) { return std::string(16 - text.size(), ' ') + text; }
 

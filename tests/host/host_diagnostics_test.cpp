@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct WrongInput {
     std::vector<std::string> err;
     JsonForm form;
 };
+
+// Named in test output by its case, not by its bytes.
+void PrintTo(const WrongInput& c, std::ostream* out) { *out << c.name; }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -185,7 +189,7 @@ TEST_P(WrongInputs, JsonForm) {
     const std::vector<std::string> err = ExpectedErr(c);
     EXPECT_EQ(Lines(run.err), err);
     const json answer = json::parse(run.out, nullptr, false);
-    ASSERT_FALSE(answer.is_discarded()) << run.out;
+    ASSERT_TRUE(answer.is_object()) << run.out;
     const std::vector<std::string> own = HostLines(err);
     const std::string hint = own.empty() ? "" : own.back();
     if (c.form == JsonForm::Error) {

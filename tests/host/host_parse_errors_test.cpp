@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 #include <utility>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct ParseMistake {
     std::string message;  // after "orvu-host: "
     std::string hint;
 };
+
+// Named in test output by its case, not by its bytes.
+void PrintTo(const ParseMistake& c, std::ostream* out) { *out << c.name; }
 
 const std::string kCommands =
     "titles, instance, check, support, metadata, explain, model, view, project, report";
@@ -77,6 +81,7 @@ TEST_P(ParseMistakes, ExitTwoWithTheWordAndAHint) {
     EXPECT_EQ(asJson.exitCode, 2);
     EXPECT_EQ(asJson.err, text.err);
     const json error = json::parse(asJson.out, nullptr, false);
+    ASSERT_TRUE(error.is_object()) << asJson.out;
     EXPECT_EQ(error, (json{{"error", {{"message", m.message}, {"chain", json::array()},
                                        {"hint", m.hint}}}}))
         << asJson.out;
@@ -90,8 +95,9 @@ TEST(HostGlobalOptions, StandBeforeOrAfterTheSubcommand) {
                              "titles --quiet --json"}) {
         const HostRun run = RunHost(args);
         EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
-        EXPECT_EQ(json::parse(run.out, nullptr, false)["titles"], json({"ALOS AVNIR", "ALOS PRISM"}))
-            << args;
+        const json answer = json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(answer.is_object()) << args << ": " << run.out;
+        EXPECT_EQ(answer["titles"], json({"ALOS AVNIR", "ALOS PRISM"})) << args;
     }
     for (const char* args : {"--plugin /nonexistent/liborvu.so titles",
                              "titles --plugin /nonexistent/liborvu.so"}) {
@@ -122,7 +128,7 @@ TEST(HostGlobalOptions, EveryCommandAnswersInJson) {
             const HostRun run = RunHost(args);
             EXPECT_EQ(run.exitCode, 0) << args << ": " << run.err;
             const json answer = json::parse(run.out, nullptr, false);
-            ASSERT_FALSE(answer.is_discarded()) << args << ": " << run.out;
+            ASSERT_TRUE(answer.is_object()) << args << ": " << run.out;
             EXPECT_TRUE(answer.contains(key)) << args << ": " << run.out.substr(0, 200);
         }
     }
@@ -130,8 +136,11 @@ TEST(HostGlobalOptions, EveryCommandAnswersInJson) {
     EXPECT_EQ(tree.exitCode, 0) << tree.err;
     std::istringstream lines(tree.out);
     int count = 0;
-    for (std::string line; std::getline(lines, line); ++count)
-        EXPECT_EQ(json::parse(line)["valid"], true) << line;
+    for (std::string line; std::getline(lines, line); ++count) {
+        const json row = json::parse(line, nullptr, false);
+        ASSERT_TRUE(row.is_object()) << line;
+        EXPECT_EQ(row["valid"], true) << line;
+    }
     EXPECT_EQ(count, 1);
     std::remove(page.c_str());
     std::remove(report.c_str());
