@@ -60,6 +60,15 @@ std::vector<WrongInput> Cases() {
          {"orvu-host: {dir}/full is a folder, not a volume file",
           "orvu-host: give its volume file: " + full + "VOL-" + S},
          JsonForm::Answer},
+        // A folder named like a volume is no candidate; two volumes are a choice.
+        {"check_folder_beside_vol_folder", "check {dir}/mixed", 1, "invalid\n",
+         {"orvu-host: {dir}/mixed is a folder, not a volume file",
+          "orvu-host: give its volume file: {dir}/mixed/VOL-" + S},
+         JsonForm::Answer},
+        {"check_folder_two_volumes", "check {dir}/two", 1, "invalid\n",
+         {"orvu-host: {dir}/two is a folder, not a volume file",
+          "orvu-host: give a volume file (VOL-...) in it, or use 'check -r' on the folder"},
+         JsonForm::Answer},
         {"check_image", "check " + full + "IMG-01-" + S, 1, "invalid\n",
          {"orvu-host: " + full + "IMG-01-" + S + " is an image file, not a volume file",
           "orvu-host: give the volume file instead: " + full + "VOL-" + S},
@@ -150,6 +159,11 @@ protected:
         fs::remove(copies_->File("noled", "LED-"));
         for (int i = 1; i <= 6; ++i) fs::remove(copies_->File("noimg", "IMG-0" + std::to_string(i) + "-"));
         std::ofstream(fs::path(copies_->root()) / "VOL-BROKEN") << "VOL-B";
+        copies_->Copy("mixed");
+        fs::create_directories(fs::path(copies_->root()) / "mixed" / "VOL-FOLDER");
+        fs::create_directories(fs::path(copies_->root()) / "two");
+        fs::copy_file(copies_->File("full", "VOL-"), fs::path(copies_->root()) / "two" / "VOL-A");
+        fs::copy_file(copies_->File("full", "VOL-"), fs::path(copies_->root()) / "two" / "VOL-B");
     }
     static void TearDownTestSuite() {
         delete copies_;

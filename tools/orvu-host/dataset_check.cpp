@@ -75,7 +75,8 @@ std::string VolumeInFolder(const fs::path& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end && seen < 10000;
          it.increment(ec), ++seen) {
         const std::string name = it->path().filename().u8string();
-        if (!StartsWithFolded(name, "VOL")) continue;
+        std::error_code kind;
+        if (!StartsWithFolded(name, "VOL") || !it->is_regular_file(kind)) continue;
         if (!found.empty()) return "";  // several: the user has to choose
         found = it->path().u8string();
     }
