@@ -128,7 +128,12 @@ void AddDatasetCommands(CLI::App& app, HostOptions& options) {
         ->needs(recursiveFlag);
     check->callback([&options, dataset, recursive, tree]() {
         if (!*recursive) return RunCheck(options, *dataset);
-        if (dataset->empty()) return FailCommand(options, "check --recursive needs a folder");
+        if (dataset->empty()) {
+            return ReportDiagnostic(options,
+                                    Diagnostic{{}, "check --recursive needs a folder",
+                                               "give the folder to search: orvu-host check -r DIR"},
+                                    kExitFailure);
+        }
         tree->directory = *dataset;
         try {
             RunCheckRecursive(options, *tree);

@@ -18,8 +18,17 @@ bool TakesValue(const std::string& word) { return word == "--plugin"; }
 // args.size() when there is none.
 size_t CommandIndex(const std::vector<std::string>& args) {
     size_t i = 0;
-    while (i < args.size() && !args[i].empty() && args[i][0] == '-') i += TakesValue(args[i]) ? 2 : 1;
+    while (i < args.size() && !args[i].empty() && args[i][0] == '-') {
+        if (args[i] == "--") return args.size();  // what follows is no subcommand
+        i += TakesValue(args[i]) ? 2 : 1;
+    }
     return std::min(i, args.size());
+}
+
+// The option a CLI11 message starts with ("--plugin: ..."), or "".
+std::string LeadingOption(const std::string& what) {
+    if (what.empty() || what[0] != '-') return "";
+    return what.substr(0, what.find_first_of(": "));
 }
 
 const CLI::App* FindSubcommand(const CLI::App& app, const std::string& name) {
@@ -144,7 +153,7 @@ Diagnostic ParseErrorDiagnostic(const CLI::App& app, const CLI::ParseError& erro
         // Before any subcommand only global options stand; name a stray one.
         std::vector<std::string> globals;
         AddOptionNames(app, &globals);
-        for (size_t i = 0; i < at; ++i) {
+        for (size_t i = 0; i < at && args[i] != "--"; ++i) {
             const std::string bare = args[i].substr(0, args[i].find('='));
             if (std::find(globals.begin(), globals.end(), bare) == globals.end())
                 return UnexpectedArgument(app, nullptr, args[i]);
@@ -157,6 +166,12 @@ Diagnostic ParseErrorDiagnostic(const CLI::App& app, const CLI::ParseError& erro
                           "give one of " + JoinNames(SubcommandNames(app)) +
                               "; see 'orvu-host --help'"};
     }
+    // A global option's mistake is the program's, wherever it stands.
+    std::vector<std::string> globals;
+    AddOptionNames(app, &globals);
+    const std::string option = LeadingOption(error.what());
+    if (!option.empty() && std::find(globals.begin(), globals.end(), option) != globals.end())
+        sub = nullptr;
     const std::string where = sub != nullptr ? sub->get_name() + ": " : "";
     const std::string help = sub != nullptr ? "orvu-host " + sub->get_name() + " --help"
                                             : "orvu-host --help";
