@@ -70,6 +70,7 @@ struct AttitudeNodeData {
 
 struct AttitudeData {
     bool ok = false;
+    uint32_t recordNumber = 0;      // where it came from, for provenance
     UtcDateTime startUtc{};
     double interval = 0.0;
     std::vector<AttitudeNodeData> nodes;
@@ -89,9 +90,24 @@ struct ConversionData {
 
 struct SensorData {
     bool ok = false;
+    uint32_t recordNumber = 0;      // where it came from, for provenance
     double matrix[9]{};
     double focalLength = 0.0, pixelSize = 0.0;
     double columnOffset = 0.0, rowOffset = 0.0;
+};
+
+// Where each supplementary part came from: the file's record, or derived.
+enum class SupLayout { Ours, Missing, Foreign };
+
+struct PartSource {
+    bool derived = false;
+    std::u16string text;            // "<file> record <n>" or "derived: <method>"
+};
+
+struct SupProvenance {
+    SupLayout layout = SupLayout::Ours;
+    PartSource conversion, attitude, sensor;
+    double fitResidualPixels = 0.0; // worst residual of the derived attitude
 };
 
 struct LeaderData {

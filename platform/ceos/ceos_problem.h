@@ -16,6 +16,10 @@ public:
     // the record's first byte, as the layout tables count.
     void NoteRecord(const std::u16string& file, uint32_t record, const char* kind,
                     uint64_t offset, const std::string& what);
+    // Text already formed, such as another holder's reason with a preface.
+    void NoteText(const std::u16string& text) {
+        if (text_.empty()) text_ = text;
+    }
     bool Any() const { return !text_.empty(); }
     const char16_t* Text() const { return text_.empty() ? nullptr : text_.c_str(); }
 

@@ -148,3 +148,10 @@ int32_t CeosReader::Close() {
 const char16_t* CeosReader::Problem() const {
     return state_ == nullptr ? nullptr : state_->problem.Text();
 }
+
+const char16_t* CeosReader::PartSource(int32_t part) const {
+    if (state_ == nullptr || !state_->read) return nullptr;
+    const ceos::SupProvenance& p = state_->provenance;
+    const ceos::PartSource* source = part == 0 ? &p.conversion : part == 1 ? &p.attitude : part == 2 ? &p.sensor : nullptr;
+    return source == nullptr || source->text.empty() ? nullptr : source->text.c_str();
+}

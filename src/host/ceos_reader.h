@@ -37,6 +37,12 @@ public:
     void GetSensorData(SensorRecord* sensor);
     int32_t Close();
 
+    /* Where a supplementary part came from, after Read: 0 the coordinate
+     * conversion matrices, 1 the attitude, 2 the sensor record.
+     * "<file> record <n>" when read from our SUP, "derived: <method>" when
+     * derived from the leader; null when the part is absent or unknown. */
+    const char16_t* PartSource(int32_t part) const;
+
     /* The first thing found wrong (file, record, offset, what), or null. */
     const char16_t* Problem() const;
 

@@ -1,55 +1,82 @@
 #include "leader_polynomials.h"
 
 #include <cmath>
-#include <utility>
+#include <vector>
 
 namespace synth {
 namespace {
 
-using Row = std::array<double, 5>;  // four coefficients and the right side
+constexpr int kTerms = 10;
+constexpr int kGrid = 13;  // grid points along each image axis
 
-// Gaussian elimination with partial pivoting on a 4 x 4 system.
-std::array<double, 4> Solve(std::array<Row, 4> m) {
-    for (int c = 0; c < 4; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < 4; ++r)
-            if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
-        std::swap(m[c], m[pivot]);
-        for (int r = c + 1; r < 4; ++r) {
-            const double f = m[r][c] / m[c][c];
-            for (int k = c; k < 5; ++k) m[r][k] -= f * m[c][k];
-        }
-    }
-    std::array<double, 4> x{};
-    for (int r = 3; r >= 0; --r) {
-        double sum = m[r][4];
-        for (int k = r + 1; k < 4; ++k) sum -= m[r][k] * x[k];
-        x[r] = sum / m[r][r];
-    }
-    return x;
+std::array<double, kTerms> Terms(double x, double y) {
+    return {1.0, x, y, x * y, x * x, y * y, x * x * y, x * y * y, x * x * x, y * y * y};
 }
 
-// Coefficients of value = a + b x + c y + d x y through the four corners.
-std::array<double, 4> Fit(const double (&x)[4], const double (&y)[4], const double (&value)[4]) {
-    std::array<Row, 4> m{};
-    for (int k = 0; k < 4; ++k) m[k] = {1.0, x[k], y[k], x[k] * y[k], value[k]};
-    return Solve(m);
+// Least squares by Householder QR of the column-scaled design matrix, so
+// that raw image coordinates (up to 10^4, cubed 10^12) keep their digits.
+std::array<double, kTerms> Fit(const std::vector<std::array<double, kTerms>>& rows, const std::vector<double>& value) {
+    const size_t m = rows.size();
+    std::vector<std::array<double, kTerms>> a = rows;
+    std::vector<double> b = value;
+    std::array<double, kTerms> scale{};
+    for (int c = 0; c < kTerms; ++c) {
+        double s = 0.0;
+        for (size_t r = 0; r < m; ++r) s += a[r][c] * a[r][c];
+        scale[c] = s > 0.0 ? std::sqrt(s) : 1.0;
+        for (size_t r = 0; r < m; ++r) a[r][c] /= scale[c];
+    }
+    for (int c = 0; c < kTerms; ++c) {
+        double norm = 0.0;
+        for (size_t r = c; r < m; ++r) norm += a[r][c] * a[r][c];
+        norm = std::copysign(std::sqrt(norm), a[c][c]);
+        std::vector<double> v(m, 0.0);
+        for (size_t r = c; r < m; ++r) v[r] = a[r][c];
+        v[c] += norm;
+        double vv = 0.0;
+        for (size_t r = c; r < m; ++r) vv += v[r] * v[r];
+        if (vv == 0.0) continue;
+        for (int k = c; k < kTerms; ++k) {
+            double d = 0.0;
+            for (size_t r = c; r < m; ++r) d += v[r] * a[r][k];
+            for (size_t r = c; r < m; ++r) a[r][k] -= 2.0 * d / vv * v[r];
+        }
+        double d = 0.0;
+        for (size_t r = c; r < m; ++r) d += v[r] * b[r];
+        for (size_t r = c; r < m; ++r) b[r] -= 2.0 * d / vv * v[r];
+    }
+    std::array<double, kTerms> x{};
+    for (int r = kTerms - 1; r >= 0; --r) {
+        double sum = b[r];
+        for (int k = r + 1; k < kTerms; ++k) sum -= a[r][k] * x[k];
+        x[r] = sum / a[r][r];
+    }
+    for (int c = 0; c < kTerms; ++c) x[c] /= scale[c];
+    return x;
 }
 
 }  // namespace
 
 std::array<double, 40> CornerPolynomials(const Scene& s) {
-    double p[4], l[4], lat[4], lon[4];
-    for (int k = 0; k < 4; ++k) {
-        p[k] = s.corners[k].column;
-        l[k] = s.corners[k].row;
-        lat[k] = s.corners[k].geodetic.latitude;
-        lon[k] = s.corners[k].geodetic.longitude;
+    std::vector<std::array<double, kTerms>> image, ground;
+    std::vector<double> lat, lon, column, row;
+    const int64_t lastRow = s.numRows - 1;
+    for (int i = 0; i < kGrid; ++i) {
+        const int64_t r = lastRow * i / (kGrid - 1);
+        for (int j = 0; j < kGrid; ++j) {
+            const double c = (s.numColumns - 1) * static_cast<double>(j) / (kGrid - 1);
+            const GroundPoint g = LocatePixel(s, c, s.sweepStart + r * s.lineMicros, static_cast<double>(r));
+            image.push_back(Terms(c, static_cast<double>(r)));
+            ground.push_back(Terms(g.geodetic.latitude, g.geodetic.longitude));
+            lat.push_back(g.geodetic.latitude), lon.push_back(g.geodetic.longitude);
+            column.push_back(c), row.push_back(static_cast<double>(r));
+        }
     }
-    const std::array<double, 4> fits[4] = {Fit(p, l, lat), Fit(p, l, lon), Fit(lat, lon, p), Fit(lat, lon, l)};
+    const std::array<double, kTerms> fits[4] = {Fit(image, lat), Fit(image, lon), Fit(ground, column),
+                                                Fit(ground, row)};
     std::array<double, 40> out{};
     for (int f = 0; f < 4; ++f)
-        for (int k = 0; k < 4; ++k) out[f * 10 + k] = fits[f][k];
+        for (int k = 0; k < kTerms; ++k) out[f * 10 + k] = fits[f][k];
     return out;
 }
 

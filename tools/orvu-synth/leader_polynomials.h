@@ -1,5 +1,6 @@
-// Bilinear image/ground polynomials through the scene corners, in the
-// term order of the leader's blocks (1, x, y, xy, then zero higher terms).
+// Image/ground polynomials of the leader's blocks, fitted by least squares
+// to the writer's own camera over a grid of the scene, in the term order
+// 1, x, y, x·y, x², y², x²·y, x·y², x³, y³.
 #ifndef ORVU_SYNTH_LEADER_POLYNOMIALS_H
 #define ORVU_SYNTH_LEADER_POLYNOMIALS_H
 

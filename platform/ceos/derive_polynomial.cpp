@@ -1,0 +1,94 @@
+#include "ceos/derive_polynomial.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace ceos {
+
+namespace {
+
+double Terms(const double* c, double x, double y) {
+    return c[0] + c[1] * x + c[2] * y + c[3] * x * y + c[4] * x * x + c[5] * y * y + c[6] * x * x * y +
+           c[7] * x * y * y + c[8] * x * x * x + c[9] * y * y * y;
+}
+
+uint32_t CoefficientOffset(uint32_t block, uint32_t index) {
+    return led::kPolynomialStart + block * led::kPolynomialBlockBytes + index * 8;
+}
+
+}  // namespace
+
+void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, double* lon) {
+    *lat = Terms(b.coefficients, p, l);
+    *lon = Terms(b.coefficients + 10, p, l);
+}
+
+double SceneColumn(const PolynomialLayout& layout, uint32_t block, double fileColumn) {
+    if (layout.sceneWide) return fileColumn;
+    return static_cast<double>(int64_t(block) * layout.filePixels - layout.edge) + fileColumn;
+}
+
+void FileColumn(const PolynomialLayout& layout, double sceneColumn, uint32_t* block, double* fileColumn) {
+    if (layout.sceneWide || layout.filePixels <= 0) {
+        *block = 0;
+        *fileColumn = sceneColumn;
+        return;
+    }
+    const double inFiles = sceneColumn + static_cast<double>(layout.edge);
+    double b = std::floor(inFiles / static_cast<double>(layout.filePixels));
+    if (b < 0.0) b = 0.0;
+    if (b > static_cast<double>(layout.blocks - 1)) b = static_cast<double>(layout.blocks - 1);
+    *block = static_cast<uint32_t>(b);
+    *fileColumn = inFiles - b * static_cast<double>(layout.filePixels);
+}
+
+PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], uint32_t blocksMax,
+                          int64_t filePixels) {
+    PolynomialLayout layout;
+    layout.filePixels = filePixels;
+    uint32_t used = 1;
+    for (uint32_t b = 1; b < blocksMax; ++b) {
+        bool zero = true;
+        for (uint32_t k = 0; k < led::kPolynomialDoubles; ++k) zero = zero && blocks[b][k] == 0.0;
+        if (!zero) used = b + 1;
+    }
+    layout.blocks = used;
+    for (uint32_t b = 1; b < used; ++b) {
+        if (std::memcmp(blocks[b], blocks[0], sizeof blocks[0]) != 0) layout.sceneWide = false;
+    }
+    // Real PRISM scenes drop 16 columns at either edge of the CCD files.
+    if (!layout.sceneWide) layout.edge = 16;
+    if (layout.sceneWide) layout.blocks = 1;
+    return layout;
+}
+
+std::string CheckBlock(const PolynomialBlock& b, double columns, double rows, uint32_t* offset) {
+    bool zero = true;
+    for (uint32_t k = 0; k < 20; ++k) {
+        *offset = CoefficientOffset(b.block, k);
+        if (!std::isfinite(b.coefficients[k])) return "polynomial coefficient is not finite";
+        zero = zero && b.coefficients[k] == 0.0;
+    }
+    *offset = CoefficientOffset(b.block, 0);
+    if (zero) return "image-to-ground polynomial is all zero";
+    // Ground distance, in degrees, between the ends of the line and of the
+    // sweep; a block that does not move with either is degenerate.
+    double lat0, lon0, latP, lonP, latL, lonL;
+    EvaluateGround(b, 0.0, 0.0, &lat0, &lon0);
+    EvaluateGround(b, columns, 0.0, &latP, &lonP);
+    EvaluateGround(b, 0.0, rows, &latL, &lonL);
+    const double across = std::hypot(latP - lat0, lonP - lon0), along = std::hypot(latL - lat0, lonL - lon0);
+    *offset = CoefficientOffset(b.block, 1);
+    if (!(across > 1e-9)) return "image-to-ground polynomial does not change across the line";
+    *offset = CoefficientOffset(b.block, 2);
+    if (!(along > 1e-9)) return "image-to-ground polynomial does not change along the sweep";
+    // Parallel gradients map the image onto a line on the ground.
+    const double cross = (latP - lat0) * (lonL - lon0) - (lonP - lon0) * (latL - lat0);
+    *offset = CoefficientOffset(b.block, 0);
+    if (!(std::fabs(cross) > 1e-6 * across * along)) {
+        return "image-to-ground polynomial maps the image onto a line";
+    }
+    return std::string();
+}
+
+}  // namespace ceos

@@ -1,0 +1,54 @@
+// The leader's image-to-ground polynomials (map projection record, blocks
+// of 40 B8 from offset 1964), as the derived attitude uses them.
+#ifndef ORVU_PLATFORM_CEOS_DERIVE_POLYNOMIAL_H
+#define ORVU_PLATFORM_CEOS_DERIVE_POLYNOMIAL_H
+
+#include <cstdint>
+#include <string>
+
+#include "ceos/ceos_layout.h"
+
+namespace ceos {
+
+// One block: latitude(p, l), longitude(p, l) in degrees, then p(lat, lon),
+// l(lat, lon), ten terms each in the order
+// 1, x, y, x·y, x², y², x²·y, x·y², x³, y³ (x the column, y the line).
+struct PolynomialBlock {
+    const double* coefficients = nullptr;  // 40 doubles
+    uint32_t block = 0;
+};
+
+// Degrees of latitude and longitude at file column p, line l.
+void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, double* lon);
+
+// Where a polynomial's own columns lie in the scene line. Writers that put
+// one scene-wide polynomial into every slot make every block the same; a
+// product with one polynomial per CCD file counts each block in its file's
+// columns, the files side by side less `edge` columns at the scene's left.
+struct PolynomialLayout {
+    bool sceneWide = true;
+    uint32_t blocks = 1;       // the blocks in use
+    int64_t filePixels = 0;    // pixels per line of each image file
+    int64_t edge = 0;          // columns dropped at the left of the scene
+};
+
+// The one mapping from a polynomial's (block, file column) to the scene
+// column, and back.
+double SceneColumn(const PolynomialLayout& layout, uint32_t block, double fileColumn);
+// The block covering a scene column and that column in the block's file.
+void FileColumn(const PolynomialLayout& layout, double sceneColumn, uint32_t* block, double* fileColumn);
+
+// The layout of the blocks read: empty trailing blocks are unused; when the
+// blocks in use are all equal the polynomial is scene-wide. `blocksMax` is
+// the sensor's count of slots.
+PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], uint32_t blocksMax,
+                          int64_t filePixels);
+
+// Why a block cannot serve (non-finite, all zero, no gradient in the line or
+// across it), or empty when it can. `offset` is set to the byte offset of
+// the field found wrong, in the map projection record.
+std::string CheckBlock(const PolynomialBlock& b, double columns, double rows, uint32_t* offset);
+
+}  // namespace ceos
+
+#endif
