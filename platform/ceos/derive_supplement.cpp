@@ -20,7 +20,11 @@ std::u16string Wide(const std::string& text) {
     return out;
 }
 
-std::u16string Derived(const std::string& method) { return Wide("derived: " + method); }
+// "derived (<SUP> is missing): <method>" or "... layout is not ours ...".
+std::u16string Derived(const CeosReaderState* s, const std::string& method) {
+    const char* why = s->provenance.layout == SupLayout::Missing ? " is missing): " : " layout is not ours): ";
+    return u"derived (" + s->files.supplement.name + Wide(why + method);
+}
 
 // "<SUP>: <layout>; the records cannot be derived: <leader reason>".
 void NoteFailure(CeosReaderState* s, const DeriveFailure& f) {
@@ -57,7 +61,7 @@ bool DeriveConversion(CeosReaderState* s) {
     }
     c.ok = true;
     s->sup.conversion = std::move(c);
-    s->provenance.conversion = {true, Derived(DerivedConversionMethod())};
+    s->provenance.conversion = {true, Derived(s, DerivedConversionMethod())};
     return true;
 }
 
@@ -113,9 +117,9 @@ void DeriveSupplement(CeosReaderState* s) {
     s->sup.sensor = sensor;
     s->sup.attitude = std::move(r.attitude);
     s->provenance.fitResidualPixels = r.worstResidualPixels;
-    s->provenance.sensor = {true, Derived(std::string("constants table, ") + InstrumentName(instrument))};
+    s->provenance.sensor = {true, Derived(s, std::string("constants table, ") + InstrumentName(instrument))};
     s->provenance.attitude = {
-        true, Derived("Wahba fit (Davenport q-method) of the leader's image-to-ground polynomials "
+        true, Derived(s, "Wahba fit (Davenport q-method) of the leader's image-to-ground polynomials "
                       "and ephemeris, worst residual " +
                       std::to_string(r.worstResidualPixels) + " pixels")};
 }

@@ -21,7 +21,23 @@ struct ReaderFindings {
     int32_t minCcdNumber = 0;
     int32_t ephemerisCount = 0;
     int32_t attitudeCount = 0;
+    std::string sources[3];  // conversion matrices, attitude, sensor; empty: absent
 };
+
+const char* const kPartNames[3] = {"conversionMatrices", "attitude", "sensor"};
+const char* const kPartLabels[3] = {"conversion matrices", "attitude", "sensor record"};
+
+bool IsDerived(const std::string& source) { return source.rfind("derived", 0) == 0; }
+
+json SourcesJson(const ReaderFindings& f) {
+    json sources = json::object();
+    for (int k = 0; k < 3; ++k) {
+        sources[kPartNames[k]] = f.sources[k].empty()
+                                     ? json(nullptr)
+                                     : json{{"derived", IsDerived(f.sources[k])}, {"source", f.sources[k]}};
+    }
+    return sources;
+}
 
 // Every reader operation in the order extraction uses them.
 bool Inspect(const std::u16string& path, ReaderFindings* findings) {
@@ -43,6 +59,9 @@ bool Inspect(const std::u16string& path, ReaderFindings* findings) {
     findings->ephemerisCount = records.ephemeris->count;
     findings->attitudeCount = records.attitude->count;
     if (reader->Problem() != nullptr) findings->problem = Utf8(reader->Problem());
+    for (int32_t k = 0; k < 3; ++k) {
+        if (reader->PartSource(k) != nullptr) findings->sources[k] = Utf8(reader->PartSource(k));
+    }
     reader->Close();
     ReleaseHostRecords(&records);
     CeosReader::Delete(reader);
@@ -56,10 +75,14 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
                                   {"ephemerisCount", f.ephemerisCount},
-                                  {"attitudeCount", f.attitudeCount}});
+                                  {"attitudeCount", f.attitudeCount},
+                                  {"sources", SourcesJson(f)}});
         return;
     }
     std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+    for (int k = 0; k < 3; ++k) {
+        if (!f.sources[k].empty()) std::cout << kPartLabels[k] << ": " << f.sources[k] << '\n';
+    }
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {

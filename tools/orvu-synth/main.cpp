@@ -26,6 +26,12 @@ int main(int argc, char** argv) {
     app.add_option("--start", start, "sweep start, YYYY-MM-DDThh:mm:ss.sss (UTC)")->capture_default_str();
     app.add_flag("--lower-case", options.lowerCase, "file names in lower case");
     app.add_option("--seed", options.seed, "varies orbit phase and place")->capture_default_str();
+    auto* none = app.add_flag_callback("--no-supplement", [&] { options.supplement = synth::Supplement::None; },
+                                       "write no SUP file (the reader derives its records)");
+    auto* foreign = app.add_flag_callback("--foreign-supplement",
+                                          [&] { options.supplement = synth::Supplement::Foreign; },
+                                          "write a SUP whose records are not in our layout");
+    none->excludes(foreign);
     CLI11_PARSE(app, argc, argv);
 
     const auto parsed = synth::ParseInstant(start);

@@ -1,0 +1,22 @@
+#include "synth_precession.h"
+
+#include <erfa.h>
+
+#include <stdexcept>
+
+namespace synth {
+
+Mat3 PrecessionNutationAt(Instant t) {
+    const CivilTime c = ToCivil(t);
+    double u1 = 0, u2 = 0, a1 = 0, a2 = 0, t1 = 0, t2 = 0;
+    if (eraDtf2d("UTC", c.date.year, c.date.month, c.date.day, c.hour, c.minute, c.Seconds(), &u1, &u2) < 0 ||
+        eraUtctai(u1, u2, &a1, &a2) < 0 || eraTaitt(a1, a2, &t1, &t2) != 0) {
+        throw std::invalid_argument("no precession-nutation for " + FormatIso(t));
+    }
+    double npb[3][3];
+    eraPnm06a(t1, t2, npb);
+    eraRz(eraGst06a(u1, u2, t1, t2) - GreenwichMeanSiderealAngle(t), npb);
+    return {npb[0][0], npb[0][1], npb[0][2], npb[1][0], npb[1][1], npb[1][2], npb[2][0], npb[2][1], npb[2][2]};
+}
+
+}  // namespace synth
