@@ -129,8 +129,17 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     }
     EXPECT_EQ(valid, 2);
 
-    // Recognised but not readable: the supplementary file is gone.
+    // Recognised but not readable: the supplementary file is gone and the
+    // leader's polynomials are blank, so its records cannot be derived.
     fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___F");
+    {
+        std::fstream leader(root / "2006" / "b" / "LED-ALPSMN010002500-O1B1___F",
+                            std::ios::in | std::ios::out | std::ios::binary);
+        leader.seekp(2 * 4680 + 1964);  // the map projection record's polynomials
+        const std::string zeros(8 * 320, '\0');
+        leader.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        ASSERT_TRUE(leader.good());
+    }
     HostRun unreadable = RunHost("check -r " + Quote((root / "2006").string()));
     EXPECT_EQ(unreadable.exitCode, 1);
     lines = Lines(unreadable.out);

@@ -198,7 +198,12 @@ TEST(HostMetadata, BundledSampleIsTheDefault) {
     EXPECT_EQ(RunHost("check").exitCode, 0);
     const HostRun explain = RunHost("explain");
     EXPECT_EQ(explain.exitCode, 0);
-    EXPECT_EQ(explain.out, "no problem found\n");
+    // The sample's SUP is ours: every part is named by its record.
+    EXPECT_EQ(explain.out,
+              "no problem found\n"
+              "conversion matrices: SUP-ALPSMN010002500-O1B1___F record 3\n"
+              "attitude: SUP-ALPSMN010002500-O1B1___F record 2\n"
+              "sensor record: SUP-ALPSMN010002500-O1B1___F record 4\n");
 }
 
 // A truncated leader: the extraction's report reaches stderr, and explain

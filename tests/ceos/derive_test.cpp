@@ -1,0 +1,75 @@
+// The pieces of the derived records on their own: the conversion matrix
+// against a value published for the IAU 2006/2000A model, and the attitude
+// fit on directions with a known rotation.
+#include <gtest/gtest.h>
+
+#include <erfa.h>
+
+#include <cmath>
+
+#include "ceos/derive_conversion.h"
+#include "ceos/derive_math.h"
+#include "ceos/derive_wahba.h"
+
+namespace {
+
+// ERFA's and SOFA's own check of eraC2t06a: the celestial to terrestrial
+// matrix at TT = UT1 = MJD 53736.0 with polar motion xp, yp.
+const double kPublishedC2t[9] = {-0.1810332128305897282, 0.9834769806938592296, 0.6555550962998436505e-4,
+                                 -0.9834768134136214897, -0.1810332203649130832, 0.5749800844905594110e-3,
+                                 0.5773474024748545878e-3, 0.3961816829632690581e-4, 0.9999998325501747785};
+
+TEST(DerivedConversion, SiderealRotationTimesMatrixIsThePublishedRotationLessPolarMotion) {
+    const double jd1 = 2400000.5, jd2 = 53736.0, xp = 2.55060238e-7, yp = 1.860359247e-6;
+    double n[9];
+    ASSERT_TRUE(ceos::DerivedSecondMatrixJd(jd1, jd2, jd1, jd2, n));
+    // What the assembly forms: Rz(GMST82) · N; then polar motion on top.
+    const ceos::Mat r = ceos::EarthRotation(eraGmst82(jd1, jd2));
+    const ceos::Mat full = ceos::Multiply(r, {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8]});
+    double pom[3][3];
+    eraPom00(xp, yp, eraSp00(jd1, jd2), pom);
+    const ceos::Mat polar{pom[0][0], pom[0][1], pom[0][2], pom[1][0], pom[1][1],
+                          pom[1][2], pom[2][0], pom[2][1], pom[2][2]};
+    const ceos::Mat c2t = ceos::Multiply(polar, full);
+    // The equinox-based and CIO-based forms agree to a few microarcseconds.
+    for (int k = 0; k < 9; ++k) EXPECT_NEAR(c2t[k], kPublishedC2t[k], 1e-10) << "element " << k;
+}
+
+TEST(DerivedConversion, MatrixAtAUtcInstantIsARotationFarFromIdentity) {
+    UtcDateTime utc{2006, 7, 15, 1, 23, 0, 45.5};
+    double n[9], m[9];
+    ASSERT_TRUE(ceos::DerivedSecondMatrix(utc, n));
+    ASSERT_TRUE(ceos::DerivedInertialToEarthFixed(utc, m));
+    // N Nᵀ = I, and N is far enough from I (6.5 years of precession) that a
+    // transposed matrix shows in the geometry.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const double dot = n[r * 3] * n[c * 3] + n[r * 3 + 1] * n[c * 3 + 1] + n[r * 3 + 2] * n[c * 3 + 2];
+            EXPECT_NEAR(dot, r == c ? 1.0 : 0.0, 1e-14);
+        }
+    EXPECT_GT(std::fabs(n[1]), 1e-3);
+    UtcDateTime noDate{2006, 13, 1, 0, 0, 0, 0.0};
+    EXPECT_FALSE(ceos::DerivedSecondMatrix(noDate, n));
+    UtcDateTime badSeconds{2006, 7, 15, 1, 23, 0, 75.0};
+    EXPECT_FALSE(ceos::DerivedSecondMatrix(badSeconds, n));
+}
+
+TEST(DerivedWahba, RecoversAKnownRotationAndRefusesCollinearDirections) {
+    const std::array<double, 4> truth{0.1, -0.2, 0.3, std::sqrt(1.0 - 0.14)};
+    const ceos::Mat a = ceos::AttitudeOf(truth);
+    ceos::Vec reference[5], observed[5];
+    for (int i = 0; i < 5; ++i) {
+        reference[i] = ceos::Unit({0.01 * (i - 2), 0.002 * i, 1.0});
+        observed[i] = ceos::Apply(a, reference[i]);
+    }
+    const ceos::WahbaFit fit = ceos::SolveWahba(reference, observed, 5);
+    ASSERT_TRUE(fit.ok);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(fit.q[k], truth[k], 1e-9);
+    EXPECT_LT(fit.worstResidual, 1e-12);
+    ceos::Vec same[3] = {reference[0], reference[0], reference[0]};
+    ceos::Vec turned[3] = {observed[0], observed[0], observed[0]};
+    EXPECT_FALSE(ceos::SolveWahba(same, turned, 3).ok);
+    EXPECT_FALSE(ceos::SolveWahba(reference, observed, 1).ok);
+}
+
+}  // namespace
