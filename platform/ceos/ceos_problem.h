@@ -1,10 +1,12 @@
-// The first thing found wrong with a dataset, kept as wide text naming the
-// file, record, byte offset and what was wrong.
+// Everything found wrong with a dataset, one reason a line in the order
+// found (the first line is the first reason), as wide text naming the file,
+// record, byte offset and what was wrong.
 #ifndef ORVU_PLATFORM_CEOS_PROBLEM_H
 #define ORVU_PLATFORM_CEOS_PROBLEM_H
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ceos {
 
@@ -17,14 +19,18 @@ public:
     void NoteRecord(const std::u16string& file, uint32_t record, const char* kind,
                     uint64_t offset, const std::string& what);
     // Text already formed, such as another holder's reason with a preface.
-    void NoteText(const std::u16string& text) {
-        if (text_.empty()) text_ = text;
-    }
-    bool Any() const { return !text_.empty(); }
-    const char16_t* Text() const { return text_.empty() ? nullptr : text_.c_str(); }
+    void NoteText(const std::u16string& text);
+    bool Any() const { return !lines_.empty(); }
+    // The first reason: what went wrong first is what a caller reports.
+    const char16_t* Text() const { return lines_.empty() ? nullptr : lines_.front().c_str(); }
+    // Every reason, one a line.
+    const char16_t* All() const { return text_.empty() ? nullptr : text_.c_str(); }
+    size_t Count() const { return lines_.size(); }
+    static constexpr uint32_t kMaxProblems = 64;
 
 private:
     void Keep(const std::u16string& file, const std::string& rest);
+    std::vector<std::u16string> lines_;
     std::u16string text_;
 };
 

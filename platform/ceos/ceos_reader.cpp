@@ -155,3 +155,7 @@ const char16_t* CeosReader::PartSource(int32_t part) const {
     const ceos::PartSource* source = part == 0 ? &p.conversion : part == 1 ? &p.attitude : part == 2 ? &p.sensor : nullptr;
     return source == nullptr || source->text.empty() ? nullptr : source->text.c_str();
 }
+
+const char16_t* CeosReader::Problems() const {
+    return state_ == nullptr ? nullptr : state_->problem.All();
+}

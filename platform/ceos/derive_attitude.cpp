@@ -151,7 +151,7 @@ bool Prepare(const DeriveInput& in, Context* c, Failure& fail) {
         return fail.Note(led::kPlatformPositionRecord, "platform position", led::kFirstSeconds.offset,
                          "the sweep lies outside the ephemeris span");
     }
-    c->layout = LayoutOf(leader.map.polynomials, in.polynomialSlots, in.filePixels);
+    c->layout = LayoutOf(leader.map.polynomials, in.polynomialSlots, in.filePixels, in.filesSideBySide);
     for (uint32_t b = 0; b < c->layout.blocks; ++b) {
         uint32_t offset = 0;
         const double span = c->layout.sceneWide ? c->columns - 1.0 : double(in.filePixels - 1);

@@ -27,6 +27,7 @@ struct DeriveInput {
     UtcDateTime sweepStart{};
     int64_t filePixels = 0;     // pixels per line of the image files
     uint32_t polynomialSlots = 0;
+    bool filesSideBySide = false;  // PRISM CCDs; AVNIR-2 bands overlay
     SensorData sensor;
 };
 

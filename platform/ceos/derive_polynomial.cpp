@@ -25,27 +25,29 @@ void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, d
 
 double SceneColumn(const PolynomialLayout& layout, uint32_t block, double fileColumn) {
     if (layout.sceneWide) return fileColumn;
-    return static_cast<double>(int64_t(block) * layout.filePixels - layout.edge) + fileColumn;
+    const int64_t step = layout.filePixels - 2 * layout.border;
+    return static_cast<double>(int64_t(block) * step - layout.border) + fileColumn;
 }
 
 void FileColumn(const PolynomialLayout& layout, double sceneColumn, uint32_t* block, double* fileColumn) {
-    if (layout.sceneWide || layout.filePixels <= 0) {
+    const int64_t step = layout.filePixels - 2 * layout.border;
+    if (layout.sceneWide || step <= 0) {
         *block = 0;
         *fileColumn = sceneColumn;
         return;
     }
-    const double inFiles = sceneColumn + static_cast<double>(layout.edge);
-    double b = std::floor(inFiles / static_cast<double>(layout.filePixels));
+    double b = std::floor(sceneColumn / static_cast<double>(step));
     if (b < 0.0) b = 0.0;
     if (b > static_cast<double>(layout.blocks - 1)) b = static_cast<double>(layout.blocks - 1);
     *block = static_cast<uint32_t>(b);
-    *fileColumn = inFiles - b * static_cast<double>(layout.filePixels);
+    *fileColumn = sceneColumn - SceneColumn(layout, *block, 0.0);
 }
 
 PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], uint32_t blocksMax,
-                          int64_t filePixels) {
+                          int64_t filePixels, bool filesSideBySide) {
     PolynomialLayout layout;
     layout.filePixels = filePixels;
+    if (!filesSideBySide) return layout;
     uint32_t used = 1;
     for (uint32_t b = 1; b < blocksMax; ++b) {
         bool zero = true;
@@ -56,8 +58,9 @@ PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], uint3
     for (uint32_t b = 1; b < used; ++b) {
         if (std::memcmp(blocks[b], blocks[0], sizeof blocks[0]) != 0) layout.sceneWide = false;
     }
-    // Real PRISM scenes drop 16 columns at either edge of the CCD files.
-    if (!layout.sceneWide) layout.edge = 16;
+    // PRISM's CCD files overlap: 16 columns at either edge of each file lie
+    // outside the scene line.
+    if (!layout.sceneWide) layout.border = 16;
     if (layout.sceneWide) layout.blocks = 1;
     return layout;
 }

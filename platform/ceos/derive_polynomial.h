@@ -21,15 +21,17 @@ struct PolynomialBlock {
 // Degrees of latitude and longitude at file column p, line l.
 void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, double* lon);
 
-// Where a polynomial's own columns lie in the scene line. Writers that put
-// one scene-wide polynomial into every slot make every block the same; a
-// product with one polynomial per CCD file counts each block in its file's
-// columns, the files side by side less `edge` columns at the scene's left.
+// Where a polynomial's own columns lie in the scene line. AVNIR-2's band
+// files each cover the whole line, so band 1's block serves; PRISM's CCD
+// files lie side by side, each less `border` columns at either edge, and
+// block b counts in file b's columns. A writer that puts one scene-wide
+// polynomial into every slot makes every block the same: then block 0
+// serves the whole line.
 struct PolynomialLayout {
     bool sceneWide = true;
     uint32_t blocks = 1;       // the blocks in use
     int64_t filePixels = 0;    // pixels per line of each image file
-    int64_t edge = 0;          // columns dropped at the left of the scene
+    int64_t border = 0;        // columns at either edge of a file outside the scene
 };
 
 // The one mapping from a polynomial's (block, file column) to the scene
@@ -42,7 +44,7 @@ void FileColumn(const PolynomialLayout& layout, double sceneColumn, uint32_t* bl
 // blocks in use are all equal the polynomial is scene-wide. `blocksMax` is
 // the sensor's count of slots.
 PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], uint32_t blocksMax,
-                          int64_t filePixels);
+                          int64_t filePixels, bool filesSideBySide);
 
 // Why a block cannot serve (non-finite, all zero, no gradient in the line or
 // across it), or empty when it can. `offset` is set to the byte offset of

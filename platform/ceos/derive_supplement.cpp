@@ -104,6 +104,7 @@ void DeriveSupplement(CeosReaderState* s) {
     in.leader = &leader;
     in.sweepStart = s->sweepStart;
     in.polynomialSlots = PolynomialSlots(instrument);
+    in.filesSideBySide = instrument != Instrument::Avnir2;
     in.sensor = sensor;
     for (const ImageData& image : s->images)
         if (image.ok) in.filePixels = image.pixels;

@@ -72,10 +72,11 @@ const Case kCases[] = {
      "record 5 (platform position), offset 386: position or velocity \"NaN\" is not a finite number"},
     {"IntervalGarbage", "LED", Ascii(kPos + 182, 22, " 6.0E+01abc"), After::Nothing, 0, 150,
      "record 5 (platform position), offset 182: interval \"6.0E+01abc\" is not a finite number"},
-    {"DescriptorType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[5] = 7; }, After::Nothing, 0, 150,
+    // A record of another type is stepped over: the walk reaches the ephemeris.
+    {"DescriptorType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[5] = 7; }, After::Nothing, 5, 150,
      "record 1 (leader file descriptor), offset 5: record type 7 where 192 belongs"},
     {"SceneHeaderType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[kRecordLength + 5] = 36; },
-     After::Nothing, 0, 150, "record 2 (scene header), offset 5: record type 36 where 18 belongs"},
+     After::Nothing, 5, 150, "record 2 (scene header), offset 5: record type 36 where 18 belongs"},
     {"LedEmpty", "LED", Resize(0), After::Nothing, 0, 150, "file is empty"},
     {"LedMissing", "LED", Keep(), After::Remove, 0, 150, "file is missing"},
     {"LedDirectory", "LED", Keep(), After::Directory, 0, 150, "not a regular file"},
@@ -83,14 +84,16 @@ const Case kCases[] = {
     // polynomial blocks are no geometry at all, so the derivation refuses.
     {"SupMissing", "SUP", Keep(), After::Remove, 0, 0,
      "file is missing; the records cannot be derived: LED-ALPSMN012345670-O1B1___N: record 3 (map "
-     "projection), offset 2604: image-to-ground polynomial puts a ground point off the Earth"},
+     "projection), offset 1964: image-to-ground polynomial puts a ground point behind or far from the "
+     "satellite"},
     {"SupDirectory", "SUP", Keep(), After::Directory, 0, 0, "not a regular file"},
     {"SupEmpty", "SUP", Resize(0), After::Nothing, 0, 0, "file is empty"},
     {"SupEndsInDescriptor", "SUP", Resize(200), After::Nothing, 0, 0,
      "record 1 (supplementary file descriptor), offset 8: record length 360 runs past the end of the file"},
     {"SupClass", "SUP", Ascii(180, 4, "XXXX"), After::Nothing, 0, 0,
      "layout is not ours; the records cannot be derived: LED-ALPSMN012345670-O1B1___N: record 3 (map "
-     "projection), offset 2604: image-to-ground polynomial puts a ground point off the Earth"},
+     "projection), offset 1964: image-to-ground polynomial puts a ground point behind or far from the "
+     "satellite"},
     {"AttitudeCountHuge", "SUP", B4(kAtt + 44, 0x7fffffff), After::Nothing, 5, 0,
      "record 2 (attitude), offset 44: count 2147483647 does not fit the record"},
     {"AttitudeCountNegative", "SUP", B4(kAtt + 44, -5), After::Nothing, 5, 0,

@@ -201,9 +201,9 @@ TEST(HostMetadata, BundledSampleIsTheDefault) {
     // The sample's SUP is ours: every part is named by its record.
     EXPECT_EQ(explain.out,
               "no problem found\n"
-              "conversion matrices: SUP-ALPSMN010002500-O1B1___F record 3\n"
-              "attitude: SUP-ALPSMN010002500-O1B1___F record 2\n"
-              "sensor record: SUP-ALPSMN010002500-O1B1___F record 4\n");
+              "conversion matrices: SUP-ALPSMN010002500-O1B1___N record 3\n"
+              "attitude: SUP-ALPSMN010002500-O1B1___N record 2\n"
+              "sensor record: SUP-ALPSMN010002500-O1B1___N record 4\n");
 }
 
 // A truncated leader: the extraction's report reaches stderr, and explain

@@ -3,6 +3,9 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "dataset_session.h"
 #include "explain_command.h"
@@ -16,7 +19,8 @@ namespace {
 using json = nlohmann::ordered_json;
 
 struct ReaderFindings {
-    std::string problem;  // empty when the reader found none
+    std::string problem;  // the first; empty when the reader found none
+    std::vector<std::string> problems;  // every one, in the order found
     int32_t imageFileCount = 0;
     int32_t minCcdNumber = 0;
     int32_t ephemerisCount = 0;
@@ -62,6 +66,10 @@ bool Inspect(const std::u16string& path, ReaderFindings* findings) {
     for (int32_t k = 0; k < 3; ++k) {
         if (reader->PartSource(k) != nullptr) findings->sources[k] = Utf8(reader->PartSource(k));
     }
+    if (reader->Problems() != nullptr) {
+        std::istringstream lines(Utf8(reader->Problems()));
+        for (std::string line; std::getline(lines, line);) findings->problems.push_back(line);
+    }
     reader->Close();
     ReleaseHostRecords(&records);
     CeosReader::Delete(reader);
@@ -72,6 +80,7 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
     if (options.json) {
         PrintJson(std::cout, json{{"path", path},
                                   {"problem", f.problem.empty() ? json(nullptr) : json(f.problem)},
+                                  {"problems", f.problems},
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
                                   {"ephemerisCount", f.ephemerisCount},
@@ -79,7 +88,10 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"sources", SourcesJson(f)}});
         return;
     }
-    std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+    if (f.problems.empty()) {
+        std::cout << "no problem found\n";
+    }
+    for (const std::string& line : f.problems) std::cout << line << '\n';
     for (int k = 0; k < 3; ++k) {
         if (!f.sources[k].empty()) std::cout << kPartLabels[k] << ": " << f.sources[k] << '\n';
     }

@@ -1,5 +1,5 @@
-// Image/ground polynomials of the leader's blocks, fitted by least squares
-// to the writer's own camera over a grid of the scene, in the term order
+// The image/ground polynomials of one image file, in that file's own
+// columns and the scene's lines, in the term order of the leader's blocks:
 // 1, x, y, x·y, x², y², x²·y, x·y², x³, y³.
 #ifndef ORVU_SYNTH_LEADER_POLYNOMIALS_H
 #define ORVU_SYNTH_LEADER_POLYNOMIALS_H
@@ -10,8 +10,14 @@
 
 namespace synth {
 
-// lat(p, l), lon(p, l), p(lat, lon), l(lat, lon): 4 x 10 coefficients.
-std::array<double, 40> CornerPolynomials(const Scene& scene);
+// lat(p, l), lon(p, l), p(lat, lon), l(lat, lon): 4 x 10 coefficients,
+// p the column of image file `file` (0-based), l the line. From four lines
+// on, a least-squares cubic over a 13 x 13 grid of the file's pixels (the
+// camera's own ground points); two or three lines get the bilinear fit
+// through the file's four corner pixels; a scene of one line carries only
+// a straight line (1, x for lat and lon; p from whichever of lat or lon
+// varies more; l constant 0).
+std::array<double, 40> FilePolynomials(const Scene& scene, int32_t file);
 
 }  // namespace synth
 

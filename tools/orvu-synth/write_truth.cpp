@@ -56,8 +56,8 @@ json GridJson(const Scene& s) {
     for (int i = 0; i <= 8; ++i) {
         const int64_t row = lastRow * i / 8;
         for (int j = 0; j <= 8; ++j)
-            grid.push_back(PointJson(LocatePixel(s, (s.numColumns - 1) * j / 8.0, s.sweepStart + row * s.lineMicros,
-                                                 static_cast<double>(row))));
+            grid.push_back(PointJson(LocatePixel(s, (s.numColumns - 1) * j / 8.0,
+                                                 LineTime(s, static_cast<double>(row)), static_cast<double>(row))));
     }
     return grid;
 }
