@@ -227,3 +227,37 @@ TEST(HostMetadata, TruncatedLeaderIsExplained) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without our SUP every supplementary part is derived, and every command
+// that shows metadata says so; with it, none claims to be derived.
+TEST(HostMetadata, DerivedRecordsAreNamedAndReadOnesAreNot) {
+    for (const char* layout : {"--no-supplement", "--foreign-supplement"}) {
+        SynthDataset set(std::string("--sensor avnir2 --lines 200 ") + layout);
+        if (HasFatalFailure() || set.volume().empty()) return;
+        const HostRun metadata = RunHost("--json metadata " + Quote(set.volume()));
+        ASSERT_EQ(metadata.exitCode, 0) << layout << ": " << metadata.err;
+        const json derived = json::parse(metadata.out).at("derivedRecords");
+        for (const char* part : {"conversionMatrices", "attitude", "sensor"}) {
+            EXPECT_EQ(derived.at(part).get<std::string>().rfind("derived (SUP-", 0), 0u) << layout << " " << part;
+        }
+        const json explain = json::parse(RunHost("--json explain " + Quote(set.volume())).out);
+        EXPECT_TRUE(explain["problem"].is_null()) << explain.dump();
+        EXPECT_TRUE(explain["sources"]["attitude"]["derived"].get<bool>());
+        EXPECT_NE(explain["sources"]["attitude"]["source"].get<std::string>().find("Davenport"), std::string::npos);
+        const std::string why = std::string(layout) == "--no-supplement" ? "is missing" : "layout is not ours";
+        EXPECT_NE(explain["sources"]["sensor"]["source"].get<std::string>().find(why), std::string::npos);
+        EXPECT_EQ(RunHost("--json model " + Quote(set.volume())).exitCode, 0);
+    }
+    SynthDataset ours("--sensor avnir2 --lines 200");
+    if (HasFatalFailure() || ours.volume().empty()) return;
+    const json tree = json::parse(RunHost("--json metadata " + Quote(ours.volume())).out);
+    EXPECT_FALSE(tree.contains("derivedRecords"));
+    const json explain = json::parse(RunHost("--json explain " + Quote(ours.volume())).out);
+    for (const char* part : {"conversionMatrices", "attitude", "sensor"}) {
+        EXPECT_FALSE(explain["sources"][part]["derived"].get<bool>()) << part;
+    }
+}
+
+}  // namespace

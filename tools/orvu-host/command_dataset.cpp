@@ -8,6 +8,7 @@
 #include "check_recursive.h"
 #include "commands.h"
 #include "dataset_session.h"
+#include "record_sources.h"
 #include "explain_command.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
@@ -66,7 +67,14 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (!scope.loaded()) return;
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
     if (metadata == nullptr) return;
-    PrintTree(std::cout, MetadataJson(metadata), options.json);
+    nlohmann::ordered_json tree = MetadataJson(metadata);
+    // Only a derived part is named: metadata read from our SUP prints as it
+    // always has.
+    RecordSources sources;
+    if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
+        tree["derivedRecords"] = DerivedRecordsJson(sources);
+    }
+    PrintTree(std::cout, tree, options.json);
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;
 }

@@ -12,6 +12,7 @@
 #include "host/ceos_reader.h"
 #include "host_records.h"
 #include "plugin_scope.h"
+#include "record_sources.h"
 #include "text_output.h"
 
 namespace {
@@ -25,23 +26,8 @@ struct ReaderFindings {
     int32_t minCcdNumber = 0;
     int32_t ephemerisCount = 0;
     int32_t attitudeCount = 0;
-    std::string sources[3];  // conversion matrices, attitude, sensor; empty: absent
+    RecordSources sources;
 };
-
-const char* const kPartNames[3] = {"conversionMatrices", "attitude", "sensor"};
-const char* const kPartLabels[3] = {"conversion matrices", "attitude", "sensor record"};
-
-bool IsDerived(const std::string& source) { return source.rfind("derived", 0) == 0; }
-
-json SourcesJson(const ReaderFindings& f) {
-    json sources = json::object();
-    for (int k = 0; k < 3; ++k) {
-        sources[kPartNames[k]] = f.sources[k].empty()
-                                     ? json(nullptr)
-                                     : json{{"derived", IsDerived(f.sources[k])}, {"source", f.sources[k]}};
-    }
-    return sources;
-}
 
 // Every reader operation in the order extraction uses them.
 bool Inspect(const std::u16string& path, ReaderFindings* findings) {
@@ -64,7 +50,7 @@ bool Inspect(const std::u16string& path, ReaderFindings* findings) {
     findings->attitudeCount = records.attitude->count;
     if (reader->Problem() != nullptr) findings->problem = Utf8(reader->Problem());
     for (int32_t k = 0; k < 3; ++k) {
-        if (reader->PartSource(k) != nullptr) findings->sources[k] = Utf8(reader->PartSource(k));
+        if (reader->PartSource(k) != nullptr) findings->sources.text[k] = Utf8(reader->PartSource(k));
     }
     if (reader->Problems() != nullptr) {
         std::istringstream lines(Utf8(reader->Problems()));
@@ -85,7 +71,7 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"minCcdNumber", f.minCcdNumber},
                                   {"ephemerisCount", f.ephemerisCount},
                                   {"attitudeCount", f.attitudeCount},
-                                  {"sources", SourcesJson(f)}});
+                                  {"sources", RecordSourcesJson(f.sources)}});
         return;
     }
     if (f.problems.empty()) {
@@ -93,7 +79,7 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
     }
     for (const std::string& line : f.problems) std::cout << line << '\n';
     for (int k = 0; k < 3; ++k) {
-        if (!f.sources[k].empty()) std::cout << kPartLabels[k] << ": " << f.sources[k] << '\n';
+        if (!f.sources.text[k].empty()) std::cout << kRecordPartLabels[k] << ": " << f.sources.text[k] << '\n';
     }
 }
 

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "record_sources.h"
 #include "commands.h"
 #include "dataset_session.h"
 #include "host/orbit_math.h"
@@ -121,6 +122,12 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     input.metadata = records.metadata;
     input.params = records.params;
     input.windowPage = WindowPage(scope.plugin(), records.metadata);
+    RecordSources sources;
+    if (ReadRecordSources(session.volumePath, &sources)) {
+        for (int k = 0; k < 3; ++k) {
+            if (!sources.text[k].empty()) input.recordSources.push_back({kRecordPartLabels[k], sources.text[k]});
+        }
+    }
     progress.Step(5, kSteps, "writing " + request.htmlPath);
     const std::string page = ReportPage(input);
     progress.Done();

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "dataset_session.h"
+#include "record_sources.h"
 #include "plugin_scope.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
@@ -65,6 +66,12 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     if (!scope.loaded()) return;
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
     if (metadata == nullptr) return;
+    RecordSources sources;
+    if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
+        for (int k = 0; k < 3; ++k) {
+            if (sources.Derived(k)) std::cerr << "orvu-host: " << kRecordPartLabels[k] << " " << sources.text[k] << '\n';
+        }
+    }
     const UiHostMode mode = ChooseMode(view);
     UiHostStart(mode);
     HostError* report = nullptr;

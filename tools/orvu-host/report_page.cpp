@@ -267,6 +267,7 @@ std::string ReportPage(const ReportInput& input) {
     rows.push_back({"sensor", m != nullptr ? Text(m->sensorTypeName) : "absent"});
     rows.push_back({"volume file", m != nullptr ? Text(m->sourceFileName) : ""});
     rows.push_back({"support file", m != nullptr ? Text(m->supportFileName) : ""});
+    for (const auto& source : input.recordSources) rows.push_back({source.first, source.second});
     if (scene != nullptr) {
         rows.push_back({"observation mode", Text(scene->observationMode)});
         rows.push_back({"rows x columns", std::to_string(scene->numRows) + " x " +

@@ -6,6 +6,8 @@
 #define ORVU_HOST_REPORT_PAGE_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
@@ -16,6 +18,9 @@ struct ReportInput {
     const SensorMetaData* metadata = nullptr;       // may be null
     const GenericPushbroomParams* params = nullptr; // may be null
     std::string windowPage;                         // the window as a full HTML page, or ""
+    // Where each supplementary part came from (label, source): a SUP record
+    // or "derived ..."; empty when unknown.
+    std::vector<std::pair<std::string, std::string>> recordSources;
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an
