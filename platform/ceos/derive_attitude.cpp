@@ -13,6 +13,7 @@ namespace ceos {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kGrs80A = 6378137.0;
 constexpr double kGrs80F = 1.0 / 298.257222101;
 constexpr int kMinEphemerisPoints = 5;
@@ -31,7 +32,7 @@ double SecondsOfDay(const UtcDateTime& t) { return t.hour * 3600.0 + t.minute * 
 
 Vec FromGeodetic(double latDeg, double lonDeg) {
     const double e2 = kGrs80F * (2.0 - kGrs80F);
-    const double lat = latDeg * M_PI / 180.0, lon = lonDeg * M_PI / 180.0;
+    const double lat = latDeg * kPi / 180.0, lon = lonDeg * kPi / 180.0;
     const double n = kGrs80A / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
     return {n * std::cos(lat) * std::cos(lon), n * std::cos(lat) * std::sin(lon), n * (1.0 - e2) * std::sin(lat)};
 }

@@ -6,9 +6,11 @@
 #include <erfa.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "ceos/derive_conversion.h"
 #include "ceos/derive_math.h"
+#include "ceos/derive_polynomial.h"
 #include "ceos/derive_wahba.h"
 
 namespace {
@@ -70,6 +72,67 @@ TEST(DerivedWahba, RecoversAKnownRotationAndRefusesCollinearDirections) {
     ceos::Vec turned[3] = {observed[0], observed[0], observed[0]};
     EXPECT_FALSE(ceos::SolveWahba(same, turned, 3).ok);
     EXPECT_FALSE(ceos::SolveWahba(reference, observed, 1).ok);
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks that differ from one another, as a product with one polynomial per
+// CCD file has them; `used` of them non-zero.
+void DistinctBlocks(double (*blocks)[ceos::led::kPolynomialDoubles], uint32_t used) {
+    for (uint32_t b = 0; b < ceos::led::kPolynomialBlocksMax; ++b)
+        for (uint32_t k = 0; k < ceos::led::kPolynomialDoubles; ++k) blocks[b][k] = b < used ? 1.0 + b + k : 0.0;
+}
+
+struct LayoutCase {
+    const char* name;
+    bool sideBySide, sameBlocks;
+    double sceneColumn;
+    uint32_t block;      // expected
+    double fileColumn;   // expected
+};
+
+// PRISM: four files of 4928 columns, 16 of each edge outside the scene, so
+// file b's column p is scene column b * 4896 + p - 16.
+const LayoutCase kLayouts[] = {
+    {"PrismFirstColumn", true, false, 0.0, 0, 16.0},
+    {"PrismLastOfFirstFile", true, false, 4895.0, 0, 4911.0},
+    {"PrismFirstOfSecondFile", true, false, 4896.0, 1, 16.0},
+    {"PrismLastColumn", true, false, 19583.0, 3, 4911.0},
+    {"PrismFraction", true, false, 9792.25, 2, 16.25},
+    {"PrismOneScenePolynomial", true, true, 12000.5, 0, 12000.5},
+    {"AvnirBandsOverlay", false, false, 7099.0, 0, 7099.0},
+};
+
+TEST(DerivedPolynomialLayout, OneMappingFromSceneColumnsToFileColumnsAndBack) {
+    double blocks[ceos::led::kPolynomialBlocksMax][ceos::led::kPolynomialDoubles];
+    for (const LayoutCase& c : kLayouts) {
+        DistinctBlocks(blocks, 4);
+        if (c.sameBlocks)
+            for (uint32_t b = 1; b < 4; ++b) std::memcpy(blocks[b], blocks[0], sizeof blocks[0]);
+        const ceos::PolynomialLayout layout =
+            ceos::LayoutOf(blocks, ceos::led::kPolynomialBlocksPrism, c.sideBySide ? 4928 : 7100, c.sideBySide);
+        uint32_t block = 99;
+        double column = -1.0;
+        ceos::FileColumn(layout, c.sceneColumn, &block, &column);
+        EXPECT_EQ(block, c.block) << c.name;
+        EXPECT_EQ(column, c.fileColumn) << c.name;
+        EXPECT_EQ(ceos::SceneColumn(layout, block, column), c.sceneColumn) << c.name;
+    }
+}
+
+TEST(DerivedPolynomialLayout, ZeroBlocksPastTheFilesAreUnused) {
+    double blocks[ceos::led::kPolynomialBlocksMax][ceos::led::kPolynomialDoubles];
+    DistinctBlocks(blocks, 3);
+    const ceos::PolynomialLayout layout = ceos::LayoutOf(blocks, ceos::led::kPolynomialBlocksPrism, 4928, true);
+    EXPECT_EQ(layout.blocks, 3u);
+    EXPECT_FALSE(layout.sceneWide);
+    uint32_t block = 0;
+    double column = 0.0;
+    // Past the last file in use the last block extrapolates, never reads a zero block.
+    ceos::FileColumn(layout, 19000.0, &block, &column);
+    EXPECT_EQ(block, 2u);
 }
 
 }  // namespace

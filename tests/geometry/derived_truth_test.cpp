@@ -44,7 +44,7 @@ double PixelError(const PushbroomModel& model, const nlohmann::json& point) {
 double AngleArcsec(const double a[4], const double b[4]) {
     double dot = std::fabs(a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3]);
     dot = std::fmin(dot, 1.0);
-    return 2.0 * std::acos(dot) * 180.0 / M_PI * 3600.0;
+    return 2.0 * std::acos(dot) * 180.0 / 3.14159265358979323846 * 3600.0;
 }
 
 // Worst angle between the derived and the true attitude at the nodes of

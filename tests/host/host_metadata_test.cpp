@@ -233,6 +233,7 @@ namespace {
 // Without our SUP every supplementary part is derived, and every command
 // that shows metadata says so; with it, none claims to be derived.
 TEST(HostMetadata, DerivedRecordsAreNamedAndReadOnesAreNot) {
+    if (!ORVU_HAVE_ERFA) GTEST_SKIP() << "a build without ERFA derives nothing";
     for (const char* layout : {"--no-supplement", "--foreign-supplement"}) {
         SynthDataset set(std::string("--sensor avnir2 --lines 200 ") + layout);
         if (HasFatalFailure() || set.volume().empty()) return;
