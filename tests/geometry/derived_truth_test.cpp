@@ -47,17 +47,22 @@ double AngleArcsec(const double a[4], const double b[4]) {
     return 2.0 * std::acos(dot) * 180.0 / 3.14159265358979323846 * 3600.0;
 }
 
-// Worst angle between the derived and the true attitude at the nodes of
-// the sweep, which the writer and the reader both put on whole tenths.
-double WorstAttitudeArcsec(const std::string& volume, const nlohmann::json& truth, int* compared) {
+struct AttitudeError {
+    double arcsec = 0.0;  // worst rotation between derived and true
+    double rate = 0.0;    // worst body rate difference, rad/s
+    int compared = 0;
+};
+
+// Worst differences between the derived and the true attitude at the nodes
+// of the sweep, which the writer and the reader both put on whole tenths.
+AttitudeError CompareAttitude(const std::string& volume, const nlohmann::json& truth) {
     ceostest::ReaderRun run(volume);
     EXPECT_EQ(run.problem, "");
     const double start = truth.at("scene").at("sweepStart").at("secondsOfDay");
     const double end = start + truth.at("scene").at("numRows").get<double>() *
                                    truth.at("scene").at("lineInterval").get<double>();
     const auto* nodes = static_cast<const AttitudeNode*>(run.attitude->nodes->nodes);
-    double worst = 0.0;
-    *compared = 0;
+    AttitudeError worst;
     for (const nlohmann::json& node : truth.at("attitude").at("nodes")) {
         const double t = node.at("secondsOfDay");
         if (t < start || t > end) continue;
@@ -67,8 +72,11 @@ double WorstAttitudeArcsec(const std::string& volume, const nlohmann::json& trut
             if (std::fabs(seconds - t) > 1e-6) continue;
             const double derived[4] = {nodes[k].q1, nodes[k].q2, nodes[k].q3, nodes[k].q4};
             const double q[4] = {node.at("q")[0], node.at("q")[1], node.at("q")[2], node.at("q")[3]};
-            worst = std::fmax(worst, AngleArcsec(derived, q));
-            ++*compared;
+            worst.arcsec = std::fmax(worst.arcsec, AngleArcsec(derived, q));
+            const double rate[3] = {nodes[k].x, nodes[k].y, nodes[k].z};
+            for (int i = 0; i < 3; ++i)
+                worst.rate = std::fmax(worst.rate, std::fabs(rate[i] - node.at("rate")[i].get<double>()));
+            ++worst.compared;
         }
     }
     return worst;
@@ -87,18 +95,22 @@ TEST_P(DerivedTruthTest, ModelFromDerivedRecordsFindsTheWritersPoints) {
     double corners = 0.0, grid = 0.0;
     for (int k = 0; k < 5; ++k) {
         const double e = PixelError(chain.model, k < 4 ? scene.at("corners").at(k) : scene.at("centre"));
-        EXPECT_LT(e, 0.5) << "corner or centre " << k;
+        // The goal is 0.5 px; the derivation reaches what our own SUP gives
+        // (0.03 px), so a tenth of a pixel already shows a fault.
+        EXPECT_LT(e, 0.1) << "corner or centre " << k;
         corners = std::fmax(corners, e);
     }
     ASSERT_EQ(scene.at("grid").size(), 81u);
     for (const nlohmann::json& point : scene.at("grid")) grid = std::fmax(grid, PixelError(chain.model, point));
-    EXPECT_LT(grid, 0.5);
-    int compared = 0;
-    const double attitude = WorstAttitudeArcsec(dataset.volume(), dataset.truth(), &compared);
-    EXPECT_GT(compared, 0);
+    EXPECT_LT(grid, 0.1);
+    const AttitudeError attitude = CompareAttitude(dataset.volume(), dataset.truth());
+    EXPECT_GT(attitude.compared, 0);
     // One PRISM pixel subtends 0.74", one AVNIR-2 pixel 2.97".
-    EXPECT_LT(attitude, 2.0);
-    std::printf("| %s | %.4f | %.4f | %.3f | %d |\n", GetParam().name, corners, grid, attitude, compared);
+    EXPECT_LT(attitude.arcsec, 0.1);
+    // The orbit turns the body at about 1.06e-3 rad/s.
+    EXPECT_LT(attitude.rate, 1e-6);
+    std::printf("| %s | %.4f | %.4f | %.3f | %.1e | %d |\n", GetParam().name, corners, grid, attitude.arcsec,
+                attitude.rate, attitude.compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DerivedTruthTest, ::testing::ValuesIn(kCases),
