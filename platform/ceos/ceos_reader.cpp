@@ -152,8 +152,9 @@ const char16_t* CeosReader::Problem() const {
 const char16_t* CeosReader::PartSource(int32_t part) const {
     if (state_ == nullptr || !state_->read) return nullptr;
     const ceos::SupProvenance& p = state_->provenance;
-    const ceos::PartSource* source = part == 0 ? &p.conversion : part == 1 ? &p.attitude : part == 2 ? &p.sensor : nullptr;
-    return source == nullptr || source->text.empty() ? nullptr : source->text.c_str();
+    const ceos::PartSource* parts[3] = {&p.conversion, &p.attitude, &p.sensor};
+    if (part < 0 || part > 2 || parts[part]->text.empty()) return nullptr;
+    return parts[part]->text.c_str();
 }
 
 const char16_t* CeosReader::Problems() const {

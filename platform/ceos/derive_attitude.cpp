@@ -34,7 +34,8 @@ Vec FromGeodetic(double latDeg, double lonDeg) {
     const double e2 = kGrs80F * (2.0 - kGrs80F);
     const double lat = latDeg * kPi / 180.0, lon = lonDeg * kPi / 180.0;
     const double n = kGrs80A / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
-    return {n * std::cos(lat) * std::cos(lon), n * std::cos(lat) * std::sin(lon), n * (1.0 - e2) * std::sin(lat)};
+    return {n * std::cos(lat) * std::cos(lon), n * std::cos(lat) * std::sin(lon),
+            n * (1.0 - e2) * std::sin(lat)};
 }
 
 struct Context {
@@ -206,18 +207,21 @@ std::array<double, 4> Extrapolated(const Node& a, const Node& b, double t) {
 void Rates(AttitudeData* d) {
     const size_t n = d->nodes.size();
     for (size_t k = 0; k < n; ++k) {
-        const AttitudeNodeData& lo = d->nodes[k == 0 ? 0 : k - 1];
-        const AttitudeNodeData& hi = d->nodes[k + 1 < n ? k + 1 : k];
-        const double dt = (k + 1 < n ? 1 : 0) * d->interval + (k > 0 ? 1 : 0) * d->interval;
-        if (dt <= 0.0) continue;
-        const Mat a = AttitudeOf({lo.q1, lo.q2, lo.q3, lo.q4}), b = AttitudeOf({hi.q1, hi.q2, hi.q3, hi.q4});
-        // W = B Aᵀ ≈ I − dt [ω×].
-        double w[9];
+        const size_t lo = k == 0 ? 0 : k - 1, hi = k + 1 < n ? k + 1 : k;
+        const double span = static_cast<double>(hi - lo) * d->interval;
+        if (!(span > 0.0)) continue;
+        const AttitudeNodeData& p = d->nodes[lo];
+        const AttitudeNodeData& q = d->nodes[hi];
+        const Mat a = AttitudeOf({p.q1, p.q2, p.q3, p.q4}), b = AttitudeOf({q.q1, q.q2, q.q3, q.q4});
+        // W = B Aᵀ ≈ I − span [ω×].
+        Mat w{};
         for (int r = 0; r < 3; ++r)
-            for (int col = 0; col < 3; ++col) w[r * 3 + col] = b[r * 3] * a[col * 3] + b[r * 3 + 1] * a[col * 3 + 1] + b[r * 3 + 2] * a[col * 3 + 2];
-        d->nodes[k].x = (w[5] - w[7]) / (2.0 * dt);
-        d->nodes[k].y = (w[6] - w[2]) / (2.0 * dt);
-        d->nodes[k].z = (w[1] - w[3]) / (2.0 * dt);
+            for (int c = 0; c < 3; ++c) {
+                w[r * 3 + c] = Dot({b[r * 3], b[r * 3 + 1], b[r * 3 + 2]}, {a[c * 3], a[c * 3 + 1], a[c * 3 + 2]});
+            }
+        d->nodes[k].x = (w[5] - w[7]) / (2.0 * span);
+        d->nodes[k].y = (w[6] - w[2]) / (2.0 * span);
+        d->nodes[k].z = (w[1] - w[3]) / (2.0 * span);
     }
 }
 

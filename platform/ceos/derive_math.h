@@ -29,7 +29,9 @@ inline Vec ApplyTransposed(const Mat& m, const Vec& v) {
 inline Mat Multiply(const Mat& a, const Mat& b) {
     Mat out{};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) out[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
+        for (int c = 0; c < 3; ++c) {
+            out[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
+        }
     return out;
 }
 // The sidereal rotation of the geometry notes: (cos g, sin g, 0; −sin g, cos g, 0; 0, 0, 1).

@@ -264,7 +264,8 @@ double WorstCornerPixels(const SynthDataset& set) {
     const json corners = set.truth().at("scene").at("corners");
     std::string arguments;
     for (const json& c : corners) {
-        arguments += " --ground " + json(c.at("lat").get<double>()).dump() + "," + json(c.at("lon").get<double>()).dump();
+        arguments += " --ground " + json(c.at("lat").get<double>()).dump() + "," +
+                     json(c.at("lon").get<double>()).dump();
     }
     const HostRun run = RunHost("--json project " + Quote(set.volume()) + arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -69,7 +69,8 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     RecordSources sources;
     if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
         for (int k = 0; k < 3; ++k) {
-            if (sources.Derived(k)) std::cerr << "orvu-host: " << kRecordPartLabels[k] << " " << sources.text[k] << '\n';
+            if (!sources.Derived(k)) continue;
+            std::cerr << "orvu-host: " << kRecordPartLabels[k] << " " << sources.text[k] << '\n';
         }
     }
     const UiHostMode mode = ChooseMode(view);

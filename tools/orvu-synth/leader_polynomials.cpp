@@ -87,7 +87,8 @@ std::array<double, kTerms> Terms(double x, double y) {
 
 // Least squares by Householder QR of the column-scaled design matrix, so
 // that raw image coordinates (up to 10^4, cubed 10^12) keep their digits.
-std::array<double, kTerms> LeastSquares(const std::vector<std::array<double, kTerms>>& rows, const std::vector<double>& value) {
+std::array<double, kTerms> LeastSquares(const std::vector<std::array<double, kTerms>>& rows,
+                                        const std::vector<double>& value) {
     const size_t m = rows.size();
     std::vector<std::array<double, kTerms>> a = rows;
     std::vector<double> b = value;
