@@ -19,6 +19,8 @@ constexpr double kGrs80F = 1.0 / 298.257222101;
 constexpr int kMinEphemerisPoints = 5;
 constexpr int kLagrangePoints = 8;
 constexpr double kMaxSlantRange = 5.0e6;  // m; a look farther than this misses the scene
+// Scenes take seconds; this bounds the nodes (and fits) a leader can ask for.
+constexpr double kMaxSweepSeconds = 600.0;
 
 int64_t DayNumber(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
@@ -149,6 +151,11 @@ bool Prepare(const DeriveInput& in, Context* c, Failure& fail) {
     const double first = SecondsOfDay(e.startUtc) - 86400.0 * static_cast<double>(dayGap);
     for (size_t k = 0; k < e.points.size(); ++k) c->pointTimes.push_back(first + double(k) * e.interval);
     const double end = c->t0 + (c->rows - 1) * c->lineInterval;
+    if (!(end - c->t0 <= kMaxSweepSeconds)) {
+        return fail.Note(led::kSceneHeaderRecord, "scene header", 1444,
+                         "lines times line interval make a sweep of " + std::to_string(end - c->t0) +
+                             " s, beyond the " + std::to_string(int(kMaxSweepSeconds)) + " s any scene takes");
+    }
     if (c->t0 < c->pointTimes.front() || end > c->pointTimes.back()) {
         return fail.Note(led::kPlatformPositionRecord, "platform position", led::kFirstSeconds.offset,
                          "the sweep lies outside the ephemeris span");

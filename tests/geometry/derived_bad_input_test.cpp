@@ -75,6 +75,9 @@ const BadCase kCases[] = {
      "record 5 (platform position), offset 140: fewer than 5 ephemeris points: the sweep cannot be interpolated"},
     {"SweepOutsideTheEphemeris", [](Bytes* b) { PutAscii(b, kPosition + 160, 22, "8.0000000000000E+04"); },
      "record 5 (platform position), offset 160: the sweep lies outside the ephemeris span"},
+    // A scan rate of 0.001 lines/s: 2000 lines would take 23 days of fits.
+    {"SweepTooLong", [](Bytes* b) { PutAscii(b, kMap + 748, 16, "0.001"); },
+     "record 2 (scene header), offset 1444: lines times line interval make a sweep of"},
     {"UnknownInstrument", [](Bytes* b) { b->replace(kRecord + 490, 6, "XXXXXX"); },
      "record 2 (scene header), offset 490: scene ID \"XXXXXX010002500\" names no instrument"},
 };
