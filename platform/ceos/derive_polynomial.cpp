@@ -18,9 +18,12 @@ uint32_t CoefficientOffset(uint32_t block, uint32_t index) {
 
 }  // namespace
 
+// The polynomials' first pixel and line are 1, ours 0.
+constexpr double kOrigin = 1.0;
+
 void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, double* lon) {
-    *lat = Terms(b.coefficients, p, l);
-    *lon = Terms(b.coefficients + 10, p, l);
+    *lat = Terms(b.coefficients, p + kOrigin, l + kOrigin);
+    *lon = Terms(b.coefficients + 10, p + kOrigin, l + kOrigin);
 }
 
 double SceneColumn(const PolynomialLayout& layout, uint32_t block, double fileColumn) {

@@ -12,13 +12,14 @@ namespace ceos {
 
 // One block: latitude(p, l), longitude(p, l) in degrees, then p(lat, lon),
 // l(lat, lon), ten terms each in the order
-// 1, x, y, x·y, x², y², x²·y, x·y², x³, y³ (x the column, y the line).
+// 1, x, y, x·y, x², y², x²·y, x·y², x³, y³ (x the column, y the line), the
+// pixels and lines counted from 1 as products count them.
 struct PolynomialBlock {
     const double* coefficients = nullptr;  // 40 doubles
     uint32_t block = 0;
 };
 
-// Degrees of latitude and longitude at file column p, line l.
+// Degrees of latitude and longitude at 0-based file column p and line l.
 void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, double* lon);
 
 // Where a polynomial's own columns lie in the scene line. AVNIR-2's band

@@ -43,6 +43,10 @@ std::array<double, 2> FitLine(double x0, double x1, double v0, double v1) {
     return {v0 - b * x0, b};
 }
 
+// Products count the polynomials' pixels and lines from 1: the pixel at
+// 0-based (column, row) is (column + 1, row + 1) in them.
+constexpr double kOrigin = 1.0;
+
 struct FileCorners {
     double p[4], l[4], lat[4], lon[4];  // UL, UR, LR, LL
 };
@@ -55,8 +59,8 @@ FileCorners CornersOf(const Scene& s, int32_t file) {
     FileCorners c{};
     for (int k = 0; k < 4; ++k) {
         const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, columns[k]), LineTime(s, rows[k]), rows[k]);
-        c.p[k] = columns[k];
-        c.l[k] = rows[k];
+        c.p[k] = columns[k] + kOrigin;
+        c.l[k] = rows[k] + kOrigin;
         c.lat[k] = g.geodetic.latitude;
         c.lon[k] = g.geodetic.longitude;
     }
@@ -75,7 +79,8 @@ std::array<double, 40> OneLineFit(const FileCorners& c) {
                                           : FitLine(c.lon[0], c.lon[1], c.p[0], c.p[1]);
     out[20] = p[0];
     out[byLat ? 21 : 22] = p[1];
-    return out;  // l(lat, lon) = 0
+    out[30] = c.l[0];  // l(lat, lon): the one line
+    return out;
 }
 
 constexpr int kTerms = 10;
@@ -139,10 +144,10 @@ std::array<double, 40> CubicFit(const Scene& s, int32_t file) {
         for (int j = 0; j < kGrid; ++j) {
             const double c = (s.filePixels - 1) * static_cast<double>(j) / (kGrid - 1);
             const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, c), LineTime(s, r), r);
-            image.push_back(Terms(c, r));
+            image.push_back(Terms(c + kOrigin, r + kOrigin));
             ground.push_back(Terms(g.geodetic.latitude, g.geodetic.longitude));
             lat.push_back(g.geodetic.latitude), lon.push_back(g.geodetic.longitude);
-            column.push_back(c), row.push_back(r);
+            column.push_back(c + kOrigin), row.push_back(r + kOrigin);
         }
     }
     const std::array<double, kTerms> fits[4] = {LeastSquares(image, lat), LeastSquares(image, lon),

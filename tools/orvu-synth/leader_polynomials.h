@@ -11,12 +11,13 @@
 namespace synth {
 
 // lat(p, l), lon(p, l), p(lat, lon), l(lat, lon): 4 x 10 coefficients,
-// p the column of image file `file` (0-based), l the line. From four lines
+// p the column of image file `file` and l the line, both counted from 1 as
+// products count them (pixel (0, 0) is p = 1, l = 1). From four lines
 // on, a least-squares cubic over a 13 x 13 grid of the file's pixels (the
 // camera's own ground points); two or three lines get the bilinear fit
 // through the file's four corner pixels; a scene of one line carries only
 // a straight line (1, x for lat and lon; p from whichever of lat or lon
-// varies more; l constant 0).
+// varies more; l constant 1).
 std::array<double, 40> FilePolynomials(const Scene& scene, int32_t file);
 
 }  // namespace synth
