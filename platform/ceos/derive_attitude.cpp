@@ -160,8 +160,9 @@ bool Prepare(const DeriveInput& in, Context* c, Failure& fail) {
         return fail.Note(led::kPlatformPositionRecord, "platform position", led::kFirstSeconds.offset,
                          "the sweep lies outside the ephemeris span");
     }
-    c->layout = LayoutOf(leader.map.polynomials, in.polynomialSlots, in.filePixels, in.filesSideBySide);
-    for (uint32_t b = 0; b < c->layout.blocks; ++b) {
+    c->layout = LayoutOf(leader.map.polynomials,
+                         {in.polynomialSlots, in.firstBlock, in.files, in.filePixels, in.filesSideBySide});
+    for (uint32_t b = c->layout.firstBlock; b < c->layout.firstBlock + c->layout.blocks; ++b) {
         uint32_t offset = 0;
         const double span = c->layout.sceneWide ? c->columns - 1.0 : double(in.filePixels - 1);
         const std::string why = CheckBlock({leader.map.polynomials[b], b}, span,

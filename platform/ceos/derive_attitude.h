@@ -28,6 +28,8 @@ struct DeriveInput {
     int64_t filePixels = 0;     // pixels per line of the image files
     uint32_t polynomialSlots = 0;
     bool filesSideBySide = false;  // PRISM CCDs; AVNIR-2 bands overlay
+    uint32_t firstBlock = 0;       // the lowest CCD or band number less 1
+    uint32_t files = 0;            // image files
     SensorData sensor;
 };
 

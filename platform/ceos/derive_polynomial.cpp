@@ -29,37 +29,34 @@ void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, d
 double SceneColumn(const PolynomialLayout& layout, uint32_t block, double fileColumn) {
     if (layout.sceneWide) return fileColumn;
     const int64_t step = layout.filePixels - 2 * layout.border;
-    return static_cast<double>(int64_t(block) * step - layout.border) + fileColumn;
+    const int64_t file = int64_t(block) - int64_t(layout.firstBlock);
+    return static_cast<double>(file * step - layout.border) + fileColumn;
 }
 
 void FileColumn(const PolynomialLayout& layout, double sceneColumn, uint32_t* block, double* fileColumn) {
     const int64_t step = layout.filePixels - 2 * layout.border;
     if (layout.sceneWide || step <= 0) {
-        *block = 0;
+        *block = layout.firstBlock;
         *fileColumn = sceneColumn;
         return;
     }
-    double b = std::floor(sceneColumn / static_cast<double>(step));
-    if (b < 0.0) b = 0.0;
-    if (b > static_cast<double>(layout.blocks - 1)) b = static_cast<double>(layout.blocks - 1);
-    *block = static_cast<uint32_t>(b);
+    double file = std::floor(sceneColumn / static_cast<double>(step));
+    if (file < 0.0) file = 0.0;
+    if (file > static_cast<double>(layout.blocks - 1)) file = static_cast<double>(layout.blocks - 1);
+    *block = layout.firstBlock + static_cast<uint32_t>(file);
     *fileColumn = sceneColumn - SceneColumn(layout, *block, 0.0);
 }
 
-PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], uint32_t blocksMax,
-                          int64_t filePixels, bool filesSideBySide) {
+PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], const LayoutFacts& facts) {
     PolynomialLayout layout;
-    layout.filePixels = filePixels;
-    if (!filesSideBySide) return layout;
-    uint32_t used = 1;
-    for (uint32_t b = 1; b < blocksMax; ++b) {
-        bool zero = true;
-        for (uint32_t k = 0; k < led::kPolynomialDoubles; ++k) zero = zero && blocks[b][k] == 0.0;
-        if (!zero) used = b + 1;
-    }
-    layout.blocks = used;
-    for (uint32_t b = 1; b < used; ++b) {
-        if (std::memcmp(blocks[b], blocks[0], sizeof blocks[0]) != 0) layout.sceneWide = false;
+    layout.filePixels = facts.filePixels;
+    layout.firstBlock = facts.firstBlock < facts.blocksMax ? facts.firstBlock : 0;
+    if (!facts.filesSideBySide) return layout;
+    const uint32_t room = facts.blocksMax - layout.firstBlock;
+    layout.blocks = facts.files < 1 ? 1 : (facts.files < room ? facts.files : room);
+    const uint32_t first = layout.firstBlock;
+    for (uint32_t b = first + 1; b < first + layout.blocks; ++b) {
+        if (std::memcmp(blocks[b], blocks[first], sizeof blocks[first]) != 0) layout.sceneWide = false;
     }
     // PRISM's CCD files overlap: 16 columns at either edge of each file lie
     // outside the scene line.

@@ -30,7 +30,8 @@ void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, d
 // serves the whole line.
 struct PolynomialLayout {
     bool sceneWide = true;
-    uint32_t blocks = 1;       // the blocks in use
+    uint32_t firstBlock = 0;   // the block of the first image file
+    uint32_t blocks = 1;       // the blocks in use, from firstBlock
     int64_t filePixels = 0;    // pixels per line of each image file
     int64_t border = 0;        // columns at either edge of a file outside the scene
 };
@@ -41,11 +42,19 @@ double SceneColumn(const PolynomialLayout& layout, uint32_t block, double fileCo
 // The block covering a scene column and that column in the block's file.
 void FileColumn(const PolynomialLayout& layout, double sceneColumn, uint32_t* block, double* fileColumn);
 
-// The layout of the blocks read: empty trailing blocks are unused; when the
-// blocks in use are all equal the polynomial is scene-wide. `blocksMax` is
-// the sensor's count of slots.
-PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], uint32_t blocksMax,
-                          int64_t filePixels, bool filesSideBySide);
+// What the layout follows from: block n − 1 holds CCD (band) n, so the
+// first image file's block is its CCD number less 1; one block per file.
+struct LayoutFacts {
+    uint32_t blocksMax = 0;     // the sensor's slots
+    uint32_t firstBlock = 0;
+    uint32_t files = 0;         // image files of the dataset
+    int64_t filePixels = 0;
+    bool filesSideBySide = false;
+};
+
+// The layout of the blocks read; when the blocks in use are all equal the
+// polynomial is scene-wide.
+PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], const LayoutFacts& facts);
 
 // Why a block cannot serve (non-finite, all zero, no gradient in the line or
 // across it), or empty when it can. `offset` is set to the byte offset of

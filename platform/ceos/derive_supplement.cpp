@@ -105,6 +105,9 @@ void DeriveSupplement(CeosReaderState* s) {
     in.sweepStart = s->sweepStart;
     in.polynomialSlots = PolynomialSlots(instrument);
     in.filesSideBySide = instrument != Instrument::Avnir2;
+    const int32_t lowest = LowestCcd(*s);
+    in.firstBlock = lowest > 1 ? uint32_t(lowest - 1) : 0;
+    in.files = uint32_t(s->images.size());
     in.sensor = sensor;
     for (const ImageData& image : s->images)
         if (image.ok) in.filePixels = image.pixels;

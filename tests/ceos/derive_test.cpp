@@ -111,8 +111,8 @@ TEST(DerivedPolynomialLayout, OneMappingFromSceneColumnsToFileColumnsAndBack) {
         DistinctBlocks(blocks, 4);
         if (c.sameBlocks)
             for (uint32_t b = 1; b < 4; ++b) std::memcpy(blocks[b], blocks[0], sizeof blocks[0]);
-        const ceos::PolynomialLayout layout =
-            ceos::LayoutOf(blocks, ceos::led::kPolynomialBlocksPrism, c.sideBySide ? 4928 : 7100, c.sideBySide);
+        const ceos::PolynomialLayout layout = ceos::LayoutOf(
+            blocks, {ceos::led::kPolynomialBlocksPrism, 0, 4, c.sideBySide ? 4928 : 7100, c.sideBySide});
         uint32_t block = 99;
         double column = -1.0;
         ceos::FileColumn(layout, c.sceneColumn, &block, &column);
@@ -122,17 +122,26 @@ TEST(DerivedPolynomialLayout, OneMappingFromSceneColumnsToFileColumnsAndBack) {
     }
 }
 
-TEST(DerivedPolynomialLayout, ZeroBlocksPastTheFilesAreUnused) {
+TEST(DerivedPolynomialLayout, OneBlockPerFileFromTheFirstCcd) {
     double blocks[ceos::led::kPolynomialBlocksMax][ceos::led::kPolynomialDoubles];
-    DistinctBlocks(blocks, 3);
-    const ceos::PolynomialLayout layout = ceos::LayoutOf(blocks, ceos::led::kPolynomialBlocksPrism, 4928, true);
+    DistinctBlocks(blocks, 8);
+    // Three files of CCDs 3 to 5: blocks 2 to 4.
+    const ceos::PolynomialLayout layout =
+        ceos::LayoutOf(blocks, {ceos::led::kPolynomialBlocksPrism, 2, 3, 4928, true});
+    EXPECT_EQ(layout.firstBlock, 2u);
     EXPECT_EQ(layout.blocks, 3u);
     EXPECT_FALSE(layout.sceneWide);
     uint32_t block = 0;
     double column = 0.0;
-    // Past the last file in use the last block extrapolates, never reads a zero block.
-    ceos::FileColumn(layout, 19000.0, &block, &column);
+    ceos::FileColumn(layout, 0.0, &block, &column);
     EXPECT_EQ(block, 2u);
+    EXPECT_EQ(column, 16.0);
+    // Past the last file the last block extrapolates; no block beyond the files is read.
+    ceos::FileColumn(layout, 19000.0, &block, &column);
+    EXPECT_EQ(block, 4u);
+    EXPECT_EQ(ceos::SceneColumn(layout, block, column), 19000.0);
+    // A first block past the slots falls back to block 0.
+    EXPECT_EQ(ceos::LayoutOf(blocks, {ceos::led::kPolynomialBlocksPrism, 9, 3, 4928, true}).firstBlock, 0u);
 }
 
 }  // namespace
