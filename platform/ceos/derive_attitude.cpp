@@ -18,7 +18,9 @@ constexpr double kGrs80A = 6378137.0;
 constexpr double kGrs80F = 1.0 / 298.257222101;
 constexpr int kMinEphemerisPoints = 5;
 constexpr int kLagrangePoints = 8;
-constexpr double kMaxSlantRange = 5.0e6;  // m; a look farther than this misses the scene
+// m: ALOS looks at most some 25 degrees off nadir (under 800 km); the
+// horizon lies some 3000 km off.
+constexpr double kMaxSlantRange = 2.0e6;
 // Scenes take seconds; this bounds the nodes (and fits) a leader can ask for.
 constexpr double kMaxSweepSeconds = 600.0;
 
@@ -110,9 +112,17 @@ bool FitAt(const Context& c, double l, double t, WahbaFit* fit, Failure& fail) {
         }
         const Vec g = FromGeodetic(lat, lon);
         const Vec look = Sub(g, x);
-        if (!(Dot(look, x) < 0.0) || !(Norm(look) < kMaxSlantRange)) {
+        // A point the satellite sees is met from above: the look runs
+        // against the point's outward direction.
+        if (!(Dot(look, g) < 0.0)) {
             return fail.Note(led::kMapProjectionRecord, "map projection", at,
-                             "image-to-ground polynomial puts a ground point behind or far from the satellite");
+                             "image-to-ground polynomial puts a ground point behind the Earth as the satellite "
+                             "sees it");
+        }
+        if (!(Norm(look) < kMaxSlantRange)) {
+            return fail.Note(led::kMapProjectionRecord, "map projection", at,
+                             "image-to-ground polynomial puts a ground point " +
+                                 std::to_string(std::lround(Norm(look) / 1000.0)) + " km from the satellite");
         }
         reference[j] = ApplyTransposed(toEarth, Unit(look));
         observed[j] = CameraDirection(c.in->sensor, u);

@@ -62,9 +62,13 @@ const BadCase kCases[] = {
      "record 3 (map projection), offset 1972: image-to-ground polynomial does not change across the line"},
     {"OffTheEarth", [](Bytes* b) { PutB8(b, kPoly, GetB8(*b, kPoly) + 100.0); },
      "record 3 (map projection), offset 1964: image-to-ground polynomial puts a ground point off the Earth"},
-    {"BehindTheSatellite", [](Bytes* b) { PutB8(b, kPoly + 80, GetB8(*b, kPoly + 80) + 180.0); },
-     "record 3 (map projection), offset 1964: image-to-ground polynomial puts a ground point behind or far "
-     "from the satellite"},
+    // The far side of the Earth.
+    {"BehindTheEarth", [](Bytes* b) { PutB8(b, kPoly + 80, GetB8(*b, kPoly + 80) + 180.0); },
+     "record 3 (map projection), offset 1964: image-to-ground polynomial puts a ground point behind the Earth "
+     "as the satellite sees it"},
+    // 35 degrees of longitude away at 57 degrees north: in sight, but over 2000 km off.
+    {"FarFromTheSatellite", [](Bytes* b) { PutB8(b, kPoly + 80, GetB8(*b, kPoly + 80) + 35.0); },
+     "record 3 (map projection), offset 1964: image-to-ground polynomial puts a ground point"},
     {"DisagreesWithTheCamera",
      [](Bytes* b) {
          Scale(b, kPoly + 8, 1.01);
