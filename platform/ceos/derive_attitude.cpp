@@ -176,7 +176,7 @@ bool Prepare(const DeriveInput& in, Context* c, Failure& fail) {
         uint32_t offset = 0;
         const double span = c->layout.sceneWide ? c->columns - 1.0 : double(in.filePixels - 1);
         const std::string why = CheckBlock({leader.map.polynomials[b], b}, span,
-                                           std::max(c->rows - 1, 1), &offset);
+                                           c->rows - 1.0, &offset);
         if (!why.empty()) return fail.Note(led::kMapProjectionRecord, "map projection", offset, why);
     }
     return true;
@@ -210,15 +210,54 @@ bool Fitted(const Context& c, double l, Node* node, double* worst, Failure& fail
     return true;
 }
 
-// Nodes beyond the sweep carry on the rotation between two anchors, fitted
-// at (or, for sweeps under a second, half a second beyond) its ends.
-std::array<double, 4> Extrapolated(const Node& a, const Node& b, double t) {
-    const double f = (t - a.t) / (b.t - a.t);
-    std::array<double, 4> q{};
-    double n = 0.0;
-    for (int k = 0; k < 4; ++k) q[k] = a.q[k] + f * (b.q[k] - a.q[k]), n += q[k] * q[k];
-    for (double& v : q) v /= std::sqrt(n);
-    return q;
+// The local orbital frame at t, as the inertial-to-frame matrix: z toward
+// the Earth's centre, y against the orbit normal, x = y × z. The inertial
+// velocity is a central difference of positions half a second apart.
+bool OrbitalFrame(const Context& c, double t, Mat* frame) {
+    constexpr double kStep = 0.5;
+    Vec r[3];
+    for (int k = 0; k < 3; ++k) {
+        const double at = t + (k - 1) * kStep;
+        UtcDateTime utc{};
+        double m[9];
+        if (!MakeTime(c, at, &utc) || !DerivedInertialToEarthFixed(utc, m)) return false;
+        r[k] = ApplyTransposed({m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]}, Position(c, at));
+    }
+    const Vec v = Scale(Sub(r[2], r[0]), 0.5 / kStep);
+    const Vec z = Scale(Unit(r[1]), -1.0), y = Scale(Unit(Cross(r[1], v)), -1.0), x = Cross(y, z);
+    *frame = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
+    return std::isfinite(Dot(x, x)) && std::isfinite(Dot(y, y));
+}
+
+// The quaternion of an attitude matrix, by the same q-method on its axes.
+std::array<double, 4> QuaternionOf(const Mat& a) {
+    const Vec axes[3] = {{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    const Vec turned[3] = {{a[0], a[3], a[6]}, {a[1], a[4], a[7]}, {a[2], a[5], a[8]}};
+    return SolveWahba(axes, turned, 3).q;
+}
+
+// Nodes beyond the sweep keep the attitude that the nearer end of the sweep
+// has relative to the local orbital frame: a nadir-pointing body turns
+// with that frame, so the rotation carries on without extrapolating the
+// polynomials beyond the lines they were made for.
+struct Anchor {
+    Node node;
+    Mat relative{};  // A · Fᵀ at the anchor: body relative to the orbital frame
+};
+
+bool MakeAnchor(const Context& c, const Node& node, Anchor* anchor) {
+    Mat frame{};
+    if (!OrbitalFrame(c, node.t, &frame)) return false;
+    anchor->node = node;
+    anchor->relative = Multiply(AttitudeOf(node.q), Transpose(frame));
+    return true;
+}
+
+bool Carried(const Context& c, const Anchor& anchor, double t, std::array<double, 4>* q) {
+    Mat frame{};
+    if (!OrbitalFrame(c, t, &frame)) return false;
+    *q = QuaternionOf(Multiply(anchor.relative, frame));
+    return true;
 }
 
 // Body rates by central differences: for v_B = A v_I, dA/dt = −[ω×] A.
@@ -244,15 +283,15 @@ void Rates(AttitudeData* d) {
 }
 
 bool Recover(const Context& c, DeriveResult* result, Failure& fail) {
-    const double last = c.rows - 1.0, perSecond = 1.0 / c.lineInterval;
-    const double mid = 0.5 * last;
-    Node a{}, b{};
+    const double last = c.rows - 1.0;
+    Node first{}, final{};
+    Anchor before, after;
     double worst = 0.0;
-    if (!Fitted(c, std::min(0.0, mid - 0.5 * perSecond), &a, &worst, fail) ||
-        !Fitted(c, std::max(last, mid + 0.5 * perSecond), &b, &worst, fail)) {
-        return false;
+    if (!Fitted(c, 0.0, &first, &worst, fail) || !Fitted(c, last, &final, &worst, fail)) return false;
+    if (!MakeAnchor(c, first, &before) || !MakeAnchor(c, final, &after)) {
+        return fail.Note(led::kPlatformPositionRecord, "platform position", led::kPointStart,
+                         "no orbital frame at the ends of the sweep");
     }
-    b.q = SameSide(b.q, a.q);
     // Nodes on whole tenths from a second before the sweep start's whole
     // second to a second past both the sweep end and 12 s after that second.
     const double startSecond = std::floor(c.t0);
@@ -260,15 +299,16 @@ bool Recover(const Context& c, DeriveResult* result, Failure& fail) {
     const int64_t count = static_cast<int64_t>(std::ceil((end - startSecond + 1.0) * 10.0)) + 1;
     AttitudeData d;
     d.interval = kDerivedAttitudeInterval;
-    std::array<double, 4> previous = a.q;
+    std::array<double, 4> previous = first.q;
     for (int64_t k = 0; k < count; ++k) {
         const double t = static_cast<double>(10 * static_cast<int64_t>(startSecond) - 10 + k) / 10.0;
         const double l = (t - c.t0) / c.lineInterval;
         Node node{t, {}};
         if (l >= 0.0 && l <= last) {
             if (!Fitted(c, l, &node, &worst, fail)) return false;
-        } else {
-            node.q = Extrapolated(a, b, t);
+        } else if (!Carried(c, l < 0.0 ? before : after, t, &node.q)) {
+            return fail.Note(led::kPlatformPositionRecord, "platform position", led::kPointStart,
+                             "no orbital frame beyond the sweep");
         }
         previous = SameSide(node.q, previous);
         AttitudeNodeData out{};

@@ -12,6 +12,10 @@ using Vec = std::array<double, 3>;
 using Mat = std::array<double, 9>;
 
 inline Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+inline Vec Scale(const Vec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+inline Vec Cross(const Vec& a, const Vec& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
 inline double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 inline double Norm(const Vec& a) { return std::sqrt(Dot(a, a)); }
 inline Vec Unit(const Vec& a) {
@@ -26,6 +30,7 @@ inline Vec ApplyTransposed(const Mat& m, const Vec& v) {
     return {m[0] * v[0] + m[3] * v[1] + m[6] * v[2], m[1] * v[0] + m[4] * v[1] + m[7] * v[2],
             m[2] * v[0] + m[5] * v[1] + m[8] * v[2]};
 }
+inline Mat Transpose(const Mat& m) { return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]}; }
 inline Mat Multiply(const Mat& a, const Mat& b) {
     Mat out{};
     for (int r = 0; r < 3; ++r)

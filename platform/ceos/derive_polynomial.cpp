@@ -83,6 +83,8 @@ std::string CheckBlock(const PolynomialBlock& b, double columns, double rows, ui
     const double across = std::hypot(latP - lat0, lonP - lon0), along = std::hypot(latL - lat0, lonL - lon0);
     *offset = CoefficientOffset(b.block, 1);
     if (!(across > 1e-9)) return "image-to-ground polynomial does not change across the line";
+    // A scene of one line has no sweep to change along.
+    if (rows <= 0.0) return std::string();
     *offset = CoefficientOffset(b.block, 2);
     if (!(along > 1e-9)) return "image-to-ground polynomial does not change along the sweep";
     // Parallel gradients map the image onto a line on the ground.

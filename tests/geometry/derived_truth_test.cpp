@@ -28,6 +28,9 @@ const DerivedCase kCases[] = {
     {"prism_backward_foreign", "--sensor prism --view backward --seed 5 --foreign-supplement"},
     {"avnir2_foreign", "--sensor avnir2 --seed 7 --foreign-supplement"},
     {"prism_midnight_none", "--sensor prism --view nadir --start 2006-12-31T23:59:57.250 --no-supplement"},
+    // Sweeps far shorter than the track: every margin node is carried.
+    {"prism_16_lines_none", "--sensor prism --view forward --lines 16 --no-supplement"},
+    {"avnir2_4_lines_none", "--sensor avnir2 --lines 4 --no-supplement"},
 };
 
 void PrintTo(const DerivedCase& c, std::ostream* os) { *os << c.name; }
@@ -48,9 +51,10 @@ double AngleArcsec(const double a[4], const double b[4]) {
 }
 
 struct AttitudeError {
-    double arcsec = 0.0;  // worst rotation between derived and true
-    double rate = 0.0;    // worst body rate difference, rad/s
-    int compared = 0;
+    double arcsec = 0.0;  // worst rotation between derived and true, in the sweep
+    double margin = 0.0;  // the same over the nodes beyond the sweep
+    double rate = 0.0;    // worst body rate difference in the sweep, rad/s
+    int compared = 0;     // nodes in the sweep
 };
 
 // Worst differences between the derived and the true attitude at the nodes
@@ -65,13 +69,17 @@ AttitudeError CompareAttitude(const std::string& volume, const nlohmann::json& t
     AttitudeError worst;
     for (const nlohmann::json& node : truth.at("attitude").at("nodes")) {
         const double t = node.at("secondsOfDay");
-        if (t < start || t > end) continue;
+        const bool inside = t >= start && t <= end;
         for (int32_t k = 0; k < run.attitude->count; ++k) {
             const UtcDateTime& time = *nodes[k].time;
             const double seconds = time.hour * 3600.0 + time.minute * 60.0 + time.seconds;
             if (std::fabs(seconds - t) > 1e-6) continue;
             const double derived[4] = {nodes[k].q1, nodes[k].q2, nodes[k].q3, nodes[k].q4};
             const double q[4] = {node.at("q")[0], node.at("q")[1], node.at("q")[2], node.at("q")[3]};
+            if (!inside) {
+                worst.margin = std::fmax(worst.margin, AngleArcsec(derived, q));
+                continue;
+            }
             worst.arcsec = std::fmax(worst.arcsec, AngleArcsec(derived, q));
             const double rate[3] = {nodes[k].x, nodes[k].y, nodes[k].z};
             for (int i = 0; i < 3; ++i)
@@ -104,13 +112,15 @@ TEST_P(DerivedTruthTest, ModelFromDerivedRecordsFindsTheWritersPoints) {
     for (const nlohmann::json& point : scene.at("grid")) grid = std::fmax(grid, PixelError(chain.model, point));
     EXPECT_LT(grid, 0.1);
     const AttitudeError attitude = CompareAttitude(dataset.volume(), dataset.truth());
-    EXPECT_GT(attitude.compared, 0);
+    EXPECT_GE(attitude.compared, scene.at("numRows").get<int>() > 1000 ? 1 : 0);
     // One PRISM pixel subtends 0.74", one AVNIR-2 pixel 2.97".
     EXPECT_LT(attitude.arcsec, 0.1);
+    // Beyond the sweep the attitude is carried with the orbital frame.
+    EXPECT_LT(attitude.margin, 0.5);
     // The orbit turns the body at about 1.06e-3 rad/s.
     EXPECT_LT(attitude.rate, 1e-6);
-    std::printf("| %s | %.4f | %.4f | %.3f | %.1e | %d |\n", GetParam().name, corners, grid, attitude.arcsec,
-                attitude.rate, attitude.compared);
+    std::printf("| %s | %.4f | %.4f | %.3f | %.3f | %.1e | %d |\n", GetParam().name, corners, grid,
+                attitude.arcsec, attitude.margin, attitude.rate, attitude.compared);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DerivedTruthTest, ::testing::ValuesIn(kCases),
