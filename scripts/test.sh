@@ -61,7 +61,7 @@ fi
 
 # Every libFuzzer harness for about a minute under ASan and UBSan.
 leg_fuzz() {
-  scripts/setup-deps.sh clang libclang-rt-14-dev &&
+  scripts/setup-deps.sh clang libclang-rt-14-dev liberfa-dev pkg-config &&
     scripts/soak.sh 60
 }
 
