@@ -88,8 +88,12 @@ void DeriveSupplement(CeosReaderState* s) {
     s->sup = SupData{};
     const LeaderData& leader = s->leader;
     if (!leader.scene.ok || !leader.ephemeris.ok || !s->sweepSet) {
-        // The leader's own reason is already kept; nothing can be derived.
-        NoteFailure(s, {0, "", 0, "scene header, platform position or sweep start unusable"});
+        // The leader's (or the images') own reason is already kept: the SUP
+        // is named as it stands, with nothing derived.
+        s->problem.NoteFile(s->files.supplement.name, s->provenance.layout == SupLayout::Missing
+                                                          ? "file is missing"
+                                                          : "layout is not ours, and the leader gives nothing to "
+                                                            "derive its records from");
         return;
     }
     const Instrument instrument = InstrumentOf(leader.scene.sceneId);

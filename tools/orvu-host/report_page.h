@@ -21,6 +21,7 @@ struct ReportInput {
     // Where each supplementary part came from (label, source): a SUP record
     // or "derived ..."; empty when unknown.
     std::vector<std::pair<std::string, std::string>> recordSources;
+    std::vector<std::string> problems;              // what is missing and why; shown on top
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "cubic_fit.h"
+
 namespace synth {
 namespace {
 
@@ -67,108 +69,82 @@ FileCorners CornersOf(const Scene& s, int32_t file) {
     return c;
 }
 
-// One line: the corners of the top row only, a straight line each way.
-std::array<double, 40> OneLineFit(const FileCorners& c) {
-    std::array<double, 40> out{};
-    const std::array<double, 2> lat = FitLine(c.p[0], c.p[1], c.lat[0], c.lat[1]);
-    const std::array<double, 2> lon = FitLine(c.p[0], c.p[1], c.lon[0], c.lon[1]);
-    out[0] = lat[0], out[1] = lat[1];
-    out[10] = lon[0], out[11] = lon[1];
+constexpr int kGridColumns = 9, kGridRows = 9;
+
+struct GridPoint {
+    double column, row, latitude, longitude;
+};
+
+// The ground under a grid over the file: the writer's camera at each point.
+std::vector<GridPoint> GridOf(const Scene& s, int32_t file, int* rows) {
+    *rows = s.numRows < kGridRows ? s.numRows : kGridRows;
+    std::vector<GridPoint> points;
+    for (int j = 0; j < *rows; ++j) {
+        const double row = *rows > 1 ? double(s.numRows - 1) * j / (*rows - 1) : 0.0;
+        for (int i = 0; i < kGridColumns; ++i) {
+            const double column = double(s.filePixels - 1) * i / (kGridColumns - 1);
+            const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, column), LineTime(s, row), row);
+            points.push_back({column + kOrigin, row + kOrigin, g.geodetic.latitude, g.geodetic.longitude});
+        }
+    }
+    return points;
+}
+
+enum class Which { Latitude, Longitude, Column, Line };
+
+// One of the four polynomials over the grid: lat or lon in (p, l), of a
+// degree in l that the grid's rows carry; p or l in (lat, lon).
+std::array<double, 10> FitGrid(const std::vector<GridPoint>& grid, int rows, Which which) {
+    std::vector<FitPoint> points;
+    for (const GridPoint& g : grid) {
+        switch (which) {
+            case Which::Latitude: points.push_back({g.column, g.row, g.latitude}); break;
+            case Which::Longitude: points.push_back({g.column, g.row, g.longitude}); break;
+            case Which::Column: points.push_back({g.latitude, g.longitude, g.column}); break;
+            case Which::Line: points.push_back({g.latitude, g.longitude, g.row}); break;
+        }
+    }
+    const bool forward = which == Which::Latitude || which == Which::Longitude;
+    return FitCubic(points, forward ? (rows - 1 < 3 ? rows - 1 : 3) : 3);
+}
+
+// p(lat, lon) and l(lat, lon) of one line: the column linear in whichever
+// of lat or lon varies more, the line that one line's number.
+void OneLineInverse(const FileCorners& c, std::array<double, 40>* out) {
     const bool byLat = std::fabs(c.lat[1] - c.lat[0]) >= std::fabs(c.lon[1] - c.lon[0]);
     const std::array<double, 2> p = byLat ? FitLine(c.lat[0], c.lat[1], c.p[0], c.p[1])
                                           : FitLine(c.lon[0], c.lon[1], c.p[0], c.p[1]);
-    out[20] = p[0];
-    out[byLat ? 21 : 22] = p[1];
-    out[30] = c.l[0];  // l(lat, lon): the one line
-    return out;
-}
-
-constexpr int kTerms = 10;
-constexpr int kGrid = 13;  // grid points along each image axis of a file
-
-std::array<double, kTerms> Terms(double x, double y) {
-    return {1.0, x, y, x * y, x * x, y * y, x * x * y, x * y * y, x * x * x, y * y * y};
-}
-
-// Least squares by Householder QR of the column-scaled design matrix, so
-// that raw image coordinates (up to 10^4, cubed 10^12) keep their digits.
-std::array<double, kTerms> LeastSquares(const std::vector<std::array<double, kTerms>>& rows,
-                                        const std::vector<double>& value) {
-    const size_t m = rows.size();
-    std::vector<std::array<double, kTerms>> a = rows;
-    std::vector<double> b = value;
-    std::array<double, kTerms> scale{};
-    for (int c = 0; c < kTerms; ++c) {
-        double s = 0.0;
-        for (size_t r = 0; r < m; ++r) s += a[r][c] * a[r][c];
-        scale[c] = s > 0.0 ? std::sqrt(s) : 1.0;
-        for (size_t r = 0; r < m; ++r) a[r][c] /= scale[c];
-    }
-    for (int c = 0; c < kTerms; ++c) {
-        double norm = 0.0;
-        for (size_t r = c; r < m; ++r) norm += a[r][c] * a[r][c];
-        norm = std::copysign(std::sqrt(norm), a[c][c]);
-        std::vector<double> v(m, 0.0);
-        for (size_t r = c; r < m; ++r) v[r] = a[r][c];
-        v[c] += norm;
-        double vv = 0.0;
-        for (size_t r = c; r < m; ++r) vv += v[r] * v[r];
-        if (vv == 0.0) continue;
-        for (int k = c; k < kTerms; ++k) {
-            double d = 0.0;
-            for (size_t r = c; r < m; ++r) d += v[r] * a[r][k];
-            for (size_t r = c; r < m; ++r) a[r][k] -= 2.0 * d / vv * v[r];
-        }
-        double d = 0.0;
-        for (size_t r = c; r < m; ++r) d += v[r] * b[r];
-        for (size_t r = c; r < m; ++r) b[r] -= 2.0 * d / vv * v[r];
-    }
-    std::array<double, kTerms> x{};
-    for (int r = kTerms - 1; r >= 0; --r) {
-        double sum = b[r];
-        for (int k = r + 1; k < kTerms; ++k) sum -= a[r][k] * x[k];
-        x[r] = sum / a[r][r];
-    }
-    for (int c = 0; c < kTerms; ++c) x[c] /= scale[c];
-    return x;
-}
-
-
-// The cubic of one file over a grid of its pixels.
-std::array<double, 40> CubicFit(const Scene& s, int32_t file) {
-    std::vector<std::array<double, kTerms>> image, ground;
-    std::vector<double> lat, lon, column, row;
-    const int64_t lastRow = s.numRows - 1;
-    for (int i = 0; i < kGrid; ++i) {
-        const double r = static_cast<double>(lastRow * i / (kGrid - 1));
-        for (int j = 0; j < kGrid; ++j) {
-            const double c = (s.filePixels - 1) * static_cast<double>(j) / (kGrid - 1);
-            const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, c), LineTime(s, r), r);
-            image.push_back(Terms(c + kOrigin, r + kOrigin));
-            ground.push_back(Terms(g.geodetic.latitude, g.geodetic.longitude));
-            lat.push_back(g.geodetic.latitude), lon.push_back(g.geodetic.longitude);
-            column.push_back(c + kOrigin), row.push_back(r + kOrigin);
-        }
-    }
-    const std::array<double, kTerms> fits[4] = {LeastSquares(image, lat), LeastSquares(image, lon),
-                                                LeastSquares(ground, column), LeastSquares(ground, row)};
-    std::array<double, 40> out{};
-    for (int f = 0; f < 4; ++f)
-        for (int k = 0; k < kTerms; ++k) out[f * 10 + k] = fits[f][k];
-    return out;
+    (*out)[20] = p[0];
+    (*out)[byLat ? 21 : 22] = p[1];
+    (*out)[30] = c.l[0];
 }
 
 }  // namespace
 
 std::array<double, 40> FilePolynomials(const Scene& s, int32_t file) {
-    if (s.numRows >= 4) return CubicFit(s, file);
-    const FileCorners c = CornersOf(s, file);
-    if (s.numRows < 2) return OneLineFit(c);
-    const std::array<double, 4> fits[4] = {Fit(c.p, c.l, c.lat), Fit(c.p, c.l, c.lon), Fit(c.lat, c.lon, c.p),
-                                           Fit(c.lat, c.lon, c.l)};
+    int rows = 0;
+    const std::vector<GridPoint> grid = GridOf(s, file, &rows);
     std::array<double, 40> out{};
-    for (int f = 0; f < 4; ++f)
-        for (int k = 0; k < 4; ++k) out[f * 10 + k] = fits[f][k];
+    const Which order[4] = {Which::Latitude, Which::Longitude, Which::Column, Which::Line};
+    // The inverse needs the grid to span the ground both ways: with fewer
+    // than four rows it is bilinear through the corners, or for one line p
+    // linear in lat or lon and l = 0.
+    const int fitted = rows >= 4 ? 4 : 2;
+    for (int f = 0; f < fitted; ++f) {
+        const std::array<double, 10> c = FitGrid(grid, rows, order[f]);
+        for (int k = 0; k < 10; ++k) out[size_t(f * 10 + k)] = c[size_t(k)];
+    }
+    if (fitted == 4) return out;
+    const FileCorners c = CornersOf(s, file);
+    if (s.numRows < 2) {
+        OneLineInverse(c, &out);
+        return out;
+    }
+    const std::array<double, 4> p = Fit(c.lat, c.lon, c.p), l = Fit(c.lat, c.lon, c.l);
+    for (int k = 0; k < 4; ++k) {
+        out[20 + k] = p[k];
+        out[30 + k] = l[k];
+    }
     return out;
 }
 

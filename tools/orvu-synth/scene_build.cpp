@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ground_pattern.h"
 #include "scene_parts.h"
 #include "synth_precession.h"
 #include "synth_scene.h"
@@ -84,6 +85,7 @@ Scene BuildScene(const Options& options) {
     FillTruth(s);
     FillSun(s);
     FillNames(s);
+    s.targets = PlaceTargets(s);
     return s;
 }
 
