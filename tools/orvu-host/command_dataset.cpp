@@ -11,6 +11,7 @@
 #include "explain_command.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
+#include "sensor_shown.h"
 #include "text_output.h"
 
 namespace {
@@ -66,7 +67,12 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (!scope.loaded()) return;
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
     if (metadata == nullptr) return;
-    PrintTree(std::cout, MetadataJson(metadata), options.json);
+    const SensorShown shown = ShownSensor(metadata, Utf8(session.volumePath.c_str()));
+    if (!shown.doubt.empty()) std::cerr << "orvu-host: " << shown.doubt << '\n';
+    // Written as it is walked: the node lists are never held twice.
+    auto sink = MakeSink(std::cout, options.json);
+    WriteMetadata(*sink, metadata, shown.name);
+    sink->Finish();
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;
 }
