@@ -9,6 +9,7 @@
 #include "host/ceos_reader.h"
 #include "host_records.h"
 #include "plugin_scope.h"
+#include "core/terminal_text.h"
 #include "text_output.h"
 
 namespace {
@@ -59,7 +60,7 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"attitudeCount", f.attitudeCount}});
         return;
     }
-    std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+    std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {

@@ -15,6 +15,7 @@
 #include "report_page.h"
 #include "report_progress.h"
 #include "safe_output.h"
+#include "sensor_shown.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
 
@@ -118,6 +119,9 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     input.hostVersion = ORVU_VERSION;
     input.metadata = records.metadata;
     input.params = records.params;
+    const SensorShown sensor = ShownSensor(records.metadata, path);
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    input.sensorShown = sensor.name;
     input.windowPage = WindowPage(scope.plugin(), records.metadata);
     progress.Step(5, kSteps, "writing " + request.htmlPath);
     const std::string page = ReportPage(input);

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <ostream>
 
-#include "terminal_text.h"
+#include "core/terminal_text.h"
 
 using json = nlohmann::ordered_json;
 

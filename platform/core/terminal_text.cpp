@@ -1,4 +1,4 @@
-#include "terminal_text.h"
+#include "core/terminal_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -81,5 +81,30 @@ std::string Escape(const std::string& bytes, bool tsv) {
 }  // namespace
 
 std::string TerminalSafe(const std::string& bytes) { return Escape(bytes, false); }
+
+bool IsUtf8(const std::string& bytes) {
+    uint32_t c = 0;
+    for (size_t i = 0, length = 0; i < bytes.size(); i += length) {
+        length = Utf8Sequence(bytes, i, &c);
+        if (length == 0) return false;
+    }
+    return true;
+}
+
+std::string Utf8Replaced(const std::string& bytes) {
+    std::string out;
+    uint32_t c = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = Utf8Sequence(bytes, i, &c);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";
+            i += 1;
+        } else {
+            out.append(bytes, i, length);
+            i += length;
+        }
+    }
+    return out;
+}
 
 std::string TsvField(const std::string& bytes) { return Escape(bytes, true); }
