@@ -10,6 +10,7 @@
 #include "sensor_shown.h"
 #include "core/terminal_text.h"
 #include "text_output.h"
+#include "tree_sink.h"
 #include "core/native_file.h"
 
 namespace fs = std::filesystem;
@@ -110,7 +111,7 @@ void RunCheckRecursive(HostOptions& options, const std::string& directory, int m
         progress.Done();
         allValid = allValid && v.valid && v.problem.empty();
         if (options.json) {
-            std::cout << VerdictJson(v).dump() << '\n';
+            std::cout << JsonDump(VerdictJson(v)) << '\n';
         } else {
             // Fixed columns, "-" for what is unknown, so the lines sort and cut.
             std::cout << TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}) << '\n';

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "check_recursive.h"
+#include "core/terminal_text.h"
 #include "commands.h"
 #include "dataset_session.h"
 #include "explain_command.h"
@@ -56,7 +57,7 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     } else if (names.is_null()) {
         std::cout << "no support files\n";
     } else {
-        for (const auto& name : names) std::cout << name.get<std::string>() << '\n';
+        for (const auto& name : names) std::cout << TerminalSafe(name.get<std::string>()) << '\n';
     }
     options.exitCode = list != nullptr ? kExitOk : kExitNegative;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "commands.h"
+#include "core/terminal_text.h"
 #include "dataset_files.h"
 #include "dataset_session.h"
 #include "host/orbit_math.h"
@@ -127,7 +128,7 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     const std::string page = ReportPage(input);
     progress.Done();
     if (!WriteOutputFile(target, page, &error)) return FailCommand(options, error);
-    if (!IsStandardOutput(target)) std::cout << "wrote " << request.htmlPath << '\n';
+    if (!IsStandardOutput(target)) std::cout << "wrote " << TerminalSafe(request.htmlPath) << '\n';
     const bool complete = !reported && records.params != nullptr && !input.windowPage.empty();
     if (!complete) std::cerr << "orvu-host: the report is incomplete (see above)\n";
     options.exitCode = complete ? kExitOk : kExitNegative;

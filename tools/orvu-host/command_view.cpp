@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "commands.h"
+#include "core/terminal_text.h"
 #include "dataset_files.h"
 #include "dataset_session.h"
 #include "plugin_scope.h"
@@ -50,7 +51,7 @@ bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target
                 FailCommand(options, reason);
                 return false;
             }
-            if (!IsStandardOutput(target)) std::cout << "wrote " << view.htmlPath << '\n';
+            if (!IsStandardOutput(target)) std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;

@@ -1,6 +1,7 @@
 #include "tree_sink.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ostream>
 
 #include "core/terminal_text.h"
@@ -26,6 +27,26 @@ void TreeSink::Member(const std::string& name, const json& tree) {
     Tree(tree);
 }
 
+std::string JsonDump(const json& value) {
+    const std::string text = value.dump();
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // dump() gives well-formed UTF-8, so 0xC2 always leads a character.
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+        if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c == 0x7F ? 0x7Fu : next);
+            out += escape;
+            i += c == 0x7F ? 0 : 1;
+        } else {
+            out.push_back(static_cast<char>(c));
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // dump(2)'s layout: "{" and "[" alone when empty, else each member on its
@@ -35,7 +56,7 @@ public:
     explicit JsonSink(std::ostream& out) : out_(out) {}
     void Key(const std::string& name) override {
         Separate();
-        out_ << json(name).dump() << ": ";
+        out_ << JsonDump(json(name)) << ": ";
         keyed_ = true;
     }
     void BeginObject() override { Open('{'); }
@@ -45,7 +66,7 @@ public:
     void Leaf(const json& value) override {
         if (!keyed_) Separate();
         keyed_ = false;
-        out_ << value.dump();
+        out_ << JsonDump(value);
     }
     void Finish() override { out_ << '\n'; }
 

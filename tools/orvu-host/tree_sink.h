@@ -33,6 +33,11 @@ public:
     void Member(const std::string& name, const nlohmann::ordered_json& tree);
 };
 
+// value.dump() with DEL and the C1 controls (U+0080..U+009F) also written
+// as \u escapes: JSON allows them raw, but a terminal may act on them. The
+// text reads back the same.
+std::string JsonDump(const nlohmann::ordered_json& value);
+
 std::unique_ptr<TreeSink> MakeJsonSink(std::ostream& out);
 std::unique_ptr<TreeSink> MakeFlatSink(std::ostream& out);
 std::unique_ptr<TreeSink> MakeSink(std::ostream& out, bool asJson);
