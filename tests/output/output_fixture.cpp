@@ -34,6 +34,17 @@ std::map<std::string, std::string> SmallDataset::Snapshot() const {
     return files;
 }
 
+void PatchSceneHeader(const SmallDataset& dataset, size_t fromSun, const std::string& bytes) {
+    const std::string path = dataset.File("LED");
+    std::string leader = ReadBytes(path);
+    const size_t sun = leader.find("SUN EL");
+    if (sun == std::string::npos || sun + fromSun + bytes.size() > leader.size()) {
+        throw std::runtime_error("no sun angle field in " + path);
+    }
+    leader.replace(sun + fromSun, bytes.size(), bytes);
+    WriteBytes(path, leader);
+}
+
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

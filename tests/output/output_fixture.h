@@ -22,6 +22,13 @@ private:
     std::string folder_;
 };
 
+// Overwrites bytes of the leader's scene header, at an offset from the
+// start of its sun angle field ("SUN EL..."): the scene ID is at +38 (16
+// bytes), the sun elevation digits at +6 (3 bytes).
+constexpr size_t kSceneIdFromSun = 38;
+constexpr size_t kSunElevationFromSun = 6;
+void PatchSceneHeader(const SmallDataset& dataset, size_t fromSun, const std::string& bytes);
+
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 

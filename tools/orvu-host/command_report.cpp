@@ -120,7 +120,7 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     input.hostVersion = ORVU_VERSION;
     input.metadata = records.metadata;
     input.params = records.params;
-    const SensorShown sensor = ShownSensor(records.metadata, path);
+    const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
     if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
     input.sensorShown = sensor.name;
     input.windowPage = WindowPage(scope.plugin(), records.metadata);

@@ -13,6 +13,7 @@
 #include "dataset_session.h"
 #include "plugin_scope.h"
 #include "safe_output.h"
+#include "sensor_shown.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
 
@@ -85,6 +86,8 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     if (!view.htmlPath.empty() && !CheckHtmlTarget(options, view, &target)) return;
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
     if (metadata == nullptr) return;
+    const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
     const UiHostMode mode = ChooseMode(view);
     UiHostStart(mode);
     HostError* report = nullptr;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/host_core.h"
 #include "text_output.h"
 
 namespace {
@@ -61,6 +62,15 @@ SensorShown ShownSensor(const SensorMetaData* metadata, const std::string& volum
     } else {
         shown.doubt = "the sensor type is not shown: the plug-in names " + title + ", but " +
                       source + " says " + (evidence == Mission::Avnir2 ? "AVNIR-2" : "PRISM");
+    }
+    return shown;
+}
+
+SensorShown WithholdUnshownSensor(SensorMetaData* metadata, const std::string& volumePath) {
+    SensorShown shown = ShownSensor(metadata, volumePath);
+    if (metadata != nullptr && shown.name.empty() && metadata->sensorTypeName != nullptr) {
+        HostFree(metadata->sensorTypeName);
+        metadata->sensorTypeName = nullptr;
     }
     return shown;
 }

@@ -18,4 +18,10 @@ struct SensorShown {
 
 SensorShown ShownSensor(const SensorMetaData* metadata, const std::string& volumePath);
 
+// Before the record goes back to the plug-in to be shown in its window
+// (view, report): drops a name that ShownSensor would not show, so the
+// window shows none either. The name is a host block, like the record.
+// Returns what ShownSensor gave.
+SensorShown WithholdUnshownSensor(SensorMetaData* metadata, const std::string& volumePath);
+
 #endif
