@@ -68,7 +68,12 @@ def main():
     reader = csv.reader(io.StringIO(text, newline="\n"), delimiter="\t",
                         quoting=csv.QUOTE_NONE, lineterminator="\n", strict=True)
     seen = {}
-    for row in reader:
+    try:
+        rows = list(reader)
+    except csv.Error as e:
+        failures.append("TSV does not read: %s" % e)
+        rows = []
+    for row in rows:
         if len(row) != 5:
             failures.append("TSV row of %d fields: %r" % (len(row), row))
             continue
