@@ -54,18 +54,30 @@ struct WindowsClosed {
     }
 };
 
-// The window as the toolkit renders it to HTML; "" when the plug-in
-// reported a problem (shown on stderr).
-std::string WindowPage(const OrvuPlugin& plugin, SensorMetaData* metadata) {
-    WindowsClosed closed;
+// Shows the window in the toolkit's HTML mode, so that the page can take
+// its sections while it is written; false when the plug-in reported a
+// problem (shown on stderr) or showed nothing.
+bool ShowWindow(const OrvuPlugin& plugin, SensorMetaData* metadata) {
     UiHostStart(UiHostMode::Html);
     HostError* report = nullptr;
     plugin.editSensorMetaData(metadata, nullptr, &report);
     if (report != nullptr) {
         ShowAndDisposeReport(&report);
-        return "";
+        return false;
     }
-    return UiHostHtmlPage();
+    return UiHostShownFrameCount() > 0;
+}
+
+// The page written as it is made: the window's node tables go from the
+// toolkit to the file a block at a time.
+bool WritePage(const OutputTarget& target, const ReportInput& input, std::string* error) {
+    SafeOutput output;
+    if (!output.Open(target, error)) return false;
+    if (!WriteReportPage(input, output.stream())) {
+        *error = "cannot write " + target.path + " (the old file, if any, is unchanged)";
+        return false;
+    }
+    return output.Commit(error);
 }
 
 void RunReport(HostOptions& options, const ReportOptions& request) {
@@ -123,13 +135,20 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
     if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
     input.sensorShown = sensor.name;
-    input.windowPage = WindowPage(scope.plugin(), records.metadata);
-    progress.Step(5, kSteps, "writing " + request.htmlPath);
-    const std::string page = ReportPage(input);
+    WindowsClosed closed;
+    const bool windowShown = ShowWindow(scope.plugin(), records.metadata);
+    if (windowShown) {
+        input.windowStyle = UiHostHtmlStyle();
+        input.writeWindow = [](std::FILE* file) {
+            return std::fputc('\n', file) != EOF && UiHostWriteHtmlFrames(file);
+        };
+    }
+    progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
+    const bool written = WritePage(target, input, &error);
     progress.Done();
-    if (!WriteOutputFile(target, page, &error)) return FailCommand(options, error);
+    if (!written) return FailCommand(options, error);
     if (!IsStandardOutput(target)) std::cout << "wrote " << TerminalSafe(request.htmlPath) << '\n';
-    const bool complete = !reported && records.params != nullptr && !input.windowPage.empty();
+    const bool complete = !reported && records.params != nullptr && windowShown;
     if (!complete) std::cerr << "orvu-host: the report is incomplete (see above)\n";
     options.exitCode = complete ? kExitOk : kExitNegative;
 }
