@@ -57,7 +57,7 @@ struct WindowsClosed {
 // Shows the window in the toolkit's HTML mode, so that the page can take
 // its sections while it is written; false when the plug-in reported a
 // problem (shown on stderr) or showed nothing.
-bool ShowWindow(const OrvuPlugin& plugin, SensorMetaData* metadata) {
+bool ShowWindow(const OrvuPlugin& plugin, SensorMetaData* metadata, ReportInput* input) {
     UiHostStart(UiHostMode::Html);
     HostError* report = nullptr;
     plugin.editSensorMetaData(metadata, nullptr, &report);
@@ -65,7 +65,26 @@ bool ShowWindow(const OrvuPlugin& plugin, SensorMetaData* metadata) {
         ShowAndDisposeReport(&report);
         return false;
     }
-    return UiHostShownFrameCount() > 0;
+    if (UiHostShownFrameCount() == 0) return false;
+    input->windowStyle = UiHostHtmlStyle();
+    // The toolkit's page body starts on a line of its own.
+    input->writeWindow = [](std::FILE* file) {
+        return std::fputc('\n', file) != EOF && UiHostWriteHtmlFrames(file);
+    };
+    return true;
+}
+
+// What the page is made from; the sensor type only as the data bears it out.
+ReportInput PageInput(const std::string& path, const HandedOut& records) {
+    ReportInput input;
+    input.datasetPath = path;
+    input.hostVersion = ORVU_VERSION;
+    input.metadata = records.metadata;
+    input.params = records.params;
+    const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    input.sensorShown = sensor.name;
+    return input;
 }
 
 // The page written as it is made: the window's node tables go from the
@@ -127,22 +146,9 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
         ShowAndDisposeReport(&report);
     }
     progress.Step(4, kSteps, "laying out the metadata window");
-    ReportInput input;
-    input.datasetPath = path;
-    input.hostVersion = ORVU_VERSION;
-    input.metadata = records.metadata;
-    input.params = records.params;
-    const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
-    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
-    input.sensorShown = sensor.name;
+    ReportInput input = PageInput(path, records);
     WindowsClosed closed;
-    const bool windowShown = ShowWindow(scope.plugin(), records.metadata);
-    if (windowShown) {
-        input.windowStyle = UiHostHtmlStyle();
-        input.writeWindow = [](std::FILE* file) {
-            return std::fputc('\n', file) != EOF && UiHostWriteHtmlFrames(file);
-        };
-    }
+    const bool windowShown = ShowWindow(scope.plugin(), records.metadata, &input);
     progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
     const bool written = WritePage(target, input, &error);
     progress.Done();
