@@ -42,6 +42,9 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
     const std::string plugin = dir.path() + "/liborvu.so";
     fs::copy_file(BinDir() + "/liborvu.so", plugin);
     const std::string pluginBytes = ReadBytes(plugin);
+    const std::string script = dir.path() + "/orvu.tgs";
+    fs::copy_file(BinDir() + "/orvu.tgs", script);
+    const std::string scriptBytes = ReadBytes(script);
     auto q = [](const std::string& s) { return Quote(s); };
     const std::vector<Misuse> cases = {
         {"report over its own volume",
@@ -65,6 +68,10 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
              fs::create_hard_link(s.File("TRL"), s.folder() + "/trailer.html");
              return "view " + q(s.File("VOL")) + " --html " + q(s.folder() + "/trailer.html");
          }},
+        {"view over the window script beside the plug-in",
+         [&](const SmallDataset&) {
+             return "--plugin " + q(plugin) + " view " + q(d.File("VOL")) + " --html " + q(script);
+         }},
         {"report over the plug-in it loaded",
          [&](const SmallDataset&) {
              return "--plugin " + q(plugin) + " report " + q(d.File("VOL")) + " --html " + q(plugin);
@@ -82,6 +89,7 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
         for (const char* name : {"page.html", "trailer.html"}) fs::remove(d.folder() + "/" + name);
     }
     EXPECT_EQ(ReadBytes(plugin), pluginBytes);
+    EXPECT_EQ(ReadBytes(script), scriptBytes);
     EXPECT_EQ(RunHost("check " + Quote(d.File("VOL"))).exitCode, 0);
 }
 

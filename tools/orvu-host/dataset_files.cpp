@@ -36,6 +36,15 @@ std::vector<std::string> DatasetFiles(const std::string& volumePath) {
 
 std::vector<std::string> CommandInputs(const std::string& volumePath, const std::string& pluginPath) {
     std::vector<std::string> inputs = DatasetFiles(volumePath);
-    if (!pluginPath.empty()) inputs.push_back(pluginPath);
+    if (pluginPath.empty()) return inputs;
+    inputs.push_back(pluginPath);
+    // The module reads its window scripts from its own folder.
+    fs::path folder = fs::u8path(pluginPath).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (int seen = 0; !ec && it != end && seen < 100000; it.increment(ec), ++seen) {
+        if (it->path().extension() == ".tgs") inputs.push_back(it->path().u8string());
+    }
     return inputs;
 }
