@@ -189,7 +189,15 @@ def stop_resize_quit(volume, failures):
         view.close()
 
 
+SKIP = 77  # no pseudo-terminal on this machine
+
+
 def main():
+    try:
+        os.close(os.openpty()[0])
+    except OSError as e:
+        print("skipped: no pseudo-terminal (%s)" % e)
+        return SKIP
     shutil.rmtree(WORK, ignore_errors=True)
     scene = os.path.join(WORK, "scene")
     subprocess.run([os.path.join(BIN, "orvu-synth"), "--sensor", "avnir2", "--lines", "40",
