@@ -194,7 +194,8 @@ SKIP = 77  # no pseudo-terminal on this machine
 
 def main():
     try:
-        os.close(os.openpty()[0])
+        for fd in os.openpty():
+            os.close(fd)
     except OSError as e:
         print("skipped: no pseudo-terminal (%s)" % e)
         return SKIP
