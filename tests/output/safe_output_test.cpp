@@ -192,4 +192,21 @@ TEST(SafeOutput, DashIsStandardOutputForBothCommands) {
     }
 }
 
+// Output that does not reach standard output is a failure, for the pages
+// and for the text commands alike.
+TEST(SafeOutput, AFullStandardOutputIsAFailure) {
+    TempDir dir("full");
+    const SmallDataset d(dir, "scene");
+    const std::string vol = Quote(d.File("VOL"));
+    for (const std::string& command : {"view " + vol + " --html -", "report " + vol + " --html -",
+                                       "--json metadata " + vol, "metadata " + vol,
+                                       "view " + vol, "check -r " + Quote(d.folder())}) {
+        SCOPED_TRACE(command);
+        const HostRun run =
+            RunCommand("sh -c " + Quote(Quote(BinDir() + "/orvu-host") + " " + command + " >/dev/full"));
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace

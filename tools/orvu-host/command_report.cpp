@@ -93,7 +93,7 @@ bool WritePage(const OutputTarget& target, const ReportInput& input, std::string
     SafeOutput output;
     if (!output.Open(target, error)) return false;
     if (!WriteReportPage(input, output.stream())) {
-        *error = "cannot write " + target.path + " (the old file, if any, is unchanged)";
+        *error = WriteFailure(target);
         return false;
     }
     return output.Commit(error);

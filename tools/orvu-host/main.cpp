@@ -1,6 +1,7 @@
 // orvu-host: drives the plug-in from the command line as a host would.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 #include "commands.h"
@@ -43,6 +44,14 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    // Output that did not reach its place (a full disk, say) is a failure,
+    // never a success.
+    std::cout.flush();
+    const bool stdioFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!std::cout || stdioFailed) {
+        std::cerr << "orvu-host: cannot write to standard output\n";
+        return kExitFailure;
     }
     return options.exitCode;
 }

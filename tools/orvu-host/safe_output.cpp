@@ -156,6 +156,11 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
 
 bool IsStandardOutput(const OutputTarget& target) { return target.path == "-"; }
 
+std::string WriteFailure(const OutputTarget& target) {
+    if (IsStandardOutput(target)) return "cannot write to standard output";
+    return "cannot write " + target.path + " (the old file, if any, is unchanged)";
+}
+
 bool CheckOutputTarget(const OutputTarget& target, std::string* reason) {
     if (IsStandardOutput(target)) return true;
     if (target.path.empty()) return Refuse(reason, "no output file named");
@@ -227,7 +232,7 @@ bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::s
     SafeOutput output;
     if (!output.Open(target, reason)) return false;
     if (std::fwrite(text.data(), 1, text.size(), output.stream()) != text.size()) {
-        return Refuse(reason, "cannot write " + target.path + " (the old file, if any, is unchanged)");
+        return Refuse(reason, WriteFailure(target));
     }
     return output.Commit(reason);
 }

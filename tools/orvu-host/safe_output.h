@@ -27,6 +27,8 @@ struct OutputTarget {
 
 // True when the target is standard output.
 bool IsStandardOutput(const OutputTarget& target);
+// The reason to give when writing the target failed.
+std::string WriteFailure(const OutputTarget& target);
 
 // Checks the target before the command does its work; false with a
 // one-line reason when it must be refused.
