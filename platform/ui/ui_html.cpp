@@ -33,7 +33,7 @@ public:
     std::string& text() { return text_; }
 
 private:
-    static constexpr size_t kBlock = 64 * 1024;
+    static constexpr size_t kBlock = size_t{64} * 1024;
     std::FILE* file_;
     std::string text_;
     bool ok_ = true;

@@ -120,15 +120,13 @@ void PassOn(int number) {
 Key TakeSignals() {
     unsigned char numbers[16];
     const ssize_t count = ::read(g_terminal.signalPipe[0], numbers, sizeof numbers);
-    Key key = Key::None;
     for (ssize_t i = 0; i < count; ++i) {
         const int number = numbers[i];
         if (number == SIGINT || number == SIGTERM || number == SIGHUP || number == SIGTSTP) {
             PassOn(number);
         }
-        key = Key::Redraw;  // resized, resumed, or back from a stop
     }
-    return key;
+    return Key::Redraw;  // resized, resumed, back from a stop, or nothing after all
 }
 
 // A byte of input within the time (-1: no limit); false on a timeout, at
@@ -149,18 +147,8 @@ bool ByteWithin(int milliseconds, unsigned char* byte, Key* signal = nullptr) {
     return ::read(STDIN_FILENO, byte, 1) == 1;
 }
 
-Key ReadKey() {
-    unsigned char c = 0;
-    Key signal = Key::None;
-    if (!ByteWithin(-1, &c, &signal)) {
-        // Input closed: nothing more can come.
-        return signal != Key::None ? signal : Key::Close;
-    }
-    if (c == 'q' || c == 'Q') return Key::Close;
-    if (c == 'j') return Key::Down;
-    if (c == 'k') return Key::Up;
-    if (c == ' ') return Key::PageDown;
-    if (c != 0x1B) return Key::Other;
+// What follows an Escape byte: an arrow or page key, or a lone Escape.
+Key EscapeSequence() {
     unsigned char a = 0, b = 0;
     if (!ByteWithin(50, &a)) return Key::Close;  // a lone Escape
     if (a != '[' && a != 'O') return Key::Other;
@@ -182,6 +170,20 @@ Key ReadKey() {
         if (b == '4' || b == '8') return Key::End;
     }
     return Key::Other;
+}
+
+Key ReadKey() {
+    unsigned char c = 0;
+    Key signal = Key::None;
+    if (!ByteWithin(-1, &c, &signal)) {
+        // A signal came, or the input closed: then nothing more can come.
+        return signal != Key::None ? signal : Key::Close;
+    }
+    if (c == 'q' || c == 'Q') return Key::Close;
+    if (c == 'j') return Key::Down;
+    if (c == 'k') return Key::Up;
+    if (c == ' ') return Key::PageDown;
+    return c == 0x1B ? EscapeSequence() : Key::Other;
 }
 
 std::string Slice(const std::string& line, int left, int width) {
