@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
             {host, "--json", "metadata", volume.string()},
             {host, "metadata", volume.string()},
             {host, "report", volume.string(), "--html", (root / "report.html").string()},
+            {host, "view", volume.string(), "--html", (root / "view.html").string()},
         };
         for (const auto& command : commands) {
             const Measured m = RunChild(command);

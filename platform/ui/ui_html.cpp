@@ -129,15 +129,26 @@ void Frames(HtmlOut* out) {
 
 }  // namespace
 
+void Page(HtmlOut* out) {
+    *out += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
+    const auto& shown = UiRegistryShownFrames();
+    *out += shown.empty() ? "" : Escape(UiUtf8FromWide(shown.front()->text));
+    *out += "</title><style>" + std::string(kStyle) + "</style></head><body>\n";
+    Frames(out);
+    *out += "</body></html>\n";
+}
+
 std::string UiHostHtmlPage() {
     HtmlOut out(nullptr);
-    out += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
-    const auto& shown = UiRegistryShownFrames();
-    out += shown.empty() ? "" : Escape(UiUtf8FromWide(shown.front()->text));
-    out += "</title><style>" + std::string(kStyle) + "</style></head><body>\n";
-    Frames(&out);
-    out += "</body></html>\n";
+    Page(&out);
     return std::move(out.text());
+}
+
+bool UiHostWriteHtmlPage(std::FILE* file) {
+    HtmlOut out(file);
+    Page(&out);
+    out.Flush();
+    return out.ok();
 }
 
 std::string UiHostHtmlStyle() { return kStyle; }

@@ -94,8 +94,8 @@ TEST_F(UiRenderers, HtmlPageIsSelfContainedWithEscapedValuesAndAllRows) {
     EXPECT_EQ(g_closed, 0);  // writing the page closes nothing
 }
 
-// A host that embeds the frames in its own page writes them to a file as
-// they are laid out: the same bytes as the page's body, across the
+// A host writes the page, or the frames for a page of its own, to a file
+// as they are laid out: the same bytes as the page made whole, across the
 // writer's blocks (3,000 rows is past one block).
 TEST_F(UiRenderers, FramesWrittenAsTheyGoAreThePageBody) {
     UiSetParameters(UiFindPart(script_, u"main:g:cells", &error_), &error_, u"rowcount",
@@ -115,6 +115,15 @@ TEST_F(UiRenderers, FramesWrittenAsTheyGoAreThePageBody) {
     const size_t body = page.find(head);
     ASSERT_NE(body, std::string::npos);
     EXPECT_EQ(page.substr(body + head.size()), frames + "</body></html>\n");
+
+    std::FILE* whole = std::tmpfile();
+    ASSERT_NE(whole, nullptr);
+    ASSERT_TRUE(UiHostWriteHtmlPage(whole));
+    std::string written(static_cast<size_t>(std::ftell(whole)), '\0');
+    std::rewind(whole);
+    ASSERT_EQ(std::fread(&written[0], 1, written.size(), whole), written.size());
+    std::fclose(whole);
+    EXPECT_EQ(written, page);
 }
 
 // Text from a dataset holding controls: visible in print and HTML alike.

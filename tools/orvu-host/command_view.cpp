@@ -39,6 +39,17 @@ void CloseAllWindows() {
     UiHostReset();
 }
 
+// The page written as it is laid out, the node tables never held whole.
+bool WritePage(const OutputTarget& target, std::string* reason) {
+    SafeOutput output;
+    if (!output.Open(target, reason)) return false;
+    if (!UiHostWriteHtmlPage(output.stream())) {
+        *reason = WriteFailure(target);
+        return false;
+    }
+    return output.Commit(reason);
+}
+
 // Runs the chosen view; false after reporting a failure.
 bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
             HostOptions& options) {
@@ -48,7 +59,7 @@ bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target
             std::cout << "no user interface: no window shown\n";
             return true;
         case UiHostMode::Html:
-            if (!WriteOutputFile(target, UiHostHtmlPage(), &reason)) {
+            if (!WritePage(target, &reason)) {
                 FailCommand(options, reason);
                 return false;
             }
