@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -71,6 +72,13 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
         {"view over the window script beside the plug-in",
          [&](const SmallDataset&) {
              return "--plugin " + q(plugin) + " view " + q(d.File("VOL")) + " --html " + q(script);
+         }},
+        {"view over a leader named in other letter case",
+         [&](const SmallDataset& s) {
+             std::string lower = fs::path(s.File("LED")).filename().string();
+             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+             fs::rename(s.File("LED"), s.folder() + "/" + lower);
+             return "view " + q(s.File("VOL")) + " --html " + q(s.folder() + "/" + lower);
          }},
         {"report over the plug-in it loaded",
          [&](const SmallDataset&) {
