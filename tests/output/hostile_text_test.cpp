@@ -106,10 +106,14 @@ TEST(HostileText, NoSensorTypeTheDataDoesNotBearOut) {
     EXPECT_TRUE(json["sensorTypeName"].is_null());
     const auto line = nlohmann::json::parse(RunHost("--json check -r " + Quote(bad.folder())).out);
     EXPECT_TRUE(line["sensor"].is_null());
-    for (const char* command : {"report --html - ", "view --html - ", "view "}) {
+    // The report is incomplete (the scene record is gone), the window is not.
+    const std::vector<std::pair<std::string, int>> pages = {
+        {"report --html - ", 1}, {"view --html - ", 0}, {"view ", 0}};
+    for (const auto& [command, exitCode] : pages) {
         const HostRun run = RunHost(command + vol);
-        EXPECT_EQ(run.exitCode, 0) << command << run.err;
+        EXPECT_EQ(run.exitCode, exitCode) << command << run.err;
         EXPECT_EQ(run.out.find("PRISM"), std::string::npos) << command;
+        EXPECT_NE(run.out.find("Sensor type"), std::string::npos) << command;  // the window was shown
     }
 
     // Whole scenes still name their sensor.

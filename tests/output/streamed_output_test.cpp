@@ -9,13 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host_runner.h"
+#include "units.h"
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
-// The flat form, written out here from the parsed tree on its own.
+// The flat form, written out here from the parsed tree on its own: the
+// value, and after a number its unit.
 void Flatten(const std::string& path, const json& node, std::string* out) {
+    const std::string unit = node.is_number() && !UnitOf(path).empty() ? " " + UnitOf(path) : "";
     if (node.is_object()) {
         for (auto it = node.begin(); it != node.end(); ++it) {
             Flatten(path.empty() ? it.key() : path + "." + it.key(), it.value(), out);
@@ -27,9 +30,11 @@ void Flatten(const std::string& path, const json& node, std::string* out) {
     } else if (node.is_number_float()) {
         char buffer[40];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, node.get<double>()).ptr;
-        *out += path + ": " + std::string(buffer, end) + "\n";
+        std::string text(buffer, end);
+        if (text.find_first_of(".eninf") == std::string::npos) text += ".0";  // reads as a real
+        *out += path + ": " + text + unit + "\n";
     } else {
-        *out += path + ": " + node.dump() + "\n";
+        *out += path + ": " + node.dump() + unit + "\n";
     }
 }
 

@@ -11,6 +11,7 @@
 #include "core/terminal_text.h"
 #include "dataset_files.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
 #include "plugin_scope.h"
 #include "safe_output.h"
 #include "sensor_shown.h"
@@ -26,9 +27,10 @@ struct ViewOptions {
     bool overwrite = false;
 };
 
-UiHostMode ChooseMode(const ViewOptions& view) {
+UiHostMode ChooseMode(const ViewOptions& view, bool json) {
     if (view.noUi) return UiHostMode::None;
     if (!view.htmlPath.empty()) return UiHostMode::Html;
+    if (json) return UiHostMode::Print;  // a script reads it: never interactive
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? UiHostMode::Terminal : UiHostMode::Print;
 }
 
@@ -50,9 +52,39 @@ bool WritePage(const OutputTarget& target, std::string* reason) {
     return output.Commit(reason);
 }
 
+// Under --json the view is an answer like any other: the windows' titles
+// and text, the page written, or that no window was shown.
+bool RenderJson(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
+                HostOptions& options) {
+    using json = nlohmann::ordered_json;
+    std::string reason;
+    if (mode == UiHostMode::None) {
+        PrintJson(std::cout, json{{"shown", false}, {"reason", "no user interface"}});
+        return true;
+    }
+    if (mode == UiHostMode::Html) {
+        if (!WritePage(target, &reason)) {
+            FailCommand(options, reason);
+            return false;
+        }
+        // With --html - the page itself is the answer on standard output.
+        if (!IsStandardOutput(target)) PrintJson(std::cout, json{{"shown", true}, {"wrote", view.htmlPath}});
+        return true;
+    }
+    json windows = json::array();
+    for (int i = 0; i < UiHostShownFrameCount(); ++i) {
+        UiPart* frame = UiHostShownFrame(i);
+        windows.push_back(json{{"title", UiHostFrameTitle(frame)}, {"text", UiHostFrameText(frame)}});
+    }
+    PrintJson(std::cout, json{{"shown", true}, {"windows", windows}});
+    return true;
+}
+
+// Runs the chosen view; false after reporting a failure.
 // Runs the chosen view; false after reporting a failure.
 bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
             HostOptions& options) {
+    if (options.json) return RenderJson(mode, view, target, options);
     std::string reason;
     switch (mode) {
         case UiHostMode::None:
@@ -63,7 +95,9 @@ bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target
                 FailCommand(options, reason);
                 return false;
             }
-            if (!IsStandardOutput(target)) std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
+            if (!options.quiet && !IsStandardOutput(target)) {
+                std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
+            }
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;
@@ -99,17 +133,16 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     if (metadata == nullptr) return;
     const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
     if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
-    const UiHostMode mode = ChooseMode(view);
+    const UiHostMode mode = ChooseMode(view, options.json);
     UiHostStart(mode);
     HostError* report = nullptr;
     scope.plugin().editSensorMetaData(metadata, nullptr, &report);
     // The window holds its own copy: the host's record may go now.
     scope.plugin().freeSensorMetaData(metadata);
     if (report != nullptr) {
-        ShowAndDisposeReport(&report);
+        Diagnostic diagnostic{TakeChain(&report), "the metadata window could not be shown", ""};
         CloseAllWindows();
-        options.exitCode = kExitNegative;
-        return;
+        return ReportDiagnostic(options, diagnostic, kExitNegative);
     }
     bool ok = Render(mode, view, target, options);
     CloseAllWindows();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
@@ -23,6 +24,7 @@ struct ReportInput {
     // style sheet, and a writer of its sections straight into the file.
     std::string windowStyle;
     std::function<bool(std::FILE*)> writeWindow;
+    std::vector<std::string> problems;              // what is missing and why; shown on top
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an
