@@ -111,12 +111,13 @@ TEST(HostileText, ErrorObjectsForPathsThatAreNotUtf8) {
     }
 }
 
-// One bad sun angle drops the whole scene record, scene ID included; the
-// plug-in then names PRISM for an AVNIR-2 scene. The host must not repeat it.
+// A scene record without its scene ID (a blank field here; a reader that
+// drops a damaged record whole does the same): the plug-in then names PRISM
+// for an AVNIR-2 scene. The host must not repeat it.
 TEST(HostileText, NoSensorTypeTheDataDoesNotBearOut) {
     TempDir dir("sensor");
-    const SmallDataset bad(dir, "badsun");
-    PatchSceneHeader(bad, kSunElevationFromSun, "x!z");
+    const SmallDataset bad(dir, "noid");
+    PatchSceneHeader(bad, kSceneIdFromSun, std::string(16, ' '));
     const std::string vol = Quote(bad.File("VOL"));
     const HostRun flat = RunHost("metadata " + vol);
     EXPECT_EQ(flat.exitCode, 0) << flat.err;
@@ -128,12 +129,9 @@ TEST(HostileText, NoSensorTypeTheDataDoesNotBearOut) {
     EXPECT_TRUE(json["sensorTypeName"].is_null());
     const auto line = nlohmann::json::parse(RunHost("--json check -r " + Quote(bad.folder())).out);
     EXPECT_TRUE(line["sensor"].is_null());
-    // The report is incomplete (the scene record is gone), the window is not.
-    const std::vector<std::pair<std::string, int>> pages = {
-        {"report --html - ", 1}, {"view --html - ", 0}, {"view ", 0}};
-    for (const auto& [command, exitCode] : pages) {
+    for (const char* command : {"report --html - ", "view --html - ", "view "}) {
         const HostRun run = RunHost(command + vol);
-        EXPECT_EQ(run.exitCode, exitCode) << command << run.err;
+        EXPECT_EQ(run.exitCode, 0) << command << run.err;
         EXPECT_EQ(run.out.find("PRISM"), std::string::npos) << command;
         EXPECT_NE(run.out.find("Sensor type"), std::string::npos) << command;  // the window was shown
     }
