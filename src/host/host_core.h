@@ -54,6 +54,12 @@ ORVU_PLATFORM_API NameList* NameListAppend(NameList* list, const char16_t* text,
 ORVU_PLATFORM_API void NameListFree(NameList* list, HostError** error);
 
 ORVU_PLATFORM_API int32_t PathExists(const char16_t* path, HostError** error);
+/* The path of the file that PathExists finds, as the file system spells it:
+ * a copy of path when a file has exactly that name, else (where names tell
+ * letter case apart) the one whose name differs in letter case only; null
+ * when there is none (no report), or on exhausted memory (a report chained
+ * onto the holder's). Released with HostFree. */
+ORVU_PLATFORM_API char16_t* PathAsOnDisk(const char16_t* path, HostError** error);
 /* Full paths of the entries of directory whose names match pattern (a
  * trailing '*' wildcard, letter case ignored), sorted; null when none. */
 ORVU_PLATFORM_API NameList* ListFilesMatching(const char16_t* directory, const char16_t* pattern);
