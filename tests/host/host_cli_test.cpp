@@ -118,6 +118,31 @@ TEST(HostCli, SupportListsFourOrReportsNone) {
     EXPECT_EQ(none.out, "no support files\n");
 }
 
+// A set written in lower case, as orvu-synth writes it: every listed path
+// opens, and the listing equals the files of the set other than images.
+TEST(HostCli, SupportOfALowerCaseSetListsFilesThatExist) {
+    DatasetDir dir;
+    const HostRun synth =
+        RunTool("orvu-synth", "--lower-case --lines 32 --out " + Quote(dir.path().string()));
+    ASSERT_EQ(synth.exitCode, 0) << synth.err;
+    std::string volume;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind("vol-", 0) == 0) volume = entry.path().string();
+    }
+    ASSERT_FALSE(volume.empty());
+    const HostRun run = RunHost("--json support " + Quote(volume));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json list = json::parse(run.out)["supportFiles"];
+    ASSERT_EQ(list.size(), 4u) << run.out;
+    const std::string scene = std::filesystem::path(volume).filename().string().substr(4);
+    const char* kinds[] = {"vol-", "led-", "trl-", "sup-"};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string path = list[i].get<std::string>();
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_EQ(path, (dir.path() / (kinds[i] + scene)).string());
+    }
+}
+
 // A volume without leader data gives no ephemeris: the plug-in's report
 // chain reaches stderr and the status is non-zero.
 TEST(HostCli, MetadataReportGoesToStderr) {
