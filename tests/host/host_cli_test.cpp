@@ -45,6 +45,21 @@ TEST(HostCli, VersionAndHelp) {
     }
 }
 
+// Both tools answer --version alone, before any option is required, with
+// the version and build type this build was configured with.
+TEST(HostCli, BothToolsPrintTheirVersionAndBuildType) {
+    const std::string tail = std::string(" ") + ORVU_VERSION + " (" + ORVU_BUILD_TYPE + " build)\n";
+    for (const char* tool : {"orvu-host", "orvu-synth"}) {
+        SCOPED_TRACE(tool);
+        for (const char* arguments : {"--version", "--version --lines 0"}) {
+            const HostRun run = RunTool(tool, arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, tool + tail);
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
 TEST(HostCli, NoOrUnknownSubcommandFails) {
     EXPECT_NE(RunHost("").exitCode, 0);
     EXPECT_NE(RunHost("frobnicate").exitCode, 0);

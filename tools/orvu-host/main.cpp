@@ -21,7 +21,8 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
-    app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION);
+    app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION + " (" +
+                                          ORVU_BUILD_TYPE + " build)");
     HostOptions options;
     app.add_option("--plugin", options.pluginPath, "Path of the plug-in library")
         ->default_str("beside orvu-host, else ../lib");
