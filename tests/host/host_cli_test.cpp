@@ -179,16 +179,18 @@ TEST(HostCli, ExplainNamesTheProblem) {
     EXPECT_EQ(run.out.find("no problem found"), std::string::npos) << run.out;
 }
 
-// An installed layout: the host in bin/, the module in lib/, no sample.
+// An installed layout: the host in bin/, the module under its versioned
+// name in the library folder, no sample.
 TEST(HostCli, InstalledLayoutFindsModuleInLibAndNamesMissingSample) {
     namespace fs = std::filesystem;
     DatasetDir root;
+    const fs::path libDir = (root.path() / "bin" / ORVU_PLUGIN_RELATIVE_DIR).lexically_normal();
     fs::create_directories(root.path() / "bin");
-    fs::create_directories(root.path() / "lib");
+    fs::create_directories(libDir);
     const fs::path bin = BinDir();
     fs::copy_file(bin / "orvu-host", root.path() / "bin" / "orvu-host");
-    fs::copy_file(bin / "liborvuplatform.so", root.path() / "bin" / "liborvuplatform.so");
-    fs::copy_file(bin / "liborvu.so", root.path() / "lib" / "liborvu.so");
+    fs::copy_file(bin / ORVU_PLATFORM_FILE_NAME, root.path() / "bin" / ORVU_PLATFORM_FILE_NAME);
+    fs::copy_file(bin / ORVU_PLUGIN_FILE_NAME, libDir / ORVU_PLUGIN_FILE_NAME);
     const std::string host = Quote((root.path() / "bin" / "orvu-host").string());
     const HostRun titles = RunCommand(host + " titles");
     EXPECT_EQ(titles.exitCode, 0) << titles.err;

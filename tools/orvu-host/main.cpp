@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
                                           ORVU_BUILD_TYPE + " build)");
     HostOptions options;
     app.add_option("--plugin", options.pluginPath, "Path of the plug-in library")
-        ->default_str("beside orvu-host, else ../lib");
+        ->default_str(std::string(ORVU_PLUGIN_FILE_NAME) + " beside orvu-host, else in " +
+                      ORVU_PLUGIN_RELATIVE_DIR);
     app.add_flag("--json", options.json, "Machine-readable output (doubles exact)");
     app.footer(
         "Without DATASET the bundled sample is used.\n"
