@@ -1,7 +1,7 @@
 # Installed layout, relative to the prefix (LIBDIR is lib, or on a Debian
 # system with prefix /usr lib/<multiarch>):
 #   bin/orvu-host, bin/orvu-synth          the host and the dataset writer
-#   LIBDIR/liborvu.so.0, LIBDIR/orvu.tgs   the module and its window script, side by side
+#   LIBDIR/liborvu.so.0, LIBDIR/orvu.tgs   the module (no unversioned link) and its window script
 #   LIBDIR/liborvuplatform.so.0            the host platform both of them use
 #   include/orvu/                          the headers a host builds against
 #   LIBDIR/cmake/orvu/, LIBDIR/pkgconfig/  find_package(orvu) and pkg-config
@@ -22,7 +22,11 @@ set(ORVU_INSTALL_LIB ${CMAKE_INSTALL_LIBDIR})
 set(ORVU_INSTALL_CMAKE ${ORVU_INSTALL_LIB}/cmake/orvu)
 set(ORVU_INSTALL_DOC ${CMAKE_INSTALL_DATADIR}/doc/orvu)
 
-install(TARGETS orvu orvuplatform EXPORT orvuTargets
+# The module is loaded by its versioned name and never linked, so it gets
+# no unversioned link; the platform keeps one, for -lorvuplatform.
+install(TARGETS orvu EXPORT orvuTargets
+        LIBRARY DESTINATION ${ORVU_INSTALL_LIB} COMPONENT runtime NAMELINK_SKIP)
+install(TARGETS orvuplatform EXPORT orvuTargets
         LIBRARY DESTINATION ${ORVU_INSTALL_LIB} COMPONENT runtime
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/orvu.tgs DESTINATION ${ORVU_INSTALL_LIB} COMPONENT runtime)
