@@ -3,14 +3,8 @@
 # the layout with versioned libraries, the headers and package files, the
 # run paths, and a run of the installed orvu-host on the installed sample.
 # Usage: package_test.sh BUILD_DIR WORK_DIR LIBDIR
+# Sourced by deb_test.sh for its checks, which read $work and $libdir.
 set -euo pipefail
-build=$(cd "$1" && pwd)
-work=$2
-libdir=$3
-rm -rf "$work"
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-unset LD_LIBRARY_PATH
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -59,6 +53,13 @@ run_host() {
 }
 
 if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+  build=$(cd "$1" && pwd)
+  work=$2
+  libdir=$3
+  rm -rf "$work"
+  mkdir -p "$work"
+  work=$(cd "$work" && pwd)
+  unset LD_LIBRARY_PATH
   prefix=$work/prefix
   cmake --install "$build" --prefix "$prefix" >"$work/install.log"
   volume=$(check_layout "$prefix")
