@@ -55,6 +55,7 @@ leg_windows() {
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
+    scripts/check-dll-version.py build-mingw build-mingw/bin/orvu.dll build-mingw/bin/orvuplatform.dll &&
     scripts/check-wine-prefix.sh build-mingw &&
     scripts/run-wine-smoke.sh build-mingw &&
     scripts/compare-model-bits.sh build build-mingw
