@@ -8,12 +8,20 @@ include(GNUInstallDirs)
 file(RELATIVE_PATH ORVU_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
 
 # Run paths relative to each binary ($ORIGIN) let an installed tree work
-# wherever it is unpacked. A system package (prefix /usr, libraries in the
-# system's folder) needs none and must carry none: turn this off there.
+# wherever it is unpacked. They are relative only, the same in the build
+# and the installed tree: either finds its own libraries wherever it lies,
+# and never one from the working directory (an empty run-path entry would
+# mean just that). A system package (prefix /usr, libraries in the system's
+# folder) needs none and must carry none: turn this off there; the build
+# tree then keeps "$ORIGIN" alone, so its tools still run (the man pages
+# are made by running them) and the install removes it.
 option(ORVU_INSTALL_RPATH "Give installed binaries \$ORIGIN-relative run paths" ON)
-set(CMAKE_BUILD_RPATH "$ORIGIN")
 if(ORVU_INSTALL_RPATH)
+  set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
   set(CMAKE_INSTALL_RPATH "$ORIGIN:$ORIGIN/${ORVU_BIN_TO_LIB}")
 else()
+  set(CMAKE_BUILD_WITH_INSTALL_RPATH OFF)
+  set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+  set(CMAKE_BUILD_RPATH "$ORIGIN")
   set(CMAKE_INSTALL_RPATH "")
 endif()
