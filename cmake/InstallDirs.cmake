@@ -13,15 +13,12 @@ file(RELATIVE_PATH ORVU_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_
 # and never one from the working directory (an empty run-path entry would
 # mean just that). A system package (prefix /usr, libraries in the system's
 # folder) needs none and must carry none: turn this off there; the build
-# tree then keeps "$ORIGIN" alone, so its tools still run (the man pages
-# are made by running them) and the install removes it.
+# tree then has none either (the man pages, made by running the tools, set
+# the library path themselves).
 option(ORVU_INSTALL_RPATH "Give installed binaries \$ORIGIN-relative run paths" ON)
 if(ORVU_INSTALL_RPATH)
   set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
   set(CMAKE_INSTALL_RPATH "$ORIGIN:$ORIGIN/${ORVU_BIN_TO_LIB}")
 else()
-  set(CMAKE_BUILD_WITH_INSTALL_RPATH OFF)
-  set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
-  set(CMAKE_BUILD_RPATH "$ORIGIN")
-  set(CMAKE_INSTALL_RPATH "")
+  set(CMAKE_SKIP_RPATH ON)
 endif()

@@ -29,7 +29,8 @@ foreach(tool orvu-host orvu-synth)
   # -n: no compression timestamp, so the page is the same on every build.
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVU_MAN_DIR}
-    COMMAND ${ORVU_HELP2MAN} --no-info --section=1 --name=${summary} --include=${include}
+    COMMAND ${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=$<TARGET_FILE_DIR:orvuplatform>
+            ${ORVU_HELP2MAN} --no-info --section=1 --name=${summary} --include=${include}
             --output=${page} $<TARGET_FILE:${tool}>
     COMMAND ${ORVU_GZIP} -9nf ${page}
     DEPENDS ${tool} ${include}
