@@ -32,6 +32,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [[ $(dpkg-deb -f "$dbgsym" Depends) == "orvu (= $(dpkg-deb -f "$deb" Version))" ]] ||
   fail "the debug symbols do not depend on exactly this package"
 
+# The ldconfig trigger, a shlibs file for the two libraries, and no
+# maintainer script that would only run ldconfig again.
+dpkg-deb -e "$deb" "$work/control"
+grep -qx 'activate-noawait ldconfig' "$work/control/triggers" || fail "no ldconfig trigger"
+grep -q '^liborvu 0 orvu' "$work/control/shlibs" && grep -q '^liborvuplatform 0 orvu' "$work/control/shlibs" ||
+  fail "shlibs: $(cat "$work/control/shlibs")"
+[[ ! -e $work/control/postinst && ! -e $work/control/postrm ]] || fail "maintainer scripts left"
+
 # lintian: warnings are listed, errors fail.
 lintian --tag-display-limit 0 "$deb" "$dbgsym" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
@@ -53,12 +61,16 @@ done
 # debug package under its build ID.
 for binary in usr/bin/orvu-host usr/bin/orvu-synth "usr/$libdir/liborvu.so.0.1.0" \
               "usr/$libdir/liborvuplatform.so.0.1.0"; do
-  file -L "$root/$binary" | grep -q ', stripped' || fail "$binary is not stripped"
+  # Whole outputs are captured first: grep -q leaving a pipe early would
+  # fail the writer under pipefail.
+  kind=$(file -L "$root/$binary")
+  [[ $kind == *', stripped'* ]] || fail "$binary is not stripped: $kind"
   [[ -z $(runpath_of "$root/$binary") ]] || fail "$binary has a run path"
   id=$(readelf -n "$root/$binary" | sed -n 's/.*Build ID: \([0-9a-f]*\)/\1/p')
   debug=$work/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug
   [[ -f $debug ]] || fail "no debug information for $binary (build ID $id)"
-  readelf -S "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "$debug holds no .debug_info"
+  sections=$(readelf -S "$debug" 2>/dev/null)
+  [[ $sections == *'.debug_info'* ]] || fail "$debug holds no .debug_info"
 done
 
 # orvu-host from PATH in the unpacked root. The libraries are in the
@@ -69,7 +81,7 @@ export LD_LIBRARY_PATH=$root/usr/$libdir
 version=$(orvu-host --version)
 [[ $version == "orvu-host $(dpkg-deb -f "$deb" Version) (Release build)" ]] ||
   fail "version: $version"
-orvu-synth --version | grep -q '(Release build)$' || fail "orvu-synth --version"
+grep -q '(Release build)$' <<<"$(orvu-synth --version)" || fail "orvu-synth --version"
 run_host orvu-host "$root/usr/share/orvu/sample/$volume"
 unset LD_LIBRARY_PATH
 

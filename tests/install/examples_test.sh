@@ -28,7 +28,7 @@ cmake -S "$examples" -B "$work/build" -DCMAKE_PREFIX_PATH="$prefix" \
 cmake --build "$work/build" >"$work/build.log" 2>&1 || fail "build: $(tail -n 30 "$work/build.log")"
 found=$(sed -n 's/^orvu_DIR:PATH=//p' "$work/build/CMakeCache.txt")
 [[ $found == "$prefix/$libdir/cmake/orvu" ]] || fail "the examples found orvu in $found"
-ldd "$work/build/orvu_c_host" | grep -q "liborvuplatform.so.0 => $prefix/$libdir/liborvuplatform.so.0" ||
+grep -q "liborvuplatform.so.0 => $prefix/$libdir/liborvuplatform.so.0" <<<"$(ldd "$work/build/orvu_c_host")" ||
   fail "the C host does not take the platform library from the prefix"
 
 # pkg-config from the same prefix builds the C host as well.

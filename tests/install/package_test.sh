@@ -68,9 +68,9 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
     [[ $runpath == *'$ORIGIN'* ]] || fail "$binary has run path '$runpath'"
     [[ $runpath != *"$build"* ]] || fail "$binary still points into the build tree: $runpath"
   done
-  ldd "$prefix/bin/orvu-host" | grep -q "liborvuplatform.so.0 => $prefix/bin/../$libdir/liborvuplatform.so.0" ||
+  grep -q "liborvuplatform.so.0 => $prefix/bin/../$libdir/liborvuplatform.so.0" <<<"$(ldd "$prefix/bin/orvu-host")" ||
     fail "the installed host does not take its platform library from $prefix/$libdir"
-  ldd "$prefix/$libdir/liborvu.so.0" | grep -q "liborvuplatform.so.0 => $prefix/$libdir/liborvuplatform.so.0" ||
+  grep -q "liborvuplatform.so.0 => $prefix/$libdir/liborvuplatform.so.0" <<<"$(ldd "$prefix/$libdir/liborvu.so.0")" ||
     fail "the installed module does not take its platform library from $prefix/$libdir"
   run_host "$prefix/bin/orvu-host" "$prefix/share/orvu/sample/$volume"
   echo "ok: $prefix"
