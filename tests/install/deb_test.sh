@@ -86,7 +86,7 @@ run_host orvu-host "$root/usr/share/orvu/sample/$volume"
 unset LD_LIBRARY_PATH
 
 # The manual page renders.
-page=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/orvu-host.1.gz" 2>"$work/man.err" | col -b)
+page=$(MANWIDTH=80 man -P cat -l "$root/usr/share/man/man1/orvu-host.1.gz" 2>"$work/man.err")
 grep -q '^NAME' <<<"$page" && grep -q 'orvu-host *- *command-line host' <<<"$page" &&
   grep -q 'titles' <<<"$page" || fail "man orvu-host: $(head -n 20 <<<"$page") $(cat "$work/man.err")"
 

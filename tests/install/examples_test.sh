@@ -31,6 +31,22 @@ found=$(sed -n 's/^orvu_DIR:PATH=//p' "$work/build/CMakeCache.txt")
 grep -q "liborvuplatform.so.0 => $prefix/$libdir/liborvuplatform.so.0" <<<"$(ldd "$work/build/orvu_c_host")" ||
   fail "the C host does not take the platform library from the prefix"
 
+# The version file: the installed major version is found, another is not.
+probe=$work/version-probe
+mkdir -p "$probe"
+for request in "0.1:found" "0:found" "1.0:refused" "0.99:refused"; do
+  version=${request%%:*}
+  printf 'cmake_minimum_required(VERSION 3.20)\nproject(probe NONE)\nfind_package(orvu %s CONFIG REQUIRED)\n' \
+    "$version" >"$probe/CMakeLists.txt"
+  status=0
+  cmake -S "$probe" -B "$probe/build-$version" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$probe/$version.log" 2>&1 || status=$?
+  case ${request#*:} in
+    found) [[ $status -eq 0 ]] || fail "find_package(orvu $version) failed: $(tail -n 5 "$probe/$version.log")" ;;
+    refused) [[ $status -ne 0 ]] || fail "find_package(orvu $version) accepted the installed version" ;;
+  esac
+done
+
 # pkg-config from the same prefix builds the C host as well.
 if command -v pkg-config >/dev/null; then
   flags=$(PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig pkg-config --cflags --libs orvu) || fail "pkg-config"
