@@ -179,8 +179,8 @@ static void PrintSamples(const GenericPushbroomParams* params) {
            params->numRows, params->numColumns, params->scanLineInterval, params->sampleCount);
     for (int32_t i = 0; params->samples != NULL && i < params->sampleCount; ++i) {
         const OrbitSample* s = &params->samples[i];
-        printf("sample %3" PRId32 ": t %9.3f  x %.3f y %.3f z %.3f  omega %.9f phi %.9f kappa %.9f\n",
-               i, s->time, s->x, s->y, s->z, s->omega, s->phi, s->kappa);
+        printf("sample %3" PRId32 ": t %9.3f  x %.3f y %.3f z %.3f", i, s->time, s->x, s->y, s->z);
+        printf("  omega %.9f phi %.9f kappa %.9f\n", s->omega, s->phi, s->kappa);
     }
 }
 

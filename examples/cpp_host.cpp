@@ -79,7 +79,8 @@ void PrintRecords(const SensorMetaData& m) {
     Print(scene.sweepStartUtc, "sweep start");
     const char* corner[] = {"upper left", "upper right", "lower right", "lower left"};
     for (int i = 0; i < 4; ++i) {
-        std::printf("%-11s lat %.6f lon %.6f\n", corner[i], scene.corners[i].lat, scene.corners[i].lon);
+        const CornerPoint& point = scene.corners[i];
+        std::printf("%-11s lat %.6f lon %.6f\n", corner[i], point.lat, point.lon);
     }
     const EphemerisRecord& eph = *m.ephemeris;
     std::printf("ephemeris: %d nodes every %g s\n", eph.count, eph.interval);

@@ -147,7 +147,9 @@ void UiRemoveFrame(UiPart* frame, HostError** error) {
 
 void UiReleaseScript(UiScript* script, HostError** error) {
     try {
-        if (!UiRegistryDiscardScript(script)) UiReport(error, u"UiReleaseScript", 1, u"not a live script");
+        if (!UiRegistryDiscardScript(script)) {
+            UiReport(error, u"UiReleaseScript", 1, u"not a live script");
+        }
     } catch (...) {
         UiReport(error, u"UiReleaseScript", 3, u"out of memory");
     }
