@@ -45,7 +45,7 @@ run_host() {
   out=$("$host" --json check) || fail "check --json exited $?"
   [[ $out == *"\"path\": \"$sample\""* ]] || fail "check did not use the installed sample: $out"
   out=$("$host" model) || fail "model exited $?"
-  grep -qx 'params.numRows: 1600' <<<"$out" || fail "model printed no row count"
+  grep -qx 'params.numRows: 1600 lines' <<<"$out" || fail "model printed no row count"
   grep -qx 'params.sampleCount: [1-9][0-9]*' <<<"$out" || fail "model printed no samples"
   # The script beside the module drives the window.
   out=$("$host" view --html "$work/view.html") || fail "view exited $?"
