@@ -8,7 +8,7 @@
 # - CPack gives a package with libraries in the system's folder postinst
 #   and postrm scripts that run ldconfig. The package declares the ldconfig
 #   trigger instead (packaging/triggers), so those scripts only repeat it
-#   and are dropped.
+#   and are dropped. Packages without libraries are left alone.
 function(orvu_unpack package tree)
   file(REMOVE_RECURSE ${tree})
   execute_process(COMMAND dpkg-deb -R ${package} ${tree} COMMAND_ERROR_IS_FATAL ANY)
@@ -31,8 +31,10 @@ function(orvu_mend_debug_package package)
     string(APPEND sums "${sum}  ${file}\n")
   endforeach()
   file(WRITE ${tree}/DEBIAN/md5sums "${sums}")
+  get_filename_component(name ${package} NAME)
+  string(REGEX REPLACE "-dbgsym_.*" "" owner "${name}")
   file(MAKE_DIRECTORY ${tree}/usr/share/doc)
-  file(CREATE_LINK ${CPACK_PACKAGE_NAME} ${tree}/usr/share/doc/${CPACK_PACKAGE_NAME}-dbgsym SYMBOLIC)
+  file(CREATE_LINK ${owner} ${tree}/usr/share/doc/${owner}-dbgsym SYMBOLIC)
   orvu_pack(${tree} ${package})
 endfunction()
 
@@ -41,7 +43,11 @@ function(orvu_drop_ldconfig_scripts package)
   set(tree ${package}.tree)
   orvu_unpack(${package} ${tree})
   if(NOT EXISTS ${tree}/DEBIAN/triggers)
-    message(FATAL_ERROR "${package} declares no triggers")
+    if(EXISTS ${tree}/DEBIAN/postinst OR EXISTS ${tree}/DEBIAN/postrm)
+      message(FATAL_ERROR "${package} has maintainer scripts but declares no triggers")
+    endif()
+    file(REMOVE_RECURSE ${tree})
+    return()
   endif()
   foreach(script postinst postrm)
     if(EXISTS ${tree}/DEBIAN/${script})

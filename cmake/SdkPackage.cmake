@@ -5,11 +5,11 @@ include(CMakePackageConfigHelpers)
 
 foreach(header ${ORVU_PUBLIC_HEADERS})
   install(FILES ${PROJECT_SOURCE_DIR}/include/orvu/${header}.h
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvu COMPONENT runtime)
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvu COMPONENT dev)
 endforeach()
 
 install(EXPORT orvuTargets NAMESPACE orvu:: DESTINATION ${ORVU_INSTALL_CMAKE}
-        COMPONENT runtime)
+        COMPONENT dev)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvuConfig.cmake.in
   ${CMAKE_BINARY_DIR}/orvuConfig.cmake INSTALL_DESTINATION ${ORVU_INSTALL_CMAKE}
   PATH_VARS CMAKE_INSTALL_INCLUDEDIR)
@@ -17,7 +17,7 @@ configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvuConfig.cmake.in
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/orvuConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/orvuConfig.cmake ${CMAKE_BINARY_DIR}/orvuConfigVersion.cmake
-        DESTINATION ${ORVU_INSTALL_CMAKE} COMPONENT runtime)
+        DESTINATION ${ORVU_INSTALL_CMAKE} COMPONENT dev)
 
 # The .pc file finds the prefix from its own place, so an unpacked tree
 # works as well as an installed one.
@@ -37,4 +37,4 @@ Libs: -L\${libdir} -lorvuplatform
 Libs.private: -ldl -lm
 ")
 install(FILES ${CMAKE_BINARY_DIR}/orvu.pc DESTINATION ${ORVU_INSTALL_LIB}/pkgconfig
-        COMPONENT runtime)
+        COMPONENT dev)
