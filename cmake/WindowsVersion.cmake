@@ -1,5 +1,5 @@
-# A version resource in each DLL (what Explorer's Details tab and a host's
-# version checks read), from the project version; windres compiles it.
+# A version resource in each DLL (what the system's file properties and a
+# host's version checks read), from the project version; windres compiles it.
 enable_language(RC)
 
 function(orvu_version_resource target description)
