@@ -37,10 +37,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(VolumeSearch, NamesWhoseStemStartsWithVol) {
-    EXPECT_TRUE(IsVolumeFileName("VOL-ALPSMN010002500-O1B1___F"));
+    EXPECT_TRUE(IsVolumeFileName("VOL-ALPSMN010002500-O1B1___N"));
     EXPECT_TRUE(IsVolumeFileName("/a/b/vol-alav2a0123"));
     EXPECT_TRUE(IsVolumeFileName("VoL_x.dat"));
-    EXPECT_FALSE(IsVolumeFileName("LED-ALPSMN010002500-O1B1___F"));
+    EXPECT_FALSE(IsVolumeFileName("LED-ALPSMN010002500-O1B1___N"));
     EXPECT_FALSE(IsVolumeFileName("XVOL-1"));
     EXPECT_FALSE(IsVolumeFileName("VO"));
     EXPECT_FALSE(IsVolumeFileName("/VOL/LED-1"));
@@ -102,7 +102,7 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     ASSERT_EQ(lines.size(), 2u) << good.out;
     for (const char* folder : {"a", "b"}) {
         const std::string expected = "valid\t" + (root / "2006" / folder).string() +
-                                     "/VOL-ALPSMN010002500-O1B1___F\tALOS PRISM\t"
+                                     "/VOL-ALPSMN010002500-O1B1___N\tALOS PRISM\t"
                                      "ALPSMN010002500\t-";
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
     }
@@ -132,14 +132,14 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     // Recognised but not readable: the supplementary file is gone. The row
     // names the missing file, as the reader does, not the plug-in's words
     // that are the same for every cause.
-    fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___F");
+    fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___N");
     HostRun unreadable = RunHost("check -r " + Quote((root / "2006").string()));
     EXPECT_EQ(unreadable.exitCode, 1);
     lines = Lines(unreadable.out);
     ASSERT_EQ(lines.size(), 2u) << unreadable.out;
     EXPECT_EQ(lines[1], "unreadable\t" + (root / "2006" / "b").string() +
-                            "/VOL-ALPSMN010002500-O1B1___F\t-\tALPSMN010002500\t"
-                            "SUP-ALPSMN010002500-O1B1___F: file is missing");
+                            "/VOL-ALPSMN010002500-O1B1___N\t-\tALPSMN010002500\t"
+                            "SUP-ALPSMN010002500-O1B1___N: file is missing");
     EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
 
     HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));
@@ -155,12 +155,12 @@ TEST(CheckRecursive, RowsGiveTheirReasonUnderAnOptionalHeader) {
     const fs::path root = dir.path();
     CopySample(root / "noled");
     CopySample(root / "nosup");
-    fs::remove(root / "noled" / "LED-ALPSMN010002500-O1B1___F");
-    fs::remove(root / "nosup" / "SUP-ALPSMN010002500-O1B1___F");
+    fs::remove(root / "noled" / "LED-ALPSMN010002500-O1B1___N");
+    fs::remove(root / "nosup" / "SUP-ALPSMN010002500-O1B1___N");
     Touch(root / "VOL-BROKEN", "VOL-B");
     const HostRun run = RunHost("check -r --header " + Quote(root.string()));
     EXPECT_EQ(run.exitCode, 1);
-    const std::string vol = "/VOL-ALPSMN010002500-O1B1___F\t";
+    const std::string vol = "/VOL-ALPSMN010002500-O1B1___N\t";
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
                   "status\tpath\tsensor\tsceneId\tproblem",
@@ -168,9 +168,9 @@ TEST(CheckRecursive, RowsGiveTheirReasonUnderAnOptionalHeader) {
                       "\t-\t-\tVOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at "
                       "byte 5, before the record",
                   "unreadable\t" + (root / "noled").string() + vol +
-                      "-\t-\tLED-ALPSMN010002500-O1B1___F: file is missing",
+                      "-\t-\tLED-ALPSMN010002500-O1B1___N: file is missing",
                   "unreadable\t" + (root / "nosup").string() + vol +
-                      "-\tALPSMN010002500\tSUP-ALPSMN010002500-O1B1___F: file is missing"}));
+                      "-\tALPSMN010002500\tSUP-ALPSMN010002500-O1B1___N: file is missing"}));
     // JSON lines describe themselves: no header line among them.
     const HostRun asJson = RunHost("--json check -r --header " + Quote(root.string()));
     for (const std::string& line : Lines(asJson.out))

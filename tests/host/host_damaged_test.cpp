@@ -42,8 +42,9 @@ std::string Field16(const std::string& text) { return std::string(16 - text.size
 
 std::vector<Damage> Damages() {
     return {
-        {"zero_columns", "LED-", kLeaderRecord + 1428, Field16("0"), "scene of 0 x 0 pixels"},
-        {"zero_rows", "LED-", kLeaderRecord + 1444, Field16("0"), "scene of 0 x 0 pixels"},
+        // A bad field spoils only its own member: the other size is read.
+        {"zero_columns", "LED-", kLeaderRecord + 1428, Field16("0"), "scene of 0 x 1600 pixels"},
+        {"zero_rows", "LED-", kLeaderRecord + 1444, Field16("0"), "scene of 19584 x 0 pixels"},
         {"zero_interval", "LED-", 2 * kLeaderRecord + 748, Field16("0.0"), "scan line interval 0 s"},
         {"zero_focal_length", "SUP-", kSensorRecord + 84, std::string(8, '\0'), "focal length 0 m"},
         {"zero_pitch", "SUP-", kSensorRecord + 92, std::string(8, '\0'), "detector pitch 0 m"},
@@ -60,8 +61,8 @@ protected:
         if (d.offset >= 0) {
             copies_.Patch(copies_.File("set", d.file), d.offset, d.bytes);
         } else {
-            // Each image file keeps its 720-byte descriptor and loses its lines.
-            for (int i = 1; i <= 6; ++i)
+            // Each of the four CCD files keeps its 720-byte descriptor and loses its lines.
+            for (int i = 1; i <= 4; ++i)
                 copies_.Cut(copies_.File("set", "IMG-0" + std::to_string(i) + "-"), 720);
         }
     }

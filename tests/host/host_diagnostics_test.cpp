@@ -131,8 +131,10 @@ std::vector<WrongInput> Cases() {
          {"orvu-host: give the volume file instead: " + full + "VOL-" + S}, JsonForm::Answer},
         {"explain_no_sup", "explain {dir}/nosup/VOL-" + S, 1, "SUP-" + S + ": file is missing\n",
          {"orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"}, JsonForm::Answer},
+        // explain lists every problem the reader found, in the order found.
         {"explain_five_bytes", "explain {dir}/VOL-BROKEN", 1,
-         "VOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at byte 5, before the record\n",
+         "VOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at byte 5, before the record\n"
+         "LED-BROKEN: file is missing\nVOL-BROKEN: no image files beside it\nSUP-BROKEN: file is missing\n",
          {"orvu-host: the dataset's files need repair"}, JsonForm::Answer},
         {"explain_missing", "explain {dir}/VOL-NONE", 1, "no such file: {dir}/VOL-NONE\n",
          {kGiveVolume}, JsonForm::Answer},
@@ -216,8 +218,12 @@ TEST_P(WrongInputs, JsonForm) {
         EXPECT_EQ(answer, (json{{"error", {{"message", own[0]}, {"chain", chain}, {"hint", hint}}}}));
     } else {
         const std::string text = WithDir(c.out, copies_->root());
-        const std::string problem = own.size() == 2 ? own[0] : text.substr(0, text.size() - 1);
+        // The text's first line; explain's JSON lists every line besides.
+        const std::string problem = own.size() == 2 ? own[0] : text.substr(0, text.find('\n'));
         EXPECT_EQ(answer["problem"], problem) << run.out;
+        if (answer.contains("problems") && !answer["problems"].empty()) {
+            EXPECT_EQ(answer["problems"], json(Lines(text))) << run.out;
+        }
         EXPECT_EQ(answer["hint"], hint) << run.out;
     }
 }

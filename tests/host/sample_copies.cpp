@@ -7,7 +7,7 @@
 
 namespace fs = std::filesystem;
 
-const char kSampleScene[] = "ALPSMN010002500-O1B1___F";
+const char kSampleScene[] = "ALPSMN010002500-O1B1___N";
 
 SampleCopies::SampleCopies() : dir_("host-copies") {}
 

@@ -21,6 +21,7 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
     if (options.json) {
         PrintJson(std::cout, json{{"path", path},
                                   {"problem", text(f.problem)},
+                                  {"problems", f.problems},
                                   {"hint", text(hint)},
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
@@ -28,7 +29,11 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"attitudeCount", f.attitudeCount}});
         return;
     }
-    std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+    if (f.problems.empty()) {
+        std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+        return;
+    }
+    for (const std::string& line : f.problems) std::cout << line << '\n';
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {
@@ -41,6 +46,7 @@ void RunExplain(HostOptions& options, const std::string& argument) {
     // it: an image file read as a volume only gives a misleading reason.
     if (PathProblem(nullptr, path, &diagnostic)) {
         findings.problem = diagnostic.message;
+        findings.problems = {diagnostic.message};
     } else if (!InspectWithReader(wide, &findings)) {
         return FailCommand(options, "out of memory creating the reader");
     } else if (!findings.problem.empty()) {

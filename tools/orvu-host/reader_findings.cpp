@@ -1,5 +1,7 @@
 #include "reader_findings.h"
 
+#include <sstream>
+
 #include "host/ceos_reader.h"
 #include "host_records.h"
 #include "text_output.h"
@@ -24,6 +26,10 @@ bool InspectWithReader(const std::u16string& path, ReaderFindings* findings) {
     findings->ephemerisCount = records.ephemeris->count;
     findings->attitudeCount = records.attitude->count;
     if (reader->Problem() != nullptr) findings->problem = Utf8(reader->Problem());
+    if (reader->Problems() != nullptr) {
+        std::istringstream lines(Utf8(reader->Problems()));
+        for (std::string line; std::getline(lines, line);) findings->problems.push_back(line);
+    }
     reader->Close();
     ReleaseHostRecords(&records);
     CeosReader::Delete(reader);

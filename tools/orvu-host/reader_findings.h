@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ReaderFindings {
-    std::string problem;  // empty when the reader found none
+    std::string problem;  // the first; empty when the reader found none
+    std::vector<std::string> problems;  // every one, in the order found
     int32_t imageFileCount = 0;
     int32_t minCcdNumber = 0;
     int32_t ephemerisCount = 0;
