@@ -9,6 +9,7 @@
 #include "explain_command.h"
 #include "reader_findings.h"
 #include "plugin_scope.h"
+#include "core/terminal_text.h"
 #include "text_output.h"
 
 namespace {
@@ -30,10 +31,11 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"sources", RecordSourcesJson(f.sources)}});
         return;
     }
-    if (f.problems.empty()) std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
-    for (const std::string& line : f.problems) std::cout << line << '\n';
+    if (f.problems.empty()) std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
+    for (const std::string& line : f.problems) std::cout << TerminalSafe(line) << '\n';
     for (int k = 0; k < 3; ++k) {
-        if (!f.sources.text[k].empty()) std::cout << kRecordPartLabels[k] << ": " << f.sources.text[k] << '\n';
+        if (f.sources.text[k].empty()) continue;
+        std::cout << kRecordPartLabels[k] << ": " << TerminalSafe(f.sources.text[k]) << '\n';
     }
 }
 
