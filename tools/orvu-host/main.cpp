@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     AddViewCommand(app, options);
     AddProjectCommand(app, options);
     AddReportCommand(app, options);
+    AddBridgeCommands(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

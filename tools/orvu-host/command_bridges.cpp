@@ -1,0 +1,6 @@
+// The bridge commands, registered together.
+#include "commands.h"
+
+void AddIsdCommand(CLI::App& app, HostOptions& options);
+
+void AddBridgeCommands(CLI::App& app, HostOptions& options) { AddIsdCommand(app, options); }
