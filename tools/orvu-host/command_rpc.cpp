@@ -37,8 +37,7 @@ Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
                 {"rmsResidualPixels", JsonDouble(f.rmsResidual)},
                 {"maxLinePixels", JsonDouble(f.maxLine)},
                 {"maxSamplePixels", JsonDouble(f.maxSample)},
-                {"lineCondition", JsonDouble(f.lineCondition)},
-                {"sampleCondition", JsonDouble(f.sampleCondition)},
+                {"condition", JsonDouble(f.condition)},
                 {"residualBoundPixels", JsonDouble(kRpcMaxResidual)},
                 {"conditionBound", JsonDouble(kRpcMaxCondition)}};
 }
@@ -55,17 +54,6 @@ bool FitScene(const PushbroomModel& model, const HeightRange& heights, RpcModel*
         return false;
     }
     return true;
-}
-
-// The figures' verdict: empty when the fit may be used.
-std::string Verdict(const RpcFigures& f) {
-    if (!(f.lineCondition <= kRpcMaxCondition) || !(f.sampleCondition <= kRpcMaxCondition))
-        return "the fit is ill-conditioned (condition " + JsonDouble(std::fmax(f.lineCondition, f.sampleCondition)).dump() +
-               " over " + JsonDouble(kRpcMaxCondition).dump() + ")";
-    if (!(f.maxResidual <= kRpcMaxResidual))
-        return "the fit misses the model by " + JsonDouble(f.maxResidual).dump() + " px (bound " +
-               JsonDouble(kRpcMaxResidual).dump() + " px)";
-    return std::string();
 }
 
 std::string DefaultOutput(const BridgeScene& scene) {
@@ -103,7 +91,7 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     RpcFigures figures;
     if (!FitScene(scene.model, heights, &rpc, &figures, &reason)) return RefuseBridge(options, "no RPC", reason);
     Json tree{{"rpc", FiguresJson(figures, heights)}};
-    const std::string verdict = Verdict(figures);
+    const std::string verdict = RpcVerdict(figures);
     VrtPlan plan;
     if (verdict.empty() && !PlanVrt(scene, &plan, &reason)) {
         PrintTree(std::cout, tree, options.json);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "json_numbers.h"
 #include "rpc_solve.h"
 
 namespace {
@@ -29,9 +30,29 @@ void Span(const std::vector<double>& values, double* offset, double* scale) {
     *scale = half > 0.0 ? half : 1.0;
 }
 
+// How well the points determine the twenty terms.
+bool TermCondition(const std::vector<Normalised>& points, double* condition) {
+    const int m = static_cast<int>(points.size());
+    RidgeSystem system;
+    system.rows = m;
+    system.columns = kRpcTerms;
+    system.a.assign(static_cast<size_t>(m) * kRpcTerms, 0.0);
+    system.b.assign(static_cast<size_t>(m), 0.0);
+    for (int i = 0; i < m; ++i) {
+        const Normalised& n = points[static_cast<size_t>(i)];
+        double t[kRpcTerms];
+        RpcTermsAt(n.p, n.l, n.h, t);
+        for (int k = 0; k < kRpcTerms; ++k) system.a[static_cast<size_t>(k) * m + i] = t[k];
+        system.b[static_cast<size_t>(i)] = n.target;
+    }
+    RidgeAnswer answer;
+    if (!SolveRidge(system, 0.0, &answer)) return false;
+    *condition = answer.condition;
+    return true;
+}
+
 // One ratio: target = num(T) / den(T), den's first coefficient 1.
-bool FitRatio(const std::vector<Normalised>& points, double num[kRpcTerms], double den[kRpcTerms],
-              double* condition) {
+bool FitRatio(const std::vector<Normalised>& points, double num[kRpcTerms], double den[kRpcTerms]) {
     const int m = static_cast<int>(points.size());
     std::vector<double> weight(points.size(), 1.0);
     for (int round = 0; round < kReweightings; ++round) {
@@ -52,7 +73,6 @@ bool FitRatio(const std::vector<Normalised>& points, double num[kRpcTerms], doub
         }
         RidgeAnswer answer;
         if (!SolveRidge(system, kRpcRidge, &answer)) return false;
-        *condition = answer.condition;
         for (int k = 0; k < kRpcTerms; ++k) num[k] = answer.x[static_cast<size_t>(k)];
         den[0] = 1.0;
         for (int k = 1; k < kRpcTerms; ++k) den[k] = answer.x[static_cast<size_t>(kRpcTerms + k - 1)];
@@ -134,8 +154,8 @@ bool FitRpc(const std::vector<RpcGroundPoint>& input, RpcModel* rpc, RpcFigures*
         lines.push_back({np, nl, nh, (p.line - out.lineOff) / out.lineScale});
         samples.push_back({np, nl, nh, (p.sample - out.sampOff) / out.sampScale});
     }
-    if (!FitRatio(lines, out.lineNum, out.lineDen, &figures->lineCondition) ||
-        !FitRatio(samples, out.sampNum, out.sampDen, &figures->sampleCondition)) {
+    if (!TermCondition(lines, &figures->condition) || !FitRatio(lines, out.lineNum, out.lineDen) ||
+        !FitRatio(samples, out.sampNum, out.sampDen)) {
         *reason = "the least-squares system has no solution (a degenerate grid)";
         return false;
     }
@@ -163,4 +183,15 @@ bool CheckRpc(const RpcModel& rpc, const std::vector<RpcGroundPoint>& points, Rp
     figures->rmsResidual = points.empty() ? 0.0 : std::sqrt(sum / points.size());
     figures->checkPoints = static_cast<int>(points.size());
     return !points.empty();
+}
+
+std::string RpcVerdict(const RpcFigures& f) {
+    const auto text = [](double value) { return JsonDouble(value).dump(); };
+    if (!(f.condition <= kRpcMaxCondition))
+        return "the fit is ill-conditioned: condition " + text(f.condition) + ", bound " +
+               text(kRpcMaxCondition) + " (max residual " + text(f.maxResidual) + " px)";
+    if (!(f.maxResidual <= kRpcMaxResidual))
+        return "the fit misses the model by up to " + text(f.maxResidual) + " px (RMS " +
+               text(f.rmsResidual) + " px), bound " + text(kRpcMaxResidual) + " px";
+    return std::string();
 }

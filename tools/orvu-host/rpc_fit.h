@@ -29,13 +29,16 @@ constexpr RpcGrid kRpcCheckGrid = {29, 29, 11, 0.37};
 
 // Refusal bounds.
 constexpr double kRpcMaxResidual = 0.05;     // pixels
-constexpr double kRpcMaxCondition = 1.0e12;  // of the scaled design
+constexpr double kRpcMaxCondition = 1.0e8;   // of the scaled term design
 constexpr double kRpcRidge = 1.0e-12;        // relative to the largest singular value
 
 struct RpcFigures {
     double maxResidual = 0.0, rmsResidual = 0.0;  // pixels, distance in the image
     double maxLine = 0.0, maxSample = 0.0;
-    double lineCondition = 0.0, sampleCondition = 0.0;
+    // Of the twenty-term design over the normalised ground points, columns
+    // scaled: large when the points do not span the three dimensions (the
+    // denominators' own redundancy is what the ridge absorbs).
+    double condition = 0.0;
     int fitPoints = 0, checkPoints = 0;
 };
 
@@ -50,5 +53,9 @@ bool FitRpc(const std::vector<RpcGroundPoint>& points, RpcModel* rpc, RpcFigures
 
 // Residuals of the RPCs at the points, into figures.
 bool CheckRpc(const RpcModel& rpc, const std::vector<RpcGroundPoint>& points, RpcFigures* figures);
+
+// Why the figures refuse the fit (ill-conditioned, or over the residual
+// bound), with the figures; empty when the fit may be used.
+std::string RpcVerdict(const RpcFigures& figures);
 
 #endif
