@@ -37,10 +37,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(VolumeSearch, NamesWhoseStemStartsWithVol) {
-    EXPECT_TRUE(IsVolumeFileName("VOL-ALPSMN010002500-O1B1___F"));
+    EXPECT_TRUE(IsVolumeFileName("VOL-ALPSMN010002500-O1B1___N"));
     EXPECT_TRUE(IsVolumeFileName("/a/b/vol-alav2a0123"));
     EXPECT_TRUE(IsVolumeFileName("VoL_x.dat"));
-    EXPECT_FALSE(IsVolumeFileName("LED-ALPSMN010002500-O1B1___F"));
+    EXPECT_FALSE(IsVolumeFileName("LED-ALPSMN010002500-O1B1___N"));
     EXPECT_FALSE(IsVolumeFileName("XVOL-1"));
     EXPECT_FALSE(IsVolumeFileName("VO"));
     EXPECT_FALSE(IsVolumeFileName("/VOL/LED-1"));
@@ -102,7 +102,7 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     ASSERT_EQ(lines.size(), 2u) << good.out;
     for (const char* folder : {"a", "b"}) {
         const std::string expected = "valid\t" + (root / "2006" / folder).string() +
-                                     "/VOL-ALPSMN010002500-O1B1___F\tALOS PRISM\t"
+                                     "/VOL-ALPSMN010002500-O1B1___N\tALOS PRISM\t"
                                      "ALPSMN010002500\t-";
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
     }
@@ -130,13 +130,13 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     EXPECT_EQ(valid, 2);
 
     // Recognised but not readable: the supplementary file is gone.
-    fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___F");
+    fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___N");
     HostRun unreadable = RunHost("check -r " + Quote((root / "2006").string()));
     EXPECT_EQ(unreadable.exitCode, 1);
     lines = Lines(unreadable.out);
     ASSERT_EQ(lines.size(), 2u) << unreadable.out;
     EXPECT_EQ(lines[1], "unreadable\t" + (root / "2006" / "b").string() +
-                            "/VOL-ALPSMN010002500-O1B1___F\t-\tALPSMN010002500\t"
+                            "/VOL-ALPSMN010002500-O1B1___N\t-\tALPSMN010002500\t"
                             "Failed to get sensor ephemeris data");
     EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
 

@@ -72,10 +72,11 @@ const Case kCases[] = {
      "record 5 (platform position), offset 386: position or velocity \"NaN\" is not a finite number"},
     {"IntervalGarbage", "LED", Ascii(kPos + 182, 22, " 6.0E+01abc"), After::Nothing, 0, 150,
      "record 5 (platform position), offset 182: interval \"6.0E+01abc\" is not a finite number"},
-    {"DescriptorType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[5] = 7; }, After::Nothing, 0, 150,
+    // A record of another type is stepped over: the walk reaches the ephemeris.
+    {"DescriptorType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[5] = 7; }, After::Nothing, 5, 150,
      "record 1 (leader file descriptor), offset 5: record type 7 where 192 belongs"},
     {"SceneHeaderType", "LED", [](Bytes* b, const DatasetSpec&) { (*b)[kRecordLength + 5] = 36; },
-     After::Nothing, 0, 150, "record 2 (scene header), offset 5: record type 36 where 18 belongs"},
+     After::Nothing, 5, 150, "record 2 (scene header), offset 5: record type 36 where 18 belongs"},
     {"LedEmpty", "LED", Resize(0), After::Nothing, 0, 150, "file is empty"},
     {"LedMissing", "LED", Keep(), After::Remove, 0, 150, "file is missing"},
     {"LedDirectory", "LED", Keep(), After::Directory, 0, 150, "not a regular file"},

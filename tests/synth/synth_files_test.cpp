@@ -57,17 +57,18 @@ TEST(SynthFiles, NamesFollowTheFileSetRules) {
         View view;
         bool lower;
         const char* prefix;
+        const char* product;  // PRISM's ends in the view letter
         size_t images;
-    } cases[] = {{Sensor::Prism, View::Nadir, false, "ALPSMN", 6},
-                 {Sensor::Prism, View::Forward, false, "ALPSMF", 8},
-                 {Sensor::Prism, View::Backward, true, "alpsmb", 8},
-                 {Sensor::Avnir2, View::Nadir, false, "ALAV2A", 4}};
+    } cases[] = {{Sensor::Prism, View::Nadir, false, "ALPSMN", "-O1B1___N", 4},
+                 {Sensor::Prism, View::Forward, false, "ALPSMF", "-O1B1___F", 4},
+                 {Sensor::Prism, View::Backward, true, "alpsmb", "-o1b1___b", 4},
+                 {Sensor::Avnir2, View::Nadir, false, "ALAV2A", "-O1B1___", 4}};
     for (const Case& c : cases) {
         const Scene s = Make(dir.path(), c.sensor, c.view, 10, c.lower);
         ASSERT_EQ(s.sceneId.size(), 15u);
         const std::string part = s.names.volume.substr(4);
         EXPECT_EQ(part.substr(0, 6), c.prefix);
-        EXPECT_EQ(part.substr(15), c.lower ? "-o1b1___f" : "-O1B1___F");
+        EXPECT_EQ(part.substr(15), c.product);
         EXPECT_EQ(s.names.leader, (c.lower ? "led-" : "LED-") + part);
         ASSERT_EQ(s.names.images.size(), c.images);
         EXPECT_EQ(s.names.images[0], (c.lower ? "img-01-" : "IMG-01-") + part);
@@ -80,8 +81,8 @@ TEST(SynthFiles, FullSizeImagesAreSparse) {
     const Scene s = Make(dir.path(), Sensor::Prism, View::Nadir, 0);
     ASSERT_EQ(s.numRows, 16000);
     const std::vector<std::string> paths = WriteDataset(s);
-    ASSERT_EQ(paths.size(), 4u + 6u + 1u);
-    const uintmax_t expected = 720 + 16000ull * (412 + 4992);
+    ASSERT_EQ(paths.size(), 4u + 4u + 1u);
+    const uintmax_t expected = 720 + 16000ull * (412 + 4928);
     for (const std::string& name : s.names.images) {
         const std::string path = dir.path() + "/" + name;
         EXPECT_EQ(std::filesystem::file_size(path), expected);
@@ -97,14 +98,15 @@ TEST(SynthFiles, ImageRecordsCarryTheLineTimes) {
     WriteDataset(s);
     const std::string path = dir.path() + "/" + s.names.images[2];
     std::ifstream in(path, std::ios::binary);
-    const int64_t length = 412 + 4992;
+    const int64_t length = 412 + 4928;
     for (int64_t line : {int64_t(0), int64_t(999)}) {
         std::vector<uint8_t> prefix(34);
         in.seekg(720 + line * length);
         in.read(reinterpret_cast<char*>(prefix.data()), 34);
         EXPECT_EQ(B4(prefix, ceos::img::kLineNumber.offset), uint32_t(line + 1));
         EXPECT_EQ(B4(prefix, ceos::img::kCcdNumber.offset), 3u);
-        const int64_t micros = MicrosOfDay(s.sweepStart) + line * 370;
+        // 0.3702491 ms a line, rounded to the microsecond.
+        const int64_t micros = MicrosOfDay(s.sweepStart) + (line * 3702491 + 5000) / 10000;
         EXPECT_EQ(B4(prefix, ceos::img::kScanStartMs.offset), uint32_t(micros / 1000));
         EXPECT_EQ(prefix[24] * 256 + prefix[25], int(micros % 1000));
         EXPECT_EQ(B4(prefix, ceos::header::kRecordLength.offset), uint32_t(length));

@@ -3,6 +3,9 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "dataset_session.h"
 #include "explain_command.h"
@@ -16,7 +19,8 @@ namespace {
 using json = nlohmann::ordered_json;
 
 struct ReaderFindings {
-    std::string problem;  // empty when the reader found none
+    std::string problem;  // the first; empty when the reader found none
+    std::vector<std::string> problems;  // every one, in the order found
     int32_t imageFileCount = 0;
     int32_t minCcdNumber = 0;
     int32_t ephemerisCount = 0;
@@ -43,6 +47,10 @@ bool Inspect(const std::u16string& path, ReaderFindings* findings) {
     findings->ephemerisCount = records.ephemeris->count;
     findings->attitudeCount = records.attitude->count;
     if (reader->Problem() != nullptr) findings->problem = Utf8(reader->Problem());
+    if (reader->Problems() != nullptr) {
+        std::istringstream lines(Utf8(reader->Problems()));
+        for (std::string line; std::getline(lines, line);) findings->problems.push_back(line);
+    }
     reader->Close();
     ReleaseHostRecords(&records);
     CeosReader::Delete(reader);
@@ -53,13 +61,18 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
     if (options.json) {
         PrintJson(std::cout, json{{"path", path},
                                   {"problem", f.problem.empty() ? json(nullptr) : json(f.problem)},
+                                  {"problems", f.problems},
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
                                   {"ephemerisCount", f.ephemerisCount},
                                   {"attitudeCount", f.attitudeCount}});
         return;
     }
-    std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+    if (f.problems.empty()) {
+        std::cout << "no problem found\n";
+        return;
+    }
+    for (const std::string& line : f.problems) std::cout << line << '\n';
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {

@@ -36,17 +36,54 @@ std::array<double, 4> Fit(const double (&x)[4], const double (&y)[4], const doub
     return Solve(m);
 }
 
+// Coefficients of value = a + b x through two points.
+std::array<double, 2> FitLine(double x0, double x1, double v0, double v1) {
+    const double b = (v1 - v0) / (x1 - x0);
+    return {v0 - b * x0, b};
+}
+
+struct FileCorners {
+    double p[4], l[4], lat[4], lon[4];  // UL, UR, LR, LL
+};
+
+FileCorners CornersOf(const Scene& s, int32_t file) {
+    const double lastColumn = s.filePixels - 1;
+    const double lastRow = s.numRows - 1;
+    const double columns[4] = {0.0, lastColumn, lastColumn, 0.0};
+    const double rows[4] = {0.0, 0.0, lastRow, lastRow};
+    FileCorners c{};
+    for (int k = 0; k < 4; ++k) {
+        const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, columns[k]), LineTime(s, rows[k]), rows[k]);
+        c.p[k] = columns[k];
+        c.l[k] = rows[k];
+        c.lat[k] = g.geodetic.latitude;
+        c.lon[k] = g.geodetic.longitude;
+    }
+    return c;
+}
+
+// One line: the corners of the top row only, a straight line each way.
+std::array<double, 40> OneLineFit(const FileCorners& c) {
+    std::array<double, 40> out{};
+    const std::array<double, 2> lat = FitLine(c.p[0], c.p[1], c.lat[0], c.lat[1]);
+    const std::array<double, 2> lon = FitLine(c.p[0], c.p[1], c.lon[0], c.lon[1]);
+    out[0] = lat[0], out[1] = lat[1];
+    out[10] = lon[0], out[11] = lon[1];
+    const bool byLat = std::fabs(c.lat[1] - c.lat[0]) >= std::fabs(c.lon[1] - c.lon[0]);
+    const std::array<double, 2> p = byLat ? FitLine(c.lat[0], c.lat[1], c.p[0], c.p[1])
+                                          : FitLine(c.lon[0], c.lon[1], c.p[0], c.p[1]);
+    out[20] = p[0];
+    out[byLat ? 21 : 22] = p[1];
+    return out;  // l(lat, lon) = 0
+}
+
 }  // namespace
 
-std::array<double, 40> CornerPolynomials(const Scene& s) {
-    double p[4], l[4], lat[4], lon[4];
-    for (int k = 0; k < 4; ++k) {
-        p[k] = s.corners[k].column;
-        l[k] = s.corners[k].row;
-        lat[k] = s.corners[k].geodetic.latitude;
-        lon[k] = s.corners[k].geodetic.longitude;
-    }
-    const std::array<double, 4> fits[4] = {Fit(p, l, lat), Fit(p, l, lon), Fit(lat, lon, p), Fit(lat, lon, l)};
+std::array<double, 40> FilePolynomials(const Scene& s, int32_t file) {
+    const FileCorners c = CornersOf(s, file);
+    if (s.numRows < 2) return OneLineFit(c);
+    const std::array<double, 4> fits[4] = {Fit(c.p, c.l, c.lat), Fit(c.p, c.l, c.lon), Fit(c.lat, c.lon, c.p),
+                                           Fit(c.lat, c.lon, c.l)};
     std::array<double, 40> out{};
     for (int f = 0; f < 4; ++f)
         for (int k = 0; k < 4; ++k) out[f * 10 + k] = fits[f][k];

@@ -35,7 +35,7 @@ RecordBuffer ImageDescriptor(const Scene& s, int32_t fileNumber, const std::stri
 std::vector<uint8_t> RecordPrefix(const Scene& s, int32_t line, int32_t ccd) {
     namespace i = ceos::img;
     RecordBuffer r(static_cast<uint32_t>(line + 1), i::kImageRecordCode, static_cast<uint32_t>(ImageRecordLength(s)), 0);
-    const int64_t micros = MicrosOfDay(s.sweepStart + line * s.lineMicros);
+    const int64_t micros = MicrosOfDay(LineTime(s, line));
     r.B4(i::kLineNumber, line + 1);
     r.B4(i::kCcdNumber, ccd);
     r.B4(i::kScanStartMs, static_cast<int32_t>(micros / 1000));

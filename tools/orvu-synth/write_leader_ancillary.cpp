@@ -6,6 +6,24 @@
 #include "synth_writers.h"
 
 namespace synth {
+namespace {
+
+// Block n holds CCD or band n + 1, in that image file's own columns; the
+// blocks of CCDs without a file stay zero.
+void WritePolynomialBlocks(RecordBuffer& r, const Scene& s) {
+    namespace l = ceos::led;
+    const uint32_t blocks = s.options.sensor == Sensor::Prism ? l::kPolynomialBlocksPrism : l::kPolynomialBlocksAvnir;
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const int32_t file = static_cast<int32_t>(b) + 1 - s.firstCcd;
+        const bool present = file >= 0 && file < s.imageFiles;
+        std::array<double, 40> poly{};
+        if (present) poly = FilePolynomials(s, file);
+        const uint32_t at = l::kPolynomialStart + b * l::kPolynomialBlockBytes;
+        for (uint32_t k = 0; k < l::kPolynomialDoubles; ++k) r.B8(at + 8 * k, poly[k]);
+    }
+}
+
+}  // namespace
 
 RecordBuffer LeaderMapProjection(const Scene& s) {
     namespace l = ceos::led;
@@ -20,14 +38,7 @@ RecordBuffer LeaderMapProjection(const Scene& s) {
     r.Fixed(l::kSemiMajorAxis, kGrs80A, 4);
     r.Fixed(l::kSemiMinorAxis, kGrs80B, 4);
     r.Ascii(l::kDatum, "ITRF97");
-    const std::array<double, 40> poly = CornerPolynomials(s);
-    const uint32_t blocks = s.options.sensor == Sensor::Prism ? l::kPolynomialBlocksPrism : l::kPolynomialBlocksAvnir;
-    for (uint32_t b = 0; b < blocks; ++b) {
-        const uint32_t at = l::kPolynomialStart + b * l::kPolynomialBlockBytes;
-        // One block per image file present; the others stay zero.
-        for (uint32_t k = 0; k < l::kPolynomialDoubles; ++k)
-            r.B8(at + 8 * k, b < static_cast<uint32_t>(s.imageFiles) ? poly[k] : 0.0);
-    }
+    WritePolynomialBlocks(r, s);
     return r;
 }
 
