@@ -13,6 +13,7 @@ import sys
 import isd_check
 from bridge_tools import Tools, temporary_folder
 
+OUTPUTS = [".vrt", "_RPC.TXT"]
 SCENES = [("prism", "nadir"), ("prism", "forward"), ("prism", "backward"), ("avnir2", None)]
 
 
@@ -32,10 +33,15 @@ def check_isds(tools):
     return ok
 
 
+def named(folder, prefix):
+    return [n for n in os.listdir(folder) if n.startswith(prefix)][0]
+
+
 def refused(tools, folder, arguments, status, words, absent):
     run = tools.run("orvu-host", *arguments, check=False)
     missing = [w for w in words if w not in run.stderr]
-    left = [p for p in absent if os.path.lexists(os.path.join(folder, p)) and p != "link.vrt"]
+    # Nothing new that ends as the outputs do.
+    left = [n for n in os.listdir(folder) if any(n.endswith(a) for a in absent) and n != "link.vrt"]
     good = run.returncode == status and not missing and not left
     print("%-4s %-60s exit %d %s" % ("ok" if good else "FAIL", " ".join(arguments[:1] + arguments[2:]),
                                       run.returncode, run.stderr.strip().split("\n")[-1]))
@@ -47,10 +53,10 @@ def check_refusals(tools):
     with temporary_folder() as folder:
         nosup = os.path.join(folder, "nosup")
         volume = tools.synth(nosup, "--sensor", "avnir2", "--lines", "2000")
-        os.remove(os.path.join(nosup, "SUP-ALAV2A010002500-O1B1___F"))
+        os.remove(os.path.join(nosup, named(nosup, "SUP-")))
         short = os.path.join(folder, "short")
         short_volume = tools.synth(short, "--sensor", "avnir2", "--lines", "2000")
-        image = os.path.join(short, "IMG-03-ALAV2A010002500-O1B1___F")
+        image = os.path.join(short, named(short, "IMG-03-"))
         os.truncate(image, os.path.getsize(image) // 2)
         good = os.path.join(folder, "good")
         good_volume = tools.synth(good, "--sensor", "avnir2", "--lines", "2000")
@@ -65,11 +71,11 @@ def check_refusals(tools):
         isd_out = os.path.join(nosup, "scene.json")
         cases = [
             (nosup, ["isd", volume, "-o", isd_out], 1, ["no ISD:", "could not read"], ["scene.json"]),
-            (nosup, ["rpc", volume], 1, ["no RPC:"], ["ALAV2A010002500.vrt", "ALAV2A010002500_RPC.TXT"]),
-            (folder, ["rpc", broken], 1, ["no RPC:"], ["BROKEN.vrt"]),
+            (nosup, ["rpc", volume], 1, ["no RPC:"], OUTPUTS),
+            (folder, ["rpc", broken], 1, ["no RPC:"], OUTPUTS),
             (short, ["rpc", short_volume], 1, ["no VRT:", "IMG-03", "shorter than its 2000 image records"],
-             ["ALAV2A010002500.vrt", "ALAV2A010002500_RPC.TXT"]),
-            (good, ["rpc", good_volume, "--heights", "5,1"], 2, ["LOW < HIGH"], ["ALAV2A010002500.vrt"]),
+             OUTPUTS),
+            (good, ["rpc", good_volume, "--heights", "5,1"], 2, ["LOW < HIGH"], OUTPUTS),
             (good, ["isd", good_volume, "--heights", "x"], 2, ["--heights"], []),
             (good, ["rpc", good_volume, "-o", link], 2, ["symbolic link"], []),
         ]

@@ -2,8 +2,9 @@
 """`orvu-host rpc` against `orvu-host project`, through the real GDAL:
 - gdaltransform -rpc, ground to pixel and pixel to ground, over a grid of
   pixels at three heights (GDAL's pixels are ours plus one half);
-- the VRT's pixels are the image records' bytes (AVNIR-2: a four-band VRT),
-  with bytes planted in the image files where the format puts them;
+- the VRT's pixels are the image records' bytes (AVNIR-2: a four-band VRT;
+  PRISM: the CCD files' inner columns side by side), with bytes planted in
+  the image files where the format puts them;
 - the _RPC.TXT beside it alone gives GDAL the same RPCs.
 
 Usage: gdal_rpc_check.py BIN_DIR GDALTRANSFORM GDALLOCATIONINFO GDAL_TRANSLATE
@@ -82,6 +83,30 @@ def raw_figures(gdallocationinfo, folder, vrt):
     return wrong, len(images)
 
 
+def mosaic_figures(gdallocationinfo, folder, vrt):
+    """PRISM: each CCD file less 16 columns at either edge, side by side.
+    Bytes planted at file columns must come back at their scene columns,
+    and a byte planted in an overlap column must not."""
+    images = sorted(n for n in os.listdir(folder) if n.startswith("IMG-"))
+    _, _, _, pixels, lines = image_layout(os.path.join(folder, images[0]))
+    inner = pixels - 32
+    wrong = checked = 0
+    for k, name in enumerate(images):
+        path = os.path.join(folder, name)
+        points = [(16, 0), (pixels - 17, lines - 1), (700 + k, lines // 3)]
+        plant(path, points + [(15, 5), (pixels - 16, 5)], k)
+        for u, v in points:
+            out = run_gdal(gdallocationinfo, "-valonly", vrt, str(k * inner + u - 16), str(v)).split()
+            wrong += int(out[0]) != value(u, v, k)
+            checked += 1
+        # The scene pixel just left of this file's first inner column is the
+        # previous file's last inner one, left at 0, not its planted overlap.
+        if k > 0:
+            out = run_gdal(gdallocationinfo, "-valonly", vrt, str(k * inner - 1), "5").split()
+            wrong += int(out[0]) != 0
+    return wrong, checked, len(images)
+
+
 def main():
     if len(sys.argv) != 5:
         raise SystemExit(__doc__)
@@ -111,10 +136,21 @@ def main():
         ok = ok and alone.returncode != 0
         shutil.copy(vrt[:-4] + "_RPC.TXT", os.path.join(folder, "bare_RPC.TXT"))
         bare_forward, _ = transform_figures(tools, gdaltransform, volume, bare)
+        prism = os.path.join(folder, "prism")
+        prism_volume = tools.synth(prism, "--sensor", "prism", "--lines", "2000")
+        tools.run("orvu-host", "rpc", prism_volume)
+        prism_vrt = [os.path.join(prism, n) for n in os.listdir(prism)
+                     if n.endswith(".vrt") and ".ccd" not in n]
+        ok = ok and len(prism_vrt) == 1
+        prism_forward, _ = transform_figures(tools, gdaltransform, prism_volume, prism_vrt[0])
+        mosaic_wrong, mosaic_checked, ccds = mosaic_figures(gdallocationinfo, prism, prism_vrt[0])
+        ok = ok and ccds == 4 and mosaic_checked == 12
     figures = [("gdaltransform -i -rpc against project, px", forward, GROUND_TO_PIXEL_BOUND),
                ("gdaltransform -rpc back through project, px", inverse, PIXEL_TO_GROUND_BOUND),
                ("the same from _RPC.TXT alone, px", bare_forward, GROUND_TO_PIXEL_BOUND),
-               ("planted pixels read wrong through the VRT (%d bands)" % bands, wrong, 0)]
+               ("planted pixels read wrong through the VRT (%d bands)" % bands, wrong, 0),
+               ("PRISM: gdaltransform -i -rpc against project, px", prism_forward, GROUND_TO_PIXEL_BOUND),
+               ("PRISM: planted pixels wrong in the %d-CCD mosaic" % ccds, mosaic_wrong, 0)]
     for name, figure, bound in figures:
         good = figure <= bound
         ok = ok and good
