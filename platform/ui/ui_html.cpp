@@ -2,6 +2,7 @@
 // every shown frame with all its values and all table rows.
 #include <cstdio>
 
+#include "core/terminal_text.h"
 #include "ui/ui_cells.h"
 #include "ui/ui_host.h"
 #include "ui/ui_registry.h"
@@ -21,7 +22,10 @@ const char kStyle[] =
     "table.cells thead th{position:sticky;top:0;background:#e8e8e8}"
     "button{margin-top:0.5em}";
 
-std::string Escape(const std::string& text) {
+// Controls in a dataset's text are shown in their visible form (they are
+// not valid in HTML, and a page sent to a terminal must not drive it).
+std::string Escape(const std::string& raw) {
+    const std::string text = TerminalSafe(raw);
     std::string out;
     for (char c : text) {
         switch (c) {

@@ -84,22 +84,32 @@ protected:
     std::string dir_;
 };
 
-TEST_F(BridgeFolder, WriterReplacesFilesAndRefusesLinksAndFolders) {
+TEST_F(BridgeFolder, WriterReplacesFilesAndRefusesLinksFoldersAndInputs) {
     const std::string target = Path("out.vrt");
+    const std::string input = Path("IMG-01-X");
+    {
+        std::ofstream(input) << "pixels";
+    }
+    const BridgeOutputs outputs{false, {input}};
     std::string reason;
-    ASSERT_TRUE(WriteBridgeFile(target, "first", &reason)) << reason;
-    ASSERT_TRUE(WriteBridgeFile(target, "second", &reason)) << reason;
+    ASSERT_TRUE(WriteBridgeFile(outputs, target, "first", &reason)) << reason;
+    ASSERT_TRUE(WriteBridgeFile(outputs, target, "second", &reason)) << reason;
     EXPECT_EQ(Read(target), "second");
     const std::string link = Path("link.vrt");
     fs::create_symlink(target, link);
-    EXPECT_FALSE(WriteBridgeFile(link, "third", &reason));
-    EXPECT_NE(reason.find("symbolic link"), std::string::npos);
+    EXPECT_FALSE(CheckBridgeTarget(outputs, link, &reason));
+    EXPECT_FALSE(WriteBridgeFile(outputs, link, "third", &reason));
+    EXPECT_NE(reason.find("link"), std::string::npos) << reason;
     EXPECT_EQ(Read(target), "second");
-    EXPECT_FALSE(WriteBridgeFile(dir_, "x", &reason));
-    EXPECT_FALSE(WriteBridgeFile(Path("missing/out.vrt"), "x", &reason));
+    EXPECT_FALSE(WriteBridgeFile(outputs, input, "x", &reason));
+    EXPECT_NE(reason.find("input"), std::string::npos) << reason;
+    EXPECT_EQ(Read(input), "pixels");
+    EXPECT_FALSE(WriteBridgeFile(outputs, dir_, "x", &reason));
+    EXPECT_FALSE(WriteBridgeFile(outputs, Path("missing/out.vrt"), "x", &reason));
+    EXPECT_FALSE(WriteBridgeFile(outputs, "", "x", &reason));
     size_t entries = 0;
-    for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.path().filename() != "" ? 1 : 0;
-    EXPECT_EQ(entries, 2u) << "no temporary file is left behind";
+    for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.is_symlink() || entry.is_regular_file();
+    EXPECT_EQ(entries, 3u) << "no temporary file is left behind";
 }
 
 VrtPlan TwoSources(bool mosaic, const std::string& folder) {

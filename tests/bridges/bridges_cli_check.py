@@ -77,7 +77,10 @@ def check_refusals(tools):
              OUTPUTS),
             (good, ["rpc", good_volume, "--heights", "5,1"], 2, ["LOW < HIGH"], OUTPUTS),
             (good, ["isd", good_volume, "--heights", "x"], 2, ["--heights"], []),
-            (good, ["rpc", good_volume, "-o", link], 2, ["symbolic link"], []),
+            (good, ["rpc", good_volume, "-o", link], 2, ["is a link"], []),
+            (good, ["rpc", good_volume, "-o", "-"], 2, ["-o - is not possible"], []),
+            (good, ["isd", good_volume, "-o", os.path.join(good, named(good, "LED-"))], 2,
+             ["an input of this command"], []),
         ]
         for where, arguments, status, words, absent in cases:
             good_case, run = refused(tools, where, arguments, status, words, absent)

@@ -12,6 +12,7 @@
 #include "host/ceos_reader.h"
 #include "host_records.h"
 #include "plugin_scope.h"
+#include "core/terminal_text.h"
 #include "text_output.h"
 
 namespace {
@@ -72,7 +73,7 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
         std::cout << "no problem found\n";
         return;
     }
-    for (const std::string& line : f.problems) std::cout << line << '\n';
+    for (const std::string& line : f.problems) std::cout << TerminalSafe(line) << '\n';
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {

@@ -14,8 +14,13 @@
 namespace {
 
 void PrintParams(const HostOptions& options, GenericPushbroomParams* params) {
-    PrintTree(std::cout, nlohmann::ordered_json{{"params", GenericParamsJson(params)}},
-              options.json);
+    // The samples are bounded (ORVU_MAX_ORBIT_SAMPLES), so the parameters
+    // are one small tree; it goes out through the same sink as the rest.
+    auto sink = MakeSink(std::cout, options.json);
+    sink->BeginObject();
+    sink->Member("params", GenericParamsJson(params));
+    sink->EndObject();
+    sink->Finish();
 }
 
 void RunModel(HostOptions& options, const std::string& argument) {

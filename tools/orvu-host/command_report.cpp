@@ -8,11 +8,15 @@
 #include <memory>
 
 #include "commands.h"
+#include "core/terminal_text.h"
+#include "dataset_files.h"
 #include "dataset_session.h"
 #include "host/orbit_math.h"
 #include "plugin_scope.h"
 #include "report_page.h"
 #include "report_progress.h"
+#include "safe_output.h"
+#include "sensor_shown.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
 
@@ -21,6 +25,7 @@ namespace {
 struct ReportOptions {
     std::string dataset;
     std::string htmlPath;
+    bool overwrite = false;
 };
 
 // The records the plug-in handed out, released on every path while the
@@ -49,18 +54,6 @@ struct WindowsClosed {
     }
 };
 
-bool WriteFile(const std::string& path, const std::string& text, std::string* reason) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        *reason = "cannot create " + path;
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) *reason = "cannot write " + path;
-    return ok;
-}
-
 // The window as the toolkit renders it to HTML; "" when the plug-in
 // reported a problem (shown on stderr).
 std::string WindowPage(const OrvuPlugin& plugin, SensorMetaData* metadata) {
@@ -85,6 +78,13 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     DatasetSession session;
     if (!ResolveDatasetPath(request.dataset, &path, &error) ||
         !OpenDatasetSession(scope.plugin(), path, &session, &error)) {
+        progress.Done();
+        return FailCommand(options, error);
+    }
+    // Refused before any work, so a misnamed output costs nothing.
+    OutputTarget target{request.htmlPath, request.overwrite,
+                        CommandInputs(path, options.pluginPath)};
+    if (!CheckOutputTarget(target, &error)) {
         progress.Done();
         return FailCommand(options, error);
     }
@@ -120,12 +120,15 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     input.hostVersion = ORVU_VERSION;
     input.metadata = records.metadata;
     input.params = records.params;
+    const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    input.sensorShown = sensor.name;
     input.windowPage = WindowPage(scope.plugin(), records.metadata);
     progress.Step(5, kSteps, "writing " + request.htmlPath);
     const std::string page = ReportPage(input);
     progress.Done();
-    if (!WriteFile(request.htmlPath, page, &error)) return FailCommand(options, error);
-    std::cout << "wrote " << request.htmlPath << '\n';
+    if (!WriteOutputFile(target, page, &error)) return FailCommand(options, error);
+    if (!IsStandardOutput(target)) std::cout << "wrote " << TerminalSafe(request.htmlPath) << '\n';
     const bool complete = !reported && records.params != nullptr && !input.windowPage.empty();
     if (!complete) std::cerr << "orvu-host: the report is incomplete (see above)\n";
     options.exitCode = complete ? kExitOk : kExitNegative;
@@ -138,7 +141,10 @@ void AddReportCommand(CLI::App& app, HostOptions& options) {
     auto* command = app.add_subcommand(
         "report", "Write an HTML report of DATASET: metadata window, footprint and orbit plots");
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    command->add_option("--html", request->htmlPath, "The page to write")->required();
+    command->add_option("--html", request->htmlPath, "The page to write (- for standard output)")
+        ->required();
+    command->add_flag("--overwrite", request->overwrite,
+                      "Replace an output that is a link, or write to a device or pipe");
     command->callback([&options, request]() {
         try {
             RunReport(options, *request);

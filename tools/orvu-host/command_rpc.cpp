@@ -11,6 +11,7 @@
 #include "bridge_output.h"
 #include "bridge_scene.h"
 #include "commands.h"
+#include "dataset_files.h"
 #include "json_numbers.h"
 #include "plugin_scope.h"
 #include "rpc_fit.h"
@@ -27,6 +28,7 @@ struct RpcRequest {
     std::string dataset;
     std::string output;
     std::string heights;
+    bool overwrite = false;
 };
 
 Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
@@ -69,10 +71,22 @@ std::string RpcTextPath(const std::string& vrt) {
     return path.u8string();
 }
 
-bool WriteAll(const std::vector<VrtFile>& files, Json* written, std::string* reason) {
+bool CheckAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, std::string* reason) {
+    for (const VrtFile& file : files) {
+        if (file.path == "-") {
+            *reason = "rpc writes files beside each other: -o - is not possible";
+            return false;
+        }
+        if (!CheckBridgeTarget(outputs, file.path, reason)) return false;
+    }
+    return true;
+}
+
+bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, Json* written,
+              std::string* reason) {
     // Parts first, so the main VRT never names a file not yet there.
     for (size_t i = files.size(); i-- > 0;) {
-        if (!WriteBridgeFile(files[i].path, files[i].text, reason)) return false;
+        if (!WriteBridgeFile(outputs, files[i].path, files[i].text, reason)) return false;
         written->push_back(files[i].path);
     }
     return true;
@@ -104,8 +118,10 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     const std::string vrtPath = request.output.empty() ? DefaultOutput(scene) : request.output;
     std::vector<VrtFile> files = VrtFiles(plan, rpc, vrtPath);
     files.push_back({RpcTextPath(vrtPath), RpcText(rpc)});
+    const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     Json written = Json::array();
-    if (!WriteAll(files, &written, &reason)) return FailCommand(options, reason);
+    if (!CheckAll(outputs, files, &reason) || !WriteAll(outputs, files, &written, &reason))
+        return FailCommand(options, reason);
     tree["rpc"]["written"] = written;
     PrintTree(std::cout, tree, options.json);
 }
@@ -120,5 +136,6 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
     command->add_option("-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
+    command->add_flag("--overwrite", request->overwrite, "Replace links, devices or pipes among the outputs");
     command->callback([&options, request]() { RunRpc(options, *request); });
 }

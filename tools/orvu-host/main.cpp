@@ -5,9 +5,11 @@
 
 #include "commands.h"
 #include "plugin_scope.h"
+#include "core/terminal_text.h"
 
 void FailCommand(HostOptions& options, const std::string& reason) {
-    std::cerr << "orvu-host: " << reason << '\n';
+    // A reason may quote a path or dataset text: shown with controls escaped.
+    std::cerr << "orvu-host: " << TerminalSafe(reason) << '\n';
     options.exitCode = kExitFailure;
 }
 

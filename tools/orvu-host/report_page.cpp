@@ -324,7 +324,9 @@ std::string ReportPage(const ReportInput& input) {
            "</span></h1><div>" + HtmlEscape(input.datasetPath) + "</div></header>\n";
 
     std::vector<Row> rows;
-    rows.push_back({"sensor", m != nullptr ? Text(m->sensorTypeName) : "absent"});
+    rows.push_back({"sensor", m == nullptr                 ? "absent"
+                              : input.sensorShown.empty() ? "not known from the data"
+                                                          : input.sensorShown});
     rows.push_back({"volume file", m != nullptr ? Text(m->sourceFileName) : ""});
     rows.push_back({"support file", m != nullptr ? Text(m->supportFileName) : ""});
     if (scene != nullptr) {

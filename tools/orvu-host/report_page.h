@@ -16,6 +16,7 @@ struct ReportInput {
     const SensorMetaData* metadata = nullptr;       // may be null
     const GenericPushbroomParams* params = nullptr; // may be null
     std::string windowPage;                         // the window as a full HTML page, or ""
+    std::string sensorShown;  // the sensor type the data bears out (sensor_shown.h), or ""
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an

@@ -1,9 +1,9 @@
 #include "text_output.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "core/native_file.h"
+#include "tree_sink.h"
 
 std::string Utf8(const char16_t* text) {
     if (text == nullptr) return {};
@@ -36,38 +36,17 @@ void ShowAndDisposeReport(HostError** report) {
     ErrorDispose(report);
 }
 
-namespace {
-
-std::string LeafText(const nlohmann::ordered_json& leaf) {
-    if (leaf.is_string()) return leaf.get<std::string>();
-    if (leaf.is_number_float()) {
-        // The shortest text that reads back to the same double.
-        char buffer[40];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, leaf.get<double>()).ptr;
-        return std::string(buffer, end);
-    }
-    return leaf.dump();
+void PrintFlat(std::ostream& out, const nlohmann::ordered_json& tree) {
+    auto sink = MakeFlatSink(out);
+    sink->Tree(tree);
+    sink->Finish();
 }
 
-void Flatten(std::ostream& out, const std::string& path, const nlohmann::ordered_json& node) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            Flatten(out, path.empty() ? it.key() : path + "." + it.key(), it.value());
-        }
-    } else if (node.is_array()) {
-        for (size_t i = 0; i < node.size(); ++i) {
-            Flatten(out, path + "[" + std::to_string(i) + "]", node[i]);
-        }
-    } else {
-        out << path << ": " << LeafText(node) << '\n';
-    }
+void PrintJson(std::ostream& out, const nlohmann::ordered_json& tree) {
+    auto sink = MakeJsonSink(out);
+    sink->Tree(tree);
+    sink->Finish();
 }
-
-}  // namespace
-
-void PrintFlat(std::ostream& out, const nlohmann::ordered_json& tree) { Flatten(out, "", tree); }
-
-void PrintJson(std::ostream& out, const nlohmann::ordered_json& tree) { out << tree.dump(2) << '\n'; }
 
 void PrintTree(std::ostream& out, const nlohmann::ordered_json& tree, bool json) {
     if (json) {
