@@ -123,6 +123,7 @@ void ReadDataset(CeosReaderState* s) {
         ReadLeader(leader, &s->leader, &s->problem);
     }
     ReadImages(s);
+    CheckSceneWidth(s);
     RecordFile supplement;
     if (OpenFile(s->files.supplement, &supplement, &s->problem)) {
         supplement.ReadWhole(kWholeFileLimit);

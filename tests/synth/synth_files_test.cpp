@@ -164,3 +164,44 @@ TEST(SynthFiles, TruthSidecarStatesTheGeometryWritten) {
     EXPECT_EQ(truth["attitude"]["nodes"].size(), s.attitude.size());
     EXPECT_EQ(truth["sensor"]["focalLength"].get<double>(), 1.939);
 }
+
+namespace {
+
+std::vector<uint8_t> WholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Every record's sequence number is its place in its file, from 1: the
+// walk by the lengths at 8 meets 1, 2, 3 ... to the file's end.
+TEST(SynthFiles, RecordsAreNumberedThroughEachFile) {
+    TempDir dir("sequence");
+    Options o;
+    o.lines = 12;
+    o.pixels = true;  // every image record written, so the walk can check each
+    o.outDir = dir.path();
+    o.start = *ParseInstant("2006-07-15T01:23:45.500");
+    const Scene s = BuildScene(o);
+    WriteDataset(s);
+    std::vector<std::string> names = {s.names.volume, s.names.leader, s.names.trailer, s.names.supplement};
+    names.insert(names.end(), s.names.images.begin(), s.names.images.end());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> b = WholeFile(dir.path() + "/" + name);
+        size_t at = 0;
+        uint32_t expected = 1;
+        while (at + 12 <= b.size()) {
+            ASSERT_EQ(B4(b, at), expected) << "at byte " << at;
+            const uint32_t length = B4(b, at + 8);
+            ASSERT_GE(length, 12u);
+            at += length;
+            ++expected;
+        }
+        EXPECT_EQ(at, b.size());
+        if (name == s.names.images.front()) {
+            EXPECT_EQ(expected - 1, uint32_t(s.numRows + 1));
+        }
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "synth_scene.h"
 #include "synth_sun.h"
+#include "cubic_fit.h"
 #include "leader_polynomials.h"
 
 #include <array>
@@ -250,12 +251,15 @@ TEST(SynthSun, MorningPassOfASunSynchronousOrbit) {
 
 namespace {
 
-double Evaluate(const std::array<double, 40>& poly, int which, double x, double y) {
-    const double* c = &poly[which * 10];
+double Evaluate(const double* c, double x, double y) {
     const double terms[10] = {1, x, y, x * y, x * x, y * y, x * x * y, x * y * y, x * x * x, y * y * y};
     double sum = 0.0;
     for (int k = 0; k < 10; ++k) sum += c[k] * terms[k];
     return sum;
+}
+
+double Evaluate(const std::array<double, 40>& poly, int which, double x, double y) {
+    return Evaluate(&poly[which * 10], x, y);
 }
 
 }  // namespace
@@ -267,10 +271,10 @@ TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
     struct Case {
         Sensor sensor;
         int64_t lines;
-        double tolerance;  // degrees: a bilinear fit over one file; 16 columns are 4e-4
-        double columns;    // the inverse fit, file columns
-    } cases[] = {{Sensor::Prism, 1600, 1e-4, 3.0}, {Sensor::Prism, 1, 1e-4, 3.0}, {Sensor::Prism, 2, 1e-4, 3.0},
-                 {Sensor::Prism, 3, 1e-4, 3.0}, {Sensor::Avnir2, 100, 2e-3, 6.0}};
+        double tolerance;  // degrees, the cubic fit over one file (16 columns are 4e-4)
+        double columns;    // the inverse fit, file columns (bilinear below four lines)
+    } cases[] = {{Sensor::Prism, 1600, 1e-7, 0.01}, {Sensor::Prism, 1, 1e-7, 3.0}, {Sensor::Prism, 2, 1e-7, 3.0},
+                 {Sensor::Prism, 3, 1e-7, 3.0}, {Sensor::Avnir2, 100, 1e-7, 0.01}};
     for (const Case& c : cases) {
         Options o = PrismOptions();
         o.sensor = c.sensor;
@@ -288,6 +292,7 @@ TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
                 EXPECT_NEAR(Evaluate(poly, 1, column, row), g.geodetic.longitude, c.tolerance);
                 // And back: the file column of the ground point.
                 EXPECT_NEAR(Evaluate(poly, 2, g.geodetic.latitude, g.geodetic.longitude), column, c.columns);
+                EXPECT_NEAR(Evaluate(poly, 3, g.geodetic.latitude, g.geodetic.longitude), row, c.columns);
             }
         }
         if (c.sensor == Sensor::Prism) {
@@ -299,4 +304,49 @@ TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
             EXPECT_EQ(SceneColumnOf(s, 2, 100.0), 100.0);
         }
     }
+}
+
+// The fit recovers a cubic it is given, up to the y-degree allowed, and
+// refuses points that cannot determine it.
+TEST(SynthCubicFit, RecoversAKnownCubicAndRefusesTooFewPoints) {
+    const std::array<double, 10> truth = {54.3, -2.1e-5, 3.3e-6, 1.0e-10, 4.0e-12, -2.0e-12, 3.0e-16, -1.0e-16, 5.0e-20, 2.0e-20};
+    struct Case {
+        int rows, maxY;
+    } cases[] = {{9, 3}, {3, 2}, {2, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::array<double, 10> expected = truth;
+        const int yDegree[10] = {0, 0, 1, 1, 0, 2, 1, 2, 0, 3};
+        for (int k = 0; k < 10; ++k) {
+            if (yDegree[k] > c.maxY) expected[k] = 0.0;
+        }
+        std::vector<FitPoint> points;
+        for (int j = 0; j < c.rows; ++j) {
+            for (int i = 0; i < 9; ++i) {
+                const double x = 4927.0 * i / 8, y = c.rows > 1 ? 15999.0 * j / (c.rows - 1) : 0.0;
+                const double terms[10] = {1, x, y, x * y, x * x, y * y, x * x * y, x * y * y, x * x * x, y * y * y};
+                double v = 0.0;
+                for (int k = 0; k < 10; ++k) v += expected[k] * terms[k];
+                points.push_back({x, y, v});
+            }
+        }
+        const std::array<double, 10> got = FitCubic(points, c.maxY);
+        for (int k = 0; k < 10; ++k) {
+            if (yDegree[k] > c.maxY) {
+                EXPECT_EQ(got[k], 0.0) << k;
+            }
+        }
+        // Between the grid points the fit is the cubic (values near 54, so
+        // 1e-11 is a few hundred ulps).
+        for (double x : {100.5, 2500.25, 4800.0}) {
+            for (double y : {0.0, c.rows > 1 ? 7000.5 : 0.0, c.rows > 1 ? 15999.0 : 0.0}) {
+                EXPECT_NEAR(Evaluate(got.data(), x, y), Evaluate(expected.data(), x, y), 1e-11) << x << " " << y;
+            }
+        }
+    }
+    EXPECT_THROW(FitCubic({{0, 0, 1}, {1, 0, 2}}, 3), std::invalid_argument);
+    // Nine points on one line cannot carry a term in y.
+    std::vector<FitPoint> line;
+    for (int i = 0; i < 9; ++i) line.push_back({double(i), 5.0, 1.0});
+    EXPECT_THROW(FitCubic(line, 1), std::invalid_argument);
 }

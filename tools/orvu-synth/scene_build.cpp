@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ground_pattern.h"
 #include "scene_parts.h"
 #include "synth_scene.h"
 #include "synth_sun.h"
@@ -87,6 +88,7 @@ Scene BuildScene(const Options& options) {
     FillTruth(s);
     FillSun(s);
     FillNames(s);
+    s.targets = PlaceTargets(s);
     return s;
 }
 

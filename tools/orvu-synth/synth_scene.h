@@ -24,6 +24,7 @@ struct Options {
     int64_t lines = 0;  // 0: the sensor's default
     Instant start = 0;  // the sweep start, the time of row 0
     bool lowerCase = false;
+    bool pixels = false;  // write 8-bit image content instead of holes
     uint32_t seed = 0;
 };
 
@@ -51,6 +52,13 @@ struct GroundPoint {
     double row;
     Instant time;
     Geodetic geodetic;
+};
+
+// A bright disc on the ground that --pixels draws.
+struct GroundTarget {
+    double latitude, longitude;  // degrees
+    double radius;               // metres
+    double column, row;          // the scene pixel it was placed at
 };
 
 struct FileNames {
@@ -93,6 +101,7 @@ struct Scene {
 
     GroundPoint corners[4];  // upper-left, upper-right, lower-right, lower-left
     GroundPoint centre;
+    std::vector<GroundTarget> targets;
 };
 
 // Throws std::invalid_argument on options out of range.

@@ -46,9 +46,24 @@ RecordBuffer LeaderRadiometric(const Scene& s) {
     namespace l = ceos::led;
     RecordBuffer r(l::kRadiometricRecord, l::kRadiometricCode, l::kRecordLength, ' ');
     r.Ascii(l::kOperationMode, s.options.sensor == Sensor::Prism ? "OB1" : "OBS");
+    r.Integer(l::kLowerLimit, 0);
+    r.Integer(l::kUpperLimit, 255);
+    r.Ascii(l::kSensorGains, "222222");
     if (s.options.sensor == Sensor::Prism) {
+        r.Ascii(l::kPrismCompression, "1");
+        r.Fixed(l::kCcdTemperature, 20.0, 3);
+        r.Fixed(l::kProcessingTemperature, 25.0, 3);
         r.Fixed(l::kAbsoluteGain, 1.0, 4);
         r.Fixed(l::kAbsoluteOffset, 0.0, 4);
+        return r;
+    }
+    for (uint32_t b = 0; b < 4; ++b)
+        r.Integer({l::kExposureStart + b * l::kExposureWidth, l::kExposureWidth}, 100);
+    for (uint32_t k = 0; k < l::kTemperatureCount; ++k) r.Fixed({l::kTemperatureStart + 8 * k, 8}, 20.0, 3);
+    for (uint32_t b = 0; b < 4; ++b) {
+        const uint32_t at = l::kAbsoluteGain.offset + b * l::kGainOffsetBytes;
+        r.Fixed({at, 8}, 1.0, 4);
+        r.Fixed({at + 8, 8}, 0.0, 4);
     }
     return r;
 }
@@ -66,6 +81,9 @@ RecordBuffer LeaderPlatformPosition(const Scene& s) {
     r.Exponent(l::kFirstSeconds, SecondsOfDay(first));
     r.Exponent(l::kInterval, s.ephemerisInterval);
     r.Ascii(l::kReferenceSystem, "EARTH FIXED GRS80");
+    // Position errors (m) along track, across track, radial; then velocity errors (m/s).
+    const double errors[l::kErrorCount] = {1.0, 1.0, 1.0, 0.001, 0.001, 0.001};
+    for (uint32_t k = 0; k < l::kErrorCount; ++k) r.Fixed({l::kErrorStart + 16 * k, 16}, errors[k], 7);
     for (size_t k = 0; k < s.ephemeris.size(); ++k) {
         const State& e = s.ephemeris[k].earthFixed;
         const double values[l::kPointValues] = {e.position[0], e.position[1], e.position[2],
