@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Orthorectification through `gdalwarp -rpc` of the VRT `orvu-host rpc`
-writes: bright targets planted in the image files at known pixels must land
-within 1 px of their ground truth (`orvu-host project` at height 0) in the
-orthoimage.
+writes, within 1 px of the truth in the orthoimage:
+- `orvu-synth --pixels` scenes (AVNIR-2, PRISM forward): the ground
+  targets the writer rendered through its own camera, at the latitude and
+  longitude truth.json gives;
+- bright 3 x 3 blocks planted in the image files at known pixels, at the
+  ground points `orvu-host project` gives them (height 0).
 
 Usage: gdal_warp_check.py BIN_DIR GDALWARP GDAL_TRANSLATE
 Prints each target's error; exit 0 when all are inside the bound."""
+import json
 import math
 import os
 import sys
@@ -115,6 +119,47 @@ def warp_scene(tools, gdalwarp, gdal_translate, folder, sensor, extra):
     return ok
 
 
+def target_error(gdalwarp, gdal_translate, folder, vrt, name, lon, lat, resolution, warp_options):
+    """The centroid of the target's pixels in an orthoimage window centred
+    on (lon, lat), in orthoimage pixels from that point."""
+    west, north = lon - HALF_WINDOW * resolution, lat + HALF_WINDOW * resolution
+    east, south = lon + HALF_WINDOW * resolution, lat - HALF_WINDOW * resolution
+    ortho = os.path.join(folder, name + ".tif")
+    run_gdal(gdalwarp, "-q", "-rpc", "-to", "RPC_HEIGHT=0", "-t_srs", "EPSG:4326",
+             "-te", repr(west), repr(south), repr(east), repr(north),
+             "-tr", repr(resolution), repr(resolution), *warp_options, vrt, ortho)
+    grid = os.path.join(folder, name + ".asc")
+    run_gdal(gdal_translate, "-q", "-of", "AAIGrid", "-b", "1", ortho, grid)
+    header, rows = read_ascii_grid(grid)
+    return rows, header
+
+
+def rendered_targets(tools, gdalwarp, gdal_translate, folder, sensor, extra):
+    """The writer's own targets: disks of value 255 on a checkerboard of
+    lower levels; nearest-neighbour resampling keeps them 255."""
+    volume = tools.synth(folder, "--sensor", sensor, "--lines", "2000", "--pixels", *extra)
+    with open(os.path.join(folder, "truth.json")) as f:
+        targets = json.load(f)["pixels"]["targets"]
+    vrt = os.path.join(folder, "scene.vrt")
+    tools.run("orvu-host", "rpc", volume, "-o", vrt)
+    ok = len(targets) == 5
+    resolution = RESOLUTION[sensor]
+    for k, target in enumerate(targets):
+        rows, header = target_error(gdalwarp, gdal_translate, folder, vrt, "rendered%d" % k,
+                                    target["lon"], target["lat"], resolution, ["-r", "near"])
+        bright = [[1.0 if value == 255 else 0.0 for value in row] for row in rows]
+        x, y = centroid(bright)
+        size = header["cellsize"]
+        tx = (target["lon"] - header["xllcorner"]) / size - 0.5
+        ty = (header["yllcorner"] + header["nrows"] * size - target["lat"]) / size - 0.5
+        error = math.hypot(x - tx, y - ty)
+        good = error <= BOUND
+        ok = ok and good
+        print("%-7s --pixels target %d (%.2f, %.2f): %.3f orthoimage px from its truth %s"
+              % (sensor, k, target["column"], target["row"], error, "ok" if good else "OVER"))
+    return ok
+
+
 def main():
     if len(sys.argv) != 4:
         raise SystemExit(__doc__)
@@ -122,6 +167,8 @@ def main():
     tools = Tools(bin_dir)
     ok = True
     for sensor, extra in (("avnir2", []), ("prism", ["--view", "forward"])):
+        with temporary_folder() as folder:
+            ok = rendered_targets(tools, gdalwarp, gdal_translate, folder, sensor, extra) and ok
         with temporary_folder() as folder:
             ok = warp_scene(tools, gdalwarp, gdal_translate, folder, sensor, extra) and ok
     return 0 if ok else 1
