@@ -18,8 +18,8 @@ namespace {
 class BridgeFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/orvu-bridge-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
+        std::string name = (fs::temp_directory_path() / "orvu-bridge-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&name[0]), nullptr);
         dir_ = name;
     }
     void TearDown() override { fs::remove_all(dir_); }
