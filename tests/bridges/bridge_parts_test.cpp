@@ -60,6 +60,28 @@ TEST(BridgeHeights, ParsesRangesAndRefusesTheRest) {
     }
 }
 
+// A volume named without a folder: its image files and the VRT both sit in
+// the working folder, so the VRT names them relative to itself.
+TEST(VrtText, FilesOfTheWorkingFolderAreNamedRelatively) {
+    VrtPlan plan;
+    plan.width = 10;
+    plan.height = 5;
+    plan.dataType = "UInt16";
+    VrtSource source;
+    source.path = "IMG-01-X";
+    source.imageOffset = 1132;
+    source.pixelOffset = 2;
+    source.lineOffset = 432;
+    source.columns = 10;
+    plan.sources.push_back(source);
+    const std::vector<VrtFile> files = VrtFiles(plan, RpcModel{}, "S.vrt");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].text.find("<SourceFilename relativeToVRT=\"1\">IMG-01-X</SourceFilename>"),
+              std::string::npos) << files[0].text;
+    EXPECT_NE(files[0].text.find("dataType=\"UInt16\""), std::string::npos);
+    EXPECT_NE(files[0].text.find("<PixelOffset>2</PixelOffset>"), std::string::npos);
+}
+
 TEST(VrtText, EscapesEveryXmlSpecialCharacter) {
     EXPECT_EQ(XmlEscaped("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
     EXPECT_EQ(XmlEscaped("plain"), "plain");

@@ -10,11 +10,15 @@ std::string Attribute(const char* name, int64_t value) {
     return std::string(" ") + name + "=\"" + std::to_string(value) + "\"";
 }
 
+fs::path FolderOf(const fs::path& path) {
+    return path.parent_path().empty() ? fs::path(".") : path.parent_path();
+}
+
 // relativeToVRT when the file sits in the VRT's own folder.
 std::string SourceName(const std::string& file, const fs::path& vrtFolder) {
     const fs::path path = fs::u8path(file);
     std::error_code error;
-    const bool beside = fs::equivalent(fs::absolute(path.parent_path(), error), fs::absolute(vrtFolder, error), error);
+    const bool beside = fs::equivalent(FolderOf(path), vrtFolder, error);
     if (beside && !error)
         return "<SourceFilename relativeToVRT=\"1\">" + XmlEscaped(path.filename().u8string()) + "</SourceFilename>";
     return "<SourceFilename relativeToVRT=\"0\">" + XmlEscaped(fs::absolute(path, error).u8string()) +
@@ -67,7 +71,7 @@ std::string XmlEscaped(const std::string& text) {
 
 std::vector<VrtFile> VrtFiles(const VrtPlan& plan, const RpcModel& rpc, const std::string& vrtPath) {
     const fs::path main = fs::u8path(vrtPath);
-    const fs::path folder = main.parent_path().empty() ? fs::path(".") : main.parent_path();
+    const fs::path folder = FolderOf(main);
     std::vector<VrtFile> files(1);
     files[0].path = vrtPath;
     std::string body = RpcDomain(rpc);
