@@ -11,6 +11,7 @@
 #include "core/terminal_text.h"
 #include "dataset_files.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
 #include "plugin_scope.h"
 #include "safe_output.h"
 #include "sensor_shown.h"
@@ -26,9 +27,10 @@ struct ViewOptions {
     bool overwrite = false;
 };
 
-UiHostMode ChooseMode(const ViewOptions& view) {
+UiHostMode ChooseMode(const ViewOptions& view, bool json) {
     if (view.noUi) return UiHostMode::None;
     if (!view.htmlPath.empty()) return UiHostMode::Html;
+    if (json) return UiHostMode::Print;  // a script reads it: never interactive
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? UiHostMode::Terminal : UiHostMode::Print;
 }
 
@@ -39,9 +41,38 @@ void CloseAllWindows() {
     UiHostReset();
 }
 
+// Under --json the view is an answer like any other: the windows' titles
+// and text, the page written, or that no window was shown.
+bool RenderJson(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
+                HostOptions& options) {
+    using json = nlohmann::ordered_json;
+    std::string reason;
+    if (mode == UiHostMode::None) {
+        PrintJson(std::cout, json{{"shown", false}, {"reason", "no user interface"}});
+        return true;
+    }
+    if (mode == UiHostMode::Html) {
+        if (!WriteOutputFile(target, UiHostHtmlPage(), &reason)) {
+            FailCommand(options, reason);
+            return false;
+        }
+        // A page on standard output is the whole answer there.
+        if (!IsStandardOutput(target)) PrintJson(std::cout, json{{"shown", true}, {"wrote", view.htmlPath}});
+        return true;
+    }
+    json windows = json::array();
+    for (int i = 0; i < UiHostShownFrameCount(); ++i) {
+        UiPart* frame = UiHostShownFrame(i);
+        windows.push_back(json{{"title", UiHostFrameTitle(frame)}, {"text", UiHostFrameText(frame)}});
+    }
+    PrintJson(std::cout, json{{"shown", true}, {"windows", windows}});
+    return true;
+}
+
 // Runs the chosen view; false after reporting a failure.
 bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
             HostOptions& options) {
+    if (options.json) return RenderJson(mode, view, target, options);
     std::string reason;
     switch (mode) {
         case UiHostMode::None:
@@ -52,11 +83,12 @@ bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target
                 FailCommand(options, reason);
                 return false;
             }
-            if (!IsStandardOutput(target)) std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
+            if (!IsStandardOutput(target) && !options.quiet)
+                std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;
-            std::cerr << "orvu-host: " << reason << "; printing instead\n";
+            std::cerr << "orvu-host: " << TerminalSafe(reason) << "; printing instead\n";
             break;
         case UiHostMode::Print:
             break;
@@ -87,18 +119,17 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
     if (metadata == nullptr) return;
     const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
-    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
-    const UiHostMode mode = ChooseMode(view);
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << TerminalSafe(sensor.doubt) << '\n';
+    const UiHostMode mode = ChooseMode(view, options.json);
     UiHostStart(mode);
     HostError* report = nullptr;
     scope.plugin().editSensorMetaData(metadata, nullptr, &report);
     // The window holds its own copy: the host's record may go now.
     scope.plugin().freeSensorMetaData(metadata);
     if (report != nullptr) {
-        ShowAndDisposeReport(&report);
+        Diagnostic diagnostic{TakeChain(&report), "the metadata window could not be shown", ""};
         CloseAllWindows();
-        options.exitCode = kExitNegative;
-        return;
+        return ReportDiagnostic(options, diagnostic, kExitNegative);
     }
     bool ok = Render(mode, view, target, options);
     CloseAllWindows();

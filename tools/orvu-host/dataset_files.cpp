@@ -7,8 +7,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The scene part of a volume name: "VOL-ALPSMN010002500-O1B1___F" gives
-// "ALPSMN010002500-O1B1___F"; "" when the name has no prefix to drop.
+// The scene part of a volume name: "VOL-ALPSMN010002500-O1B1___N" gives
+// "ALPSMN010002500-O1B1___N"; "" when the name has no prefix to drop.
 std::string SceneNameOf(const std::string& fileName) {
     const size_t dash = fileName.find('-');
     if (dash == std::string::npos || dash + 1 >= fileName.size()) return "";

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "core/terminal_text.h"
+#include "units.h"
 
 using json = nlohmann::ordered_json;
 
@@ -103,7 +104,11 @@ public:
     void EndObject() override { paths_.pop_back(); }
     void BeginArray() override { Push(true); }
     void EndArray() override { paths_.pop_back(); }
-    void Leaf(const json& value) override { out_ << PathOfNext() << ": " << LeafText(value) << '\n'; }
+    void Leaf(const json& value) override {
+        const std::string path = PathOfNext();
+        const std::string unit = value.is_number() ? UnitOf(path) : std::string();
+        out_ << path << ": " << LeafText(value) << (unit.empty() ? "" : " " + unit) << '\n';
+    }
     void Finish() override {}
 
 private:
@@ -132,10 +137,13 @@ private:
     static std::string LeafText(const json& leaf) {
         if (leaf.is_string()) return TerminalSafe(leaf.get<std::string>());
         if (leaf.is_number_float()) {
-            // The shortest text that reads back to the same double.
+            // The shortest text that reads back to the same double, written as
+            // a real number ("0.0", as in the JSON) so it never reads as a count.
             char buffer[40];
             const auto end = std::to_chars(buffer, buffer + sizeof buffer, leaf.get<double>()).ptr;
-            return std::string(buffer, end);
+            std::string text(buffer, end);
+            if (text.find_first_of(".eninf") == std::string::npos) text += ".0";
+            return text;
         }
         return leaf.dump();
     }
