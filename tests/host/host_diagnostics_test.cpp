@@ -217,8 +217,10 @@ TEST_P(WrongInputs, JsonForm) {
                 chain.push_back(line);
         EXPECT_EQ(answer, (json{{"error", {{"message", own[0]}, {"chain", chain}, {"hint", hint}}}}));
     } else {
+        // The answer's problem is the first line of the text form (explain
+        // lists every problem, one a line; JSON has them all under problems).
         const std::string text = WithDir(c.out, copies_->root());
-        const std::string problem = own.size() == 2 ? own[0] : text.substr(0, text.size() - 1);
+        const std::string problem = own.size() == 2 ? own[0] : text.substr(0, text.find('\n'));
         EXPECT_EQ(answer["problem"], problem) << run.out;
         EXPECT_EQ(answer["hint"], hint) << run.out;
     }
