@@ -89,12 +89,12 @@ TEST(HostileText, TextShowsTheVisibleFormAndJsonTheExactText) {
               std::string::npos);
 }
 
-// One bad sun angle drops the whole scene record, scene ID included; the
-// plug-in then names PRISM for an AVNIR-2 scene. The host must not repeat it.
+// A scene ID that names no sensor leaves the plug-in to name one: PRISM,
+// for an AVNIR-2 scene. The host must not repeat it.
 TEST(HostileText, NoSensorTypeTheDataDoesNotBearOut) {
     TempDir dir("sensor");
-    const SmallDataset bad(dir, "badsun");
-    PatchSceneHeader(bad, kSunElevationFromSun, "x!z");
+    const SmallDataset bad(dir, "badid");
+    PatchSceneHeader(bad, kSceneIdFromSun, "x!z");
     const std::string vol = Quote(bad.File("VOL"));
     const HostRun flat = RunHost("metadata " + vol);
     EXPECT_EQ(flat.exitCode, 0) << flat.err;
