@@ -25,6 +25,7 @@ struct SceneHeaderData {
     bool ok = false;
     std::string sceneId;
     bool centerTimeSet = false;
+    bool centerTimeBlank = true;    // false when text was there, parsed or not
     UtcDateTime centerUtc{};
     double centerSecondsOfDay = 0.0;
     bool centerLatSet = false, centerLonSet = false;

@@ -67,7 +67,9 @@ void SweepStart(CeosReaderState* s) {
     const SceneHeaderData& scene = s->leader.scene;
     if (image == nullptr || !scene.ok) return;
     if (!scene.centerTimeSet) {
-        s->problem.NoteFile(s->files.leader.name, "scene centre time is blank: the sweep start has no date");
+        s->problem.NoteFile(s->files.leader.name, scene.centerTimeBlank
+                                                      ? "scene centre time is blank: the sweep start has no date"
+                                                      : "scene centre time is malformed: the sweep start has no date");
         return;
     }
     const double gap = image->scanStartSecondsOfDay - scene.centerSecondsOfDay;

@@ -108,6 +108,7 @@ bool Size(FieldReader& fields, Field f, const char* what, int64_t hi, int32_t* o
 void CenterTime(FieldReader& fields, SceneHeaderData* d) {
     const std::string centre = fields.Text(led::kCenterTime);
     if (centre.empty()) return;
+    d->centerTimeBlank = false;
     d->centerTimeSet = ParseCenterTime(centre, &d->centerUtc, &d->centerSecondsOfDay) ||
                        fields.Fail(led::kCenterTime.offset, "scene centre time \"" + centre + "\" is malformed");
 }

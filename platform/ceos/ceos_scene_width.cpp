@@ -37,13 +37,9 @@ void CheckSceneWidth(CeosReaderState* s) {
     const bool prism = StartsWith(scene.sceneId, "ALPSM", "alpsm");
     if (!prism && !StartsWith(scene.sceneId, "ALAV", "alav")) return;
     const int64_t width = FilesWidth(s->images, prism);
-    if (width <= 0 || width > INT32_MAX) return;
-    if (!scene.columnsSet) {
-        // The leader's own field is bad (already noted): the files tell.
-        scene.numColumns = int32_t(width);
-        scene.columnsSet = true;
-        return;
-    }
+    // A bad leader field stays unset (its problem is noted): the model's
+    // line is the leader's to give, the files only confirm it.
+    if (width <= 0 || width > INT32_MAX || !scene.columnsSet) return;
     if (scene.numColumns != width) {
         s->problem.NoteFile(s->files.leader.name, "pixels per line " + std::to_string(scene.numColumns) +
                                                       " is not the " + std::to_string(width) +

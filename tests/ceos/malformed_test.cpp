@@ -253,6 +253,7 @@ struct FieldCase {
     std::function<void(Dataset*)> damage;
     std::vector<std::string> unset;  // members left at their empty value
     std::string reason;              // the problem, after "<leader name>: "
+    std::string alsoListed = "";     // a later problem it causes, if any
 };
 
 auto LedAscii(uint32_t record, uint32_t at, uint32_t width, std::string text) {
@@ -274,7 +275,8 @@ const FieldCase kFieldCases[] = {
      "record 2 (scene header), offset 1796: corner latitude \"nan\" is not a finite number"},
     {"scene centre time", LedAscii(2, led::kCenterTime.offset, 32, "15-Jul-2006 01:23"),
      {"sceneCenterUtc", "sweepStartUtc"},
-     "record 2 (scene header), offset 116: scene centre time \"15-Jul-2006 01:23\" is malformed"},
+     "record 2 (scene header), offset 116: scene centre time \"15-Jul-2006 01:23\" is malformed",
+     "scene centre time is malformed: the sweep start has no date"},
     {"scan rate", LedAscii(3, led::kScanRate.offset, 16, "2700x"), {"scanLineInterval"},
      "record 3 (map projection), offset 748: scan rate \"2700x\" is not a finite number"},
     {"polynomial block",
@@ -304,6 +306,9 @@ TEST(MalformedField, SpoilsOnlyItsMember) {
         c.damage(&files);
         ReaderRun run(WriteDataset(FreshDirectory("keeps_damaged"), spec, files));
         EXPECT_EQ(run.problem, leader + c.reason);
+        if (!c.alsoListed.empty()) {
+            EXPECT_NE(run.problems.find("\n" + leader + c.alsoListed), std::string::npos) << run.problems;
+        }
         for (const Member& m : Members()) {
             ASSERT_NE(m.get(good), 0u) << m.name << " is empty even undamaged";
             const uint64_t expected = Listed(c.unset, m.name) ? 0 : m.get(good);

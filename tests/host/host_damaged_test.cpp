@@ -27,18 +27,12 @@ constexpr long kLeaderRecord = 4680;
 // attitude (26128 bytes) and conversion (4276 bytes) records of the sample.
 constexpr long kSensorRecord = 360 + 26128 + 4276;
 
-// The image descriptor's pixels per line (I8): the reader fills a leader
-// width it cannot use from the image files, so a scene without columns
-// needs both.
-constexpr long kImagePixelsPerLine = 248;
-
 struct Damage {
     const char* name;
     std::string file;    // prefix of the damaged file
     long offset;         // -1: cut every image file after its descriptor
     std::string bytes;
     std::string phrase;  // what the diagnostic must name
-    bool imagesToo = false;  // the image descriptors say no pixels per line as well
 };
 
 // Named in test output by its case, not by its bytes.
@@ -48,7 +42,8 @@ std::string Field16(const std::string& text) { return std::string(16 - text.size
 
 std::vector<Damage> Damages() {
     return {
-        {"zero_columns", "LED-", kLeaderRecord + 1428, Field16("0"), "scene of 0 x 1600 pixels", true},
+        // A bad field spoils only its own member: the other size is read.
+        {"zero_columns", "LED-", kLeaderRecord + 1428, Field16("0"), "scene of 0 x 1600 pixels"},
         {"zero_rows", "LED-", kLeaderRecord + 1444, Field16("0"), "scene of 19584 x 0 pixels"},
         {"zero_interval", "LED-", 2 * kLeaderRecord + 748, Field16("0.0"), "scan line interval 0 s"},
         {"zero_focal_length", "SUP-", kSensorRecord + 84, std::string(8, '\0'), "focal length 0 m"},
@@ -63,13 +58,12 @@ protected:
         const Damage& d = GetParam();
         copies_.Copy("set");
         volume_ = copies_.File("set", "VOL-");
-        if (d.offset >= 0) copies_.Patch(copies_.File("set", d.file), d.offset, d.bytes);
-        for (int i = 1; i <= 9; ++i) {
-            const std::string image = copies_.File("set", "IMG-0" + std::to_string(i) + "-");
-            if (!fs::exists(image)) continue;
-            // Each image file keeps its 720-byte descriptor and loses its lines.
-            if (d.offset < 0) copies_.Cut(image, 720);
-            if (d.imagesToo) copies_.Patch(image, kImagePixelsPerLine, "       0");
+        if (d.offset >= 0) {
+            copies_.Patch(copies_.File("set", d.file), d.offset, d.bytes);
+        } else {
+            // Each of the four CCD files keeps its 720-byte descriptor and loses its lines.
+            for (int i = 1; i <= 4; ++i)
+                copies_.Cut(copies_.File("set", "IMG-0" + std::to_string(i) + "-"), 720);
         }
     }
     SampleCopies copies_;

@@ -131,7 +131,7 @@ std::vector<WrongInput> Cases() {
          {"orvu-host: give the volume file instead: " + full + "VOL-" + S}, JsonForm::Answer},
         {"explain_no_sup", "explain {dir}/nosup/VOL-" + S, 1, "SUP-" + S + ": file is missing\n",
          {"orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"}, JsonForm::Answer},
-        // Every problem the reader found, one a line, in the order found.
+        // explain lists every problem the reader found, in the order found.
         {"explain_five_bytes", "explain {dir}/VOL-BROKEN", 1,
          "VOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at byte 5, before the record\n"
          "LED-BROKEN: file is missing\nVOL-BROKEN: no image files beside it\nSUP-BROKEN: file is missing\n",
@@ -217,11 +217,13 @@ TEST_P(WrongInputs, JsonForm) {
                 chain.push_back(line);
         EXPECT_EQ(answer, (json{{"error", {{"message", own[0]}, {"chain", chain}, {"hint", hint}}}}));
     } else {
-        // The answer's problem is the first line of the text form (explain
-        // lists every problem, one a line; JSON has them all under problems).
         const std::string text = WithDir(c.out, copies_->root());
+        // The text's first line; explain's JSON lists every line besides.
         const std::string problem = own.size() == 2 ? own[0] : text.substr(0, text.find('\n'));
         EXPECT_EQ(answer["problem"], problem) << run.out;
+        if (answer.contains("problems") && !answer["problems"].empty()) {
+            EXPECT_EQ(answer["problems"], json(Lines(text))) << run.out;
+        }
         EXPECT_EQ(answer["hint"], hint) << run.out;
     }
 }

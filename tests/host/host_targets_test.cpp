@@ -33,6 +33,8 @@ struct TargetScene {
     const char* options;
 };
 
+void PrintTo(const TargetScene& c, std::ostream* out) { *out << c.options; }
+
 class Targets : public ::testing::TestWithParam<TargetScene> {};
 
 TEST_P(Targets, ModelFindsEveryTargetInTheImage) {

@@ -1,6 +1,6 @@
 """check --recursive over folders whose names hold a tab, a line feed, a
 carriage return, a backslash escape look-alike and bytes that are not UTF-8:
-the TSV read back by Python's csv reader and the JSON lines by json.loads
+the TSV (with its header line) read back by Python's csv reader and the JSON lines by json.loads
 name every volume exactly, each once.
 
 usage: check_names_test.py BIN_DIR WORK_DIR
@@ -56,7 +56,7 @@ def main():
         expected[os.path.join(target, volume)] = "invalid" if b"\xff" in folder else "valid"
 
     failures = []
-    tsv = run("check", "-r", root)
+    tsv = run("check", "-r", "--header", root)
     if tsv.returncode != 1:  # one volume cannot be read: not all valid
         failures.append("TSV exit %d: %r" % (tsv.returncode, tsv.stderr))
     # Split on line feeds only: a carriage return in a field would be a fault too.
@@ -73,7 +73,9 @@ def main():
     except csv.Error as e:
         failures.append("TSV does not read: %s" % e)
         rows = []
-    for row in rows:
+    if not rows or rows[0] != ["status", "path", "sensor", "sceneId", "problem"]:
+        failures.append("TSV header line: %r" % (rows[:1],))
+    for row in rows[1:]:
         if len(row) != 5:
             failures.append("TSV row of %d fields: %r" % (len(row), row))
             continue

@@ -89,12 +89,35 @@ TEST(HostileText, TextShowsTheVisibleFormAndJsonTheExactText) {
               std::string::npos);
 }
 
-// A scene ID that names no sensor leaves the plug-in to name one: PRISM,
+// A path that is not UTF-8 in a --json error object: the object is still
+// written (U+FFFD for the stray byte) instead of the host aborting, and the
+// stderr line shows the byte escaped.
+TEST(HostileText, ErrorObjectsForPathsThatAreNotUtf8) {
+    TempDir dir("badpath");
+    const std::string path = dir.path() + "/no\xff\x1b]0;t\x07/VOL-X";
+    for (const char* command : {"metadata", "model", "explain", "check", "support", "view",
+                                "report --html out.html"}) {
+        SCOPED_TRACE(command);
+        const HostRun run = RunHost(std::string("--json ") + command + " " + Quote(path));
+        // Which failure it is (1 or 2) is the diagnostics' business; an abort is neither.
+        EXPECT_TRUE(run.exitCode == 1 || run.exitCode == 2) << run.exitCode << run.err;
+        const auto answer = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_FALSE(answer.is_discarded()) << run.out;
+        ASSERT_TRUE(answer.contains("error")) << run.out;
+        EXPECT_NE(answer["error"]["message"].get<std::string>().find("no\xef\xbf\xbd\x1b]0;t\x07/VOL-X"),
+                  std::string::npos);
+        EXPECT_EQ(RawControl(run.out), std::string::npos);
+        EXPECT_NE(run.err.find("no\\xff\\x1b]0;t\\x07/VOL-X"), std::string::npos) << run.err;
+    }
+}
+
+// A scene record without its scene ID (a blank field here; a reader that
+// drops a damaged record whole does the same): the plug-in then names PRISM
 // for an AVNIR-2 scene. The host must not repeat it.
 TEST(HostileText, NoSensorTypeTheDataDoesNotBearOut) {
     TempDir dir("sensor");
-    const SmallDataset bad(dir, "badid");
-    PatchSceneHeader(bad, kSceneIdFromSun, "x!z");
+    const SmallDataset bad(dir, "noid");
+    PatchSceneHeader(bad, kSceneIdFromSun, std::string(16, ' '));
     const std::string vol = Quote(bad.File("VOL"));
     const HostRun flat = RunHost("metadata " + vol);
     EXPECT_EQ(flat.exitCode, 0) << flat.err;
@@ -110,6 +133,7 @@ TEST(HostileText, NoSensorTypeTheDataDoesNotBearOut) {
         const HostRun run = RunHost(command + vol);
         EXPECT_EQ(run.exitCode, 0) << command << run.err;
         EXPECT_EQ(run.out.find("PRISM"), std::string::npos) << command;
+        EXPECT_NE(run.out.find("Sensor type"), std::string::npos) << command;  // the window was shown
     }
 
     // Whole scenes still name their sensor.

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +43,9 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
     const std::string plugin = dir.path() + "/liborvu.so";
     fs::copy_file(BinDir() + "/liborvu.so", plugin);
     const std::string pluginBytes = ReadBytes(plugin);
+    const std::string script = dir.path() + "/orvu.tgs";
+    fs::copy_file(BinDir() + "/orvu.tgs", script);
+    const std::string scriptBytes = ReadBytes(script);
     auto q = [](const std::string& s) { return Quote(s); };
     const std::vector<Misuse> cases = {
         {"report over its own volume",
@@ -65,6 +69,17 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
              fs::create_hard_link(s.File("TRL"), s.folder() + "/trailer.html");
              return "view " + q(s.File("VOL")) + " --html " + q(s.folder() + "/trailer.html");
          }},
+        {"view over the window script beside the plug-in",
+         [&](const SmallDataset&) {
+             return "--plugin " + q(plugin) + " view " + q(d.File("VOL")) + " --html " + q(script);
+         }},
+        {"view over a leader named in other letter case",
+         [&](const SmallDataset& s) {
+             std::string lower = fs::path(s.File("LED")).filename().string();
+             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+             fs::rename(s.File("LED"), s.folder() + "/" + lower);
+             return "view " + q(s.File("VOL")) + " --html " + q(s.folder() + "/" + lower);
+         }},
         {"report over the plug-in it loaded",
          [&](const SmallDataset&) {
              return "--plugin " + q(plugin) + " report " + q(d.File("VOL")) + " --html " + q(plugin);
@@ -82,6 +97,7 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
         for (const char* name : {"page.html", "trailer.html"}) fs::remove(d.folder() + "/" + name);
     }
     EXPECT_EQ(ReadBytes(plugin), pluginBytes);
+    EXPECT_EQ(ReadBytes(script), scriptBytes);
     EXPECT_EQ(RunHost("check " + Quote(d.File("VOL"))).exitCode, 0);
 }
 
@@ -181,6 +197,23 @@ TEST(SafeOutput, DashIsStandardOutputForBothCommands) {
         EXPECT_EQ(run.out.rfind("<!DOCTYPE html>", 0), 0u) << run.out.substr(0, 80);
         EXPECT_NE(run.out.find("</html>"), std::string::npos);
         EXPECT_FALSE(fs::exists(dir.path() + "/-"));
+    }
+}
+
+// Output that does not reach standard output is a failure, for the pages
+// and for the text commands alike.
+TEST(SafeOutput, AFullStandardOutputIsAFailure) {
+    TempDir dir("full");
+    const SmallDataset d(dir, "scene");
+    const std::string vol = Quote(d.File("VOL"));
+    for (const std::string& command : {"view " + vol + " --html -", "report " + vol + " --html -",
+                                       "--json metadata " + vol, "metadata " + vol,
+                                       "view " + vol, "check -r " + Quote(d.folder())}) {
+        SCOPED_TRACE(command);
+        const HostRun run =
+            RunCommand("sh -c " + Quote(Quote(BinDir() + "/orvu-host") + " " + command + " >/dev/full"));
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
     }
 }
 

@@ -145,7 +145,7 @@ struct SensorCase {
 
 TEST(TextForms, SensorTypeOnlyWhenTheDataBearsItOut) {
     const std::vector<SensorCase> cases = {
-        {"scene ID agrees", u"ALOS PRISM", u"ALPSMN010002500", "d/VOL-ALPSMN010002500-O1B1___N",
+        {"scene ID agrees", u"ALOS PRISM", u"ALPSMN010002500", "d/VOL-ALPSMN010002500-O1B1___F",
          "ALOS PRISM"},
         {"scene ID agrees, lower case", u"ALOS AVNIR", u"alav2a010002500", "VOL-x", "ALOS AVNIR"},
         {"no scene ID, the volume name agrees", u"ALOS PRISM", nullptr, "VOL-ALPSMN0", "ALOS PRISM"},

@@ -1,6 +1,6 @@
 // The reader compares the leader's pixels per line with the width the
 // image files make: PRISM's CCD files less 16 columns at either edge,
-// AVNIR-2's band width; a bad leader field is filled from the files.
+// AVNIR-2's band width; a bad leader field stays unset.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -43,8 +43,8 @@ TEST(SceneWidth, LeaderAndImageFilesAgreeOrTheProblemIsListed) {
         {Sensor::Prism, nullptr, 19584, ""},
         {Sensor::Avnir2, nullptr, 7100, ""},
         {Sensor::Prism, "19712", 19712, "pixels per line 19712 is not the 19584 scene columns"},
-        {Sensor::Prism, "12x", 19584, "pixels per line \"12x\" is not a number"},
-        {Sensor::Avnir2, "", 7100, "pixels per line is blank"},
+        {Sensor::Prism, "12x", 0, "pixels per line \"12x\" is not a number"},
+        {Sensor::Avnir2, "", 0, "pixels per line is blank"},
         {Sensor::Prism, "19712", 19712, "", true},
     };
     for (const WidthCase& c : cases) {

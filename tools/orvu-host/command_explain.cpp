@@ -3,9 +3,6 @@
 
 #include <iostream>
 #include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
 
 #include "dataset_check.h"
 #include "dataset_session.h"
@@ -33,12 +30,10 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"attitudeCount", f.attitudeCount}});
         return;
     }
-    if (f.problem.empty()) {
-        std::cout << "no problem found\n";
+    if (f.problems.empty()) {
+        std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
         return;
     }
-    // A problem of the path itself comes without the reader's list.
-    if (f.problems.empty()) std::cout << TerminalSafe(f.problem) << '\n';
     for (const std::string& line : f.problems) std::cout << TerminalSafe(line) << '\n';
 }
 
@@ -52,6 +47,7 @@ void RunExplain(HostOptions& options, const std::string& argument) {
     // it: an image file read as a volume only gives a misleading reason.
     if (PathProblem(nullptr, path, &diagnostic)) {
         findings.problem = diagnostic.message;
+        findings.problems = {diagnostic.message};
     } else if (!InspectWithReader(wide, &findings)) {
         return FailCommand(options, "out of memory creating the reader");
     } else if (!findings.problem.empty()) {
@@ -62,7 +58,7 @@ void RunExplain(HostOptions& options, const std::string& argument) {
                               : "the dataset's files need repair";
     }
     Print(options, path, findings, diagnostic.hint);
-    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << TerminalSafe(diagnostic.hint) << '\n';
+    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
     options.exitCode = findings.problem.empty() ? kExitOk : kExitNegative;
 }
 

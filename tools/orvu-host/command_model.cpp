@@ -23,7 +23,8 @@ void PrintParams(const HostOptions& options, GenericPushbroomParams* params) {
     auto sink = MakeSink(std::cout, options.json);
     sink->BeginObject();
     sink->Member("params", GenericParamsJson(params));
-    sink->Member("sweepStartUtc", start.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(start));
+    sink->Member("sweepStartUtc", start.empty() ? nlohmann::ordered_json(nullptr)
+                                                : nlohmann::ordered_json(start));
     sink->EndObject();
     sink->Finish();
 }

@@ -59,20 +59,38 @@ struct WindowsClosed {
     }
 };
 
-// The window as the toolkit renders it to HTML; "" when the plug-in
-// reported a problem (its chain lands in *chain).
-std::string WindowPage(const OrvuPlugin& plugin, SensorMetaData* metadata,
-                       std::vector<std::string>* chain) {
-    WindowsClosed closed;
+// Shows the window in the toolkit's HTML mode, so that the page can take
+// its sections while it is written; false when the plug-in reported a
+// problem (its chain lands in *chain) or showed nothing.
+bool ShowWindow(const OrvuPlugin& plugin, SensorMetaData* metadata, ReportInput* input,
+                std::vector<std::string>* chain) {
     UiHostStart(UiHostMode::Html);
     HostError* report = nullptr;
     plugin.editSensorMetaData(metadata, nullptr, &report);
     if (report != nullptr) {
         const std::vector<std::string> links = TakeChain(&report);
         chain->insert(chain->end(), links.begin(), links.end());
-        return "";
+        return false;
     }
-    return UiHostHtmlPage();
+    if (UiHostShownFrameCount() == 0) return false;
+    input->windowStyle = UiHostHtmlStyle();
+    // The toolkit's page body starts on a line of its own.
+    input->writeWindow = [](std::FILE* file) {
+        return std::fputc('\n', file) != EOF && UiHostWriteHtmlFrames(file);
+    };
+    return true;
+}
+
+// The page written as it is made: the window's node tables go from the
+// toolkit to the file a block at a time.
+bool WritePage(const OutputTarget& target, const ReportInput& input, std::string* error) {
+    SafeOutput output;
+    if (!output.Open(target, error)) return false;
+    if (!WriteReportPage(input, output.stream())) {
+        *error = WriteFailure(target);
+        return false;
+    }
+    return output.Commit(error);
 }
 
 // What was read in part, for the box on top of the page: the plug-in's
@@ -125,11 +143,10 @@ void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
     }
 }
 
-void Announce(HostOptions& options, const OutputTarget& target, const std::string& path,
+void Announce(HostOptions& options, const std::string& htmlPath, const std::string& path,
               const Shortfall& shortfall) {
-    const std::string& htmlPath = target.path;
-    // A page on standard output is the whole answer there.
-    if (IsStandardOutput(target)) {
+    if (htmlPath == "-") {
+        // The page itself is the answer on standard output.
     } else if (options.json) {
         PrintJson(std::cout, nlohmann::ordered_json{{"wrote", htmlPath},
                                                     {"complete", shortfall.problems.empty()},
@@ -144,6 +161,19 @@ void Announce(HostOptions& options, const OutputTarget& target, const std::strin
     diagnostic.chain = shortfall.chain;
     ShowDiagnostic(diagnostic);
     options.exitCode = kExitNegative;
+}
+
+// What the page is made from; the sensor type only as the data bears it out.
+ReportInput PageInput(const std::string& path, const HandedOut& records) {
+    ReportInput input;
+    input.datasetPath = path;
+    input.hostVersion = ORVU_VERSION;
+    input.metadata = records.metadata;
+    input.params = records.params;
+    const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    input.sensorShown = sensor.name;
+    return input;
 }
 
 void RunReport(HostOptions& options, const ReportOptions& request) {
@@ -168,26 +198,21 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     progress.Step(3, kSteps, "building the model parameters");
     BuildModel(scope.plugin(), &records, &shortfall);
     progress.Step(4, kSteps, "laying out the metadata window");
-    ReportInput input;
-    input.datasetPath = path;
-    input.hostVersion = ORVU_VERSION;
-    input.metadata = records.metadata;
-    input.params = records.params;
-    const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
-    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << TerminalSafe(sensor.doubt) << '\n';
-    input.sensorShown = sensor.name;
-    input.windowPage = WindowPage(scope.plugin(), records.metadata, &shortfall.chain);
-    if (input.windowPage.empty()) shortfall.problems.push_back("the metadata window was not shown");
+    ReportInput input = PageInput(path, records);
+    WindowsClosed closed;
+    if (!ShowWindow(scope.plugin(), records.metadata, &input, &shortfall.chain)) {
+        shortfall.problems.push_back("the metadata window was not shown");
+    }
     if (!shortfall.problems.empty()) {
         const std::string reason = ReaderProblem(path);
         input.problems = shortfall.problems;
         if (!reason.empty()) input.problems.push_back("the reader: " + reason);
     }
     progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
-    const std::string page = ReportPage(input);
+    const bool written = WritePage(target, input, &error);
     progress.Done();
-    if (!WriteOutputFile(target, page, &error)) return FailCommand(options, error);
-    Announce(options, target, path, shortfall);
+    if (!written) return FailCommand(options, error);
+    Announce(options, request.htmlPath, path, shortfall);
 }
 
 }  // namespace

@@ -41,6 +41,17 @@ void CloseAllWindows() {
     UiHostReset();
 }
 
+// The page written as it is laid out, the node tables never held whole.
+bool WritePage(const OutputTarget& target, std::string* reason) {
+    SafeOutput output;
+    if (!output.Open(target, reason)) return false;
+    if (!UiHostWriteHtmlPage(output.stream())) {
+        *reason = WriteFailure(target);
+        return false;
+    }
+    return output.Commit(reason);
+}
+
 // Under --json the view is an answer like any other: the windows' titles
 // and text, the page written, or that no window was shown.
 bool RenderJson(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
@@ -52,11 +63,11 @@ bool RenderJson(UiHostMode mode, const ViewOptions& view, const OutputTarget& ta
         return true;
     }
     if (mode == UiHostMode::Html) {
-        if (!WriteOutputFile(target, UiHostHtmlPage(), &reason)) {
+        if (!WritePage(target, &reason)) {
             FailCommand(options, reason);
             return false;
         }
-        // A page on standard output is the whole answer there.
+        // With --html - the page itself is the answer on standard output.
         if (!IsStandardOutput(target)) PrintJson(std::cout, json{{"shown", true}, {"wrote", view.htmlPath}});
         return true;
     }
@@ -70,6 +81,7 @@ bool RenderJson(UiHostMode mode, const ViewOptions& view, const OutputTarget& ta
 }
 
 // Runs the chosen view; false after reporting a failure.
+// Runs the chosen view; false after reporting a failure.
 bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
             HostOptions& options) {
     if (options.json) return RenderJson(mode, view, target, options);
@@ -79,16 +91,17 @@ bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target
             std::cout << "no user interface: no window shown\n";
             return true;
         case UiHostMode::Html:
-            if (!WriteOutputFile(target, UiHostHtmlPage(), &reason)) {
+            if (!WritePage(target, &reason)) {
                 FailCommand(options, reason);
                 return false;
             }
-            if (!IsStandardOutput(target) && !options.quiet)
+            if (!options.quiet && !IsStandardOutput(target)) {
                 std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
+            }
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;
-            std::cerr << "orvu-host: " << TerminalSafe(reason) << "; printing instead\n";
+            std::cerr << "orvu-host: " << reason << "; printing instead\n";
             break;
         case UiHostMode::Print:
             break;
@@ -119,7 +132,7 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
     if (metadata == nullptr) return;
     const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
-    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << TerminalSafe(sensor.doubt) << '\n';
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
     const UiHostMode mode = ChooseMode(view, options.json);
     UiHostStart(mode);
     HostError* report = nullptr;

@@ -1,6 +1,7 @@
 // The files a dataset command reads, so that no output is written over
-// them: the plug-in, the volume and every file of its folder that carries
-// the volume's scene name (leader, images, trailer, supplement).
+// them: the volume and every file of its folder that carries the volume's
+// scene name (leader, images, trailer, supplement); the plug-in and the
+// window scripts (*.tgs) of its folder.
 #ifndef ORVU_HOST_DATASET_FILES_H
 #define ORVU_HOST_DATASET_FILES_H
 

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -52,6 +53,14 @@ int main(int argc, char** argv) {
         // --json may stand after the word that failed, so look for it here.
         const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
         return HandleParseError(app, e, args, json);
+    }
+    // Output that did not reach its place (a full disk, say) is a failure,
+    // never a success.
+    std::cout.flush();
+    const bool stdioFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!std::cout || stdioFailed) {
+        std::cerr << "orvu-host: cannot write to standard output\n";
+        return kExitFailure;
     }
     return options.exitCode;
 }

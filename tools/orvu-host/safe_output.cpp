@@ -98,6 +98,9 @@ void KeepModeOf(const fs::path&, std::FILE*) {}
 
 void IgnoreFileSizeSignal() {}
 
+void RemoveOnSignal(const std::string&) {}
+void KeepOnSignal() {}
+
 #else
 
 std::FILE* CreateExclusive(const fs::path& path) {
@@ -133,6 +136,37 @@ void KeepModeOf(const fs::path& target, std::FILE* file) {
 // file is removed, instead of the signal ending the host mid-write.
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
+// A temporary file being written is removed when a signal ends the host
+// (Ctrl-C during a long page), so no hidden file is left beside the target.
+// The handler only unlinks and then lets the signal end the process.
+constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_before[3];
+char g_temporary[4096];
+volatile sig_atomic_t g_armed = 0;
+
+void RemoveAndEnd(int number) {
+    if (g_armed != 0) ::unlink(g_temporary);
+    ::signal(number, SIG_DFL);
+    ::raise(number);  // delivered as the handler returns
+}
+
+void RemoveOnSignal(const std::string& temporary) {
+    if (temporary.size() >= sizeof g_temporary) return;  // kept: cannot be named safely
+    temporary.copy(g_temporary, temporary.size());
+    g_temporary[temporary.size()] = '\0';
+    struct sigaction action {};
+    action.sa_handler = RemoveAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &action, &g_before[i]);
+    g_armed = 1;
+}
+
+void KeepOnSignal() {
+    if (g_armed == 0) return;
+    g_armed = 0;
+    for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &g_before[i], nullptr);
+}
+
 #endif
 
 // A fresh name beside the target: hidden, and never one that exists.
@@ -156,6 +190,11 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
 
 bool IsStandardOutput(const OutputTarget& target) { return target.path == "-"; }
 
+std::string WriteFailure(const OutputTarget& target) {
+    if (IsStandardOutput(target)) return "cannot write to standard output";
+    return "cannot write " + target.path + " (the old file, if any, is unchanged)";
+}
+
 bool CheckOutputTarget(const OutputTarget& target, std::string* reason) {
     if (IsStandardOutput(target)) return true;
     if (target.path.empty()) return Refuse(reason, "no output file named");
@@ -173,6 +212,7 @@ void SafeOutput::Abandon() {
     if (stream_ != nullptr && !toStdout_) std::fclose(stream_);
     stream_ = nullptr;
     if (!temporary_.empty()) {
+        KeepOnSignal();
         std::error_code ec;
         fs::remove(fs::u8path(temporary_), ec);
         temporary_.clear();
@@ -200,6 +240,7 @@ bool SafeOutput::Open(const OutputTarget& target, std::string* reason) {
         return Refuse(reason, "cannot create a file in the folder of " + target.path);
     }
     temporary_ = temporary.u8string();
+    RemoveOnSignal(temporary_);
     KeepModeOf(path, stream_);
     return true;
 }
@@ -216,7 +257,10 @@ bool SafeOutput::Commit(std::string* reason) {
     stream_ = nullptr;
     if (ok && !temporary_.empty()) {
         ok = ReplaceFile(fs::u8path(temporary_), fs::u8path(target_));
-        if (ok) temporary_.clear();
+        if (ok) {
+            KeepOnSignal();
+            temporary_.clear();
+        }
     }
     if (ok) return true;
     Abandon();
@@ -227,7 +271,7 @@ bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::s
     SafeOutput output;
     if (!output.Open(target, reason)) return false;
     if (std::fwrite(text.data(), 1, text.size(), output.stream()) != text.size()) {
-        return Refuse(reason, "cannot write " + target.path + " (the old file, if any, is unchanged)");
+        return Refuse(reason, WriteFailure(target));
     }
     return output.Commit(reason);
 }

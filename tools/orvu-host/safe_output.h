@@ -10,7 +10,9 @@
 //    the user said --overwrite. With it a link is replaced by the new file
 //    (what it pointed to is kept), a device or pipe is written in place, and
 //    a folder is still refused: replacing it would lose what it holds;
-//  - "-" is standard output.
+//  - "-" is standard output;
+//  - a signal that ends the host while the file is written (SIGINT,
+//    SIGTERM, SIGHUP) removes the temporary file first.
 // A refusal or a failed write is a failure of the command (exit 2).
 #ifndef ORVU_HOST_SAFE_OUTPUT_H
 #define ORVU_HOST_SAFE_OUTPUT_H
@@ -27,6 +29,8 @@ struct OutputTarget {
 
 // True when the target is standard output.
 bool IsStandardOutput(const OutputTarget& target);
+// The reason to give when writing the target failed.
+std::string WriteFailure(const OutputTarget& target);
 
 // Checks the target before the command does its work; false with a
 // one-line reason when it must be refused.

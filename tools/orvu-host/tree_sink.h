@@ -2,7 +2,8 @@
 // the sink one member at a time, so nothing as large as a node list is
 // ever held as a tree. Two sinks: indented JSON, byte for byte what
 // nlohmann's dump(2) gives for the same tree, and the flat "path: value"
-// lines, whose texts are made safe for a terminal (terminal_text.h).
+// lines, whose texts are made safe for a terminal (terminal_text.h), with
+// the unit of each number (units.h).
 #ifndef ORVU_HOST_TREE_SINK_H
 #define ORVU_HOST_TREE_SINK_H
 
