@@ -26,12 +26,14 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
-    app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION);
+    app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION + " (" +
+                                          ORVU_BUILD_TYPE + " build)");
     HostOptions options;
     // Global options stand before or after the subcommand, as users type them.
     app.fallthrough();
     app.add_option("--plugin", options.pluginPath, "Path of the plug-in library")
-        ->default_str("beside orvu-host, else ../lib");
+        ->default_str(std::string(ORVU_PLUGIN_FILE_NAME) + " beside orvu-host, else in " +
+                      ORVU_PLUGIN_RELATIVE_DIR);
     app.add_flag("--json", options.json, "Machine-readable output (doubles exact)");
     app.add_flag("-q,--quiet", options.quiet, "No progress and no 'wrote FILE' lines");
     app.footer(
