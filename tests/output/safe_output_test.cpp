@@ -108,7 +108,8 @@ TEST(SafeOutput, ReportOfTheBundledSampleKeepsTheSample) {
     const fs::path root = dir.path();
     const SmallDataset d(dir, "sample");
     fs::create_directories(root / "bin");
-    for (const char* file : {"orvu-host", "liborvuplatform.so", "liborvu.so"}) {
+    // The names the host and its loader ask for: the libraries' sonames.
+    for (const char* file : {"orvu-host", "liborvuplatform.so.0", "liborvu.so.0"}) {
         fs::copy_file(fs::path(BinDir()) / file, root / "bin" / file);
     }
     WriteBytes(d.folder() + "/SAMPLE_VOLUME", fs::path(d.File("VOL")).filename().string() + "\n");
