@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
 
-BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev liberfa-dev pkg-config)
+# python3 and gdal-bin: the bridge tests check orvu-host rpc through the real GDAL.
+BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  liberfa-dev pkg-config python3 gdal-bin)
 
 # What the man pages, the Debian package and its checks need.
 PACKAGE_TOOLS=(help2man lintian dpkg-dev file man-db pkg-config binutils)

@@ -70,6 +70,9 @@ struct ImageData {
     int64_t lines = 0, pixels = 0;
     int32_t prefixBytes = 0, suffixBytes = 0;
     double scanStartSecondsOfDay = 0.0;  // ms of day + µs
+    // Where the pixels lie: the descriptor's length and the first image
+    // record's, as their headers give them.
+    uint32_t descriptorLength = 0, recordLength = 0;
 };
 
 struct AttitudeNodeData {

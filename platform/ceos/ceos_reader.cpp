@@ -109,6 +109,26 @@ void CeosReader::GetSceneData(SceneRecord* scene) {
     }
 }
 
+int32_t CeosReader::ImageCount() const {
+    return state_ == nullptr ? 0 : static_cast<int32_t>(state_->images.size());
+}
+
+int32_t CeosReader::GetImageLayout(int32_t index, CeosImageLayout* layout) const {
+    if (state_ == nullptr || layout == nullptr || index < 0 || index >= ImageCount()) return -1;
+    const ceos::ImageData& image = state_->images[static_cast<size_t>(index)];
+    if (!image.ok || static_cast<size_t>(index) >= state_->files.images.size()) return -1;
+    layout->path = state_->files.images[static_cast<size_t>(index)].path.c_str();
+    layout->ccd = image.ccd;
+    layout->bitsPerPixel = image.bitsPerPixel;
+    layout->lines = image.lines;
+    layout->pixels = image.pixels;
+    layout->descriptorLength = image.descriptorLength;
+    layout->recordLength = image.recordLength;
+    layout->prefixBytes = image.prefixBytes;
+    layout->suffixBytes = image.suffixBytes;
+    return 0;
+}
+
 void CeosReader::GetEphemerisData(EphemerisRecord* ephemeris) {
     if (state_ == nullptr || ephemeris == nullptr) return;
     try {
