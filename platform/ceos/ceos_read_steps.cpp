@@ -93,6 +93,25 @@ void NoteMissingSupRecords(CeosReaderState* s) {
     if (!s->sup.sensor.ok) s->problem.NoteFile(s->files.supplement.name, "no usable sensor record");
 }
 
+// Our SUP is read as it stands; a missing or foreign one is replaced by
+// records derived from the leader.
+void ReadOrDeriveSupplement(CeosReaderState* s) {
+    SweepStart(s);
+    RecordFile supplement;
+    if (!s->files.supplement.found) {
+        s->provenance.layout = SupLayout::Missing;
+    } else if (OpenFile(s->files.supplement, &supplement, &s->problem)) {
+        supplement.ReadWhole(kWholeFileLimit);
+        if (!SupplementIsOurs(supplement)) s->provenance.layout = SupLayout::Foreign;
+    } else {
+        return;
+    }
+    if (s->provenance.layout != SupLayout::Ours) return DeriveSupplement(s);
+    ReadSupplement(supplement, &s->sup, &s->problem);
+    NoteMissingSupRecords(s);
+    NoteReadSources(s);
+}
+
 }  // namespace
 
 void OpenDataset(CeosReaderState* s) {
@@ -126,14 +145,8 @@ void ReadDataset(CeosReaderState* s) {
     }
     ReadImages(s);
     CheckSceneWidth(s);
-    RecordFile supplement;
-    if (OpenFile(s->files.supplement, &supplement, &s->problem)) {
-        supplement.ReadWhole(kWholeFileLimit);
-        ReadSupplement(supplement, &s->sup, &s->problem);
-        NoteMissingSupRecords(s);
-    }
+    ReadOrDeriveSupplement(s);
     s->ephemerisTied = TieMatrices(*s, &s->problem);
-    SweepStart(s);
 }
 
 int32_t LowestCcd(const CeosReaderState& s) {

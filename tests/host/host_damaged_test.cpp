@@ -117,7 +117,13 @@ TEST_P(DamagedDatasets, ReportSaysWhatIsMissingOnTop) {
 TEST_P(DamagedDatasets, CheckRecursiveFlagsTheRow) {
     const HostRun run = RunHost("check -r " + Quote(copies_.root()));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out.rfind("unreadable\t" + volume_ + "\t", 0), 0u) << run.out;
+    // The search names the file with the system's separator, and the row
+    // escapes a "\" as "\\".
+    std::string row;
+    for (char c : std::filesystem::path(volume_).make_preferred().string()) {
+        row += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    EXPECT_EQ(run.out.rfind("unreadable\t" + row + "\t", 0), 0u) << run.out;
     EXPECT_NE(run.out.find(GetParam().phrase), std::string::npos) << run.out;
 }
 

@@ -113,8 +113,9 @@ if picture.returncode != 0 or not os.path.exists(shot):
 with open(shot, "rb") as image:
     if image.read(8) != b"\x89PNG\r\n\x1a\n":
         fail("the screenshot is no PNG")
-# A dataset without its supplementary file: the page is still written, with
-# what could be read, empty orbit plots, and exit status 1.
+# A dataset without its supplementary file whose leader polynomials are
+# blanked, so that nothing can be derived either: the page is still
+# written, with what could be read, empty orbit plots, and exit status 1.
 partial = os.path.join(OUT, "no-sup")
 shutil.rmtree(partial, ignore_errors=True)
 os.makedirs(partial)
@@ -122,6 +123,10 @@ sample_dir = os.path.dirname(metadata["sourceFileName"])
 for name in os.listdir(sample_dir):
     if "ALPS" in name and not name.startswith("SUP-"):
         shutil.copy(os.path.join(sample_dir, name), partial)
+        if name.startswith("LED-"):
+            with open(os.path.join(partial, name), "r+b") as leader:
+                leader.seek(2 * 4680 + 1964)  # the map projection record's polynomials
+                leader.write(bytes(8 * 320))
 partial_page = os.path.join(OUT, "no-sup.html")
 partial_volume = os.path.join(partial, os.path.basename(metadata["sourceFileName"]))
 run = subprocess.run([host, "report", partial_volume, "--html", partial_page],

@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     Utf8Arguments utf8(argc, argv);
     CLI::App app{"Writes a synthetic ALOS PRISM or AVNIR-2 Level 1B1 CEOS file set"};
     app.allow_windows_style_options(false);  // "/dir" is a path, not an option
+    // Answered before any option is checked, so it needs no --out.
+    app.set_version_flag("--version", std::string("orvu-synth ") + ORVU_VERSION + " (" +
+                                          ORVU_BUILD_TYPE + " build)");
     synth::Options options;
     std::string start = "2006-07-15T01:23:45.500";
     const std::map<std::string, synth::Sensor> sensors{{"prism", synth::Sensor::Prism},
@@ -31,6 +34,12 @@ int main(int argc, char** argv) {
     app.add_flag("--pixels", options.pixels,
                  "write 8-bit image content (a ground checkerboard and bright targets) instead of holes");
     app.add_option("--seed", options.seed, "varies orbit phase and place")->capture_default_str();
+    auto* none = app.add_flag_callback("--no-supplement", [&] { options.supplement = synth::Supplement::None; },
+                                       "write no SUP file (the reader derives its records)");
+    auto* foreign = app.add_flag_callback("--foreign-supplement",
+                                          [&] { options.supplement = synth::Supplement::Foreign; },
+                                          "write a SUP whose records are not in our layout");
+    none->excludes(foreign);
     CLI11_PARSE(app, argc, argv);
 
     const auto parsed = synth::ParseInstant(start);
