@@ -126,6 +126,7 @@ int32_t CeosReader::GetImageLayout(int32_t index, CeosImageLayout* layout) const
     layout->recordLength = image.recordLength;
     layout->prefixBytes = image.prefixBytes;
     layout->suffixBytes = image.suffixBytes;
+    layout->firstLineSecondsOfDay = image.scanStartSecondsOfDay;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ceos/ceos_dataset.h"
+#include "ceos/derive_polynomial.h"
 #include "ceos/ceos_dataset_files.h"
 #include "ceos/ceos_problem.h"
 
@@ -39,6 +40,10 @@ bool SupplementIsOurs(const RecordFile& file);
 // Derives the supplementary records of a dataset whose SUP is missing or
 // foreign, or notes why they cannot be (naming the leader record and field).
 void DeriveSupplement(CeosReaderState* s);
+// What the leader's polynomial blocks follow from in this dataset: the
+// instrument's slots, the first image file's block, the files and their
+// width.
+LayoutFacts PolynomialFactsOf(const CeosReaderState& s);
 // Names the source of every part read from our SUP.
 void NoteReadSources(CeosReaderState* s);
 // Reads the volume's directory for its siblings, once.

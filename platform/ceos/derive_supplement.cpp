@@ -107,14 +107,13 @@ void DeriveSupplement(CeosReaderState* s) {
     DeriveInput in;
     in.leader = &leader;
     in.sweepStart = s->sweepStart;
-    in.polynomialSlots = PolynomialSlots(instrument);
-    in.filesSideBySide = instrument != Instrument::Avnir2;
-    const int32_t lowest = LowestCcd(*s);
-    in.firstBlock = lowest > 1 ? uint32_t(lowest - 1) : 0;
-    in.files = uint32_t(s->images.size());
+    const LayoutFacts facts = PolynomialFactsOf(*s);
+    in.polynomialSlots = facts.blocksMax;
+    in.filesSideBySide = facts.filesSideBySide;
+    in.firstBlock = facts.firstBlock;
+    in.files = facts.files;
     in.sensor = sensor;
-    for (const ImageData& image : s->images)
-        if (image.ok) in.filePixels = image.pixels;
+    in.filePixels = facts.filePixels;
     DeriveResult r = DeriveAttitude(in);
     if (!r.ok) {
         s->sup = SupData{};

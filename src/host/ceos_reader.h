@@ -23,6 +23,7 @@ typedef struct CeosImageLayout {
     int64_t lines, pixels;
     int64_t descriptorLength, recordLength;
     int64_t prefixBytes, suffixBytes;
+    double firstLineSecondsOfDay;  /* UTC time of day of the first record's line */
 } CeosImageLayout;
 
 class ORVU_PLATFORM_API CeosReader {
@@ -53,6 +54,12 @@ public:
     /* The layout of image file `index` (0..ImageCount()-1, in name order);
      * 0 when that file was read cleanly, else -1 and *layout untouched. */
     int32_t GetImageLayout(int32_t index, CeosImageLayout* layout) const;
+    /* The leader's own geolocation (after Read): geodetic latitude and
+     * longitude in degrees that its image-to-ground polynomial gives for
+     * a scene column and line (0-based, fractions allowed); 0 on success,
+     * -1 when the leader has no usable polynomial there. */
+    int32_t LeaderGroundPoint(double sceneColumn, double line, double* latitude,
+                              double* longitude) const;
     int32_t Close();
 
     /* Where a supplementary part came from, after Read: 0 the coordinate

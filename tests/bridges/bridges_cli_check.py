@@ -54,6 +54,11 @@ def check_refusals(tools):
         nosup = os.path.join(folder, "nosup")
         volume = tools.synth(nosup, "--sensor", "avnir2", "--lines", "2000")
         os.remove(os.path.join(nosup, named(nosup, "SUP-")))
+        # Without its SUP the records would be derived from the leader's
+        # polynomials; blanked, nothing can be, and no model is built.
+        with open(os.path.join(nosup, named(nosup, "LED-")), "r+b") as leader:
+            leader.seek(2 * 4680 + 1964)  # the map projection record's polynomial blocks
+            leader.write(bytes(8 * 320))
         short = os.path.join(folder, "short")
         short_volume = tools.synth(short, "--sensor", "avnir2", "--lines", "2000")
         image = os.path.join(short, named(short, "IMG-03-"))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/native_file.h"
+#include "report_dataset_panels.h"
 #include "report_panels.h"
 #include "report_svg.h"
 
@@ -123,7 +124,8 @@ const EphemerisNode* Nodes(const SensorMetaData* metadata, int32_t* count) {
     return static_cast<const EphemerisNode*>(e.nodes->nodes);
 }
 
-std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroomParams* params) {
+std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroomParams* params,
+                          const std::vector<ImageFileRow>& images) {
     PlotSpec spec;
     spec.id = "plot-footprint";
     spec.title = "Scene footprint and ground track";
@@ -156,6 +158,7 @@ std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroom
         }
     }
     spec.series.push_back(track);
+    for (auto& seam : FileSeams(params, images)) spec.series.push_back(std::move(seam));
     // Drawn last, so the track does not hide it.
     if (metadata != nullptr && metadata->scene != nullptr) {
         const SceneRecord& s = *metadata->scene;
@@ -276,6 +279,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
     out += "<header class=\"report\"><h1>Scene <span id=\"scene-id\">" + HtmlEscape(sceneId) +
            "</span></h1><div>" + HtmlEscape(input.datasetPath) + "</div></header>\n";
     out += ProblemBox(input.problems);
+    out += CompletenessBox(input.recordSources, input.facts.readerProblems);
 
     std::vector<Row> rows;
     rows.push_back({"sensor", m == nullptr                 ? "absent"
@@ -305,11 +309,12 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
     out += "</section>\n";
 
     out += "<section class=\"report\" id=\"geometry\"><h2>Footprint and ground track</h2>"
-           "<div class=\"plots\">" + FootprintPlot(m, input.params) + "</div>"
+           "<div class=\"plots\">" + FootprintPlot(m, input.params, input.facts.images) + "</div>"
            "<p class=\"note\">Corner and centre points from the scene record; the track is "
            "each orbit sample's Earth-fixed position as GRS80 latitude and longitude. " +
            HtmlEscape(PassNote(m, input.params)) + "</p>"
            "</section>\n";
+    out += ImageFilesPanel(input.facts.images);
     const double clock = SweepStartClock(m);
     out += "<section class=\"report\" id=\"angles\"><h2>Omega, phi, kappa of the orbit samples"
            " (body to Earth-fixed)</h2><div class=\"plots\">" +
@@ -319,6 +324,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
            "</div></section>\n";
     out += AttitudePanel(m, input.params);
     out += OrbitPanel(m, input.params);
+    out += GeolocationPanel(input.params, input.facts.leaderGrid);
 
     out += "<section class=\"report\" id=\"window\"><h2>Metadata window</h2>";
     return out;

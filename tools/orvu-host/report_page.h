@@ -13,6 +13,7 @@
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
+#include "report_dataset_facts.h"
 
 struct ReportInput {
     std::string datasetPath;                        // UTF-8, as given
@@ -29,6 +30,7 @@ struct ReportInput {
     std::string windowStyle;
     std::function<bool(std::FILE*)> writeWindow;
     std::vector<std::string> problems;              // what is missing and why; shown on top
+    DatasetFacts facts;                             // what the reader says beyond the records
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an
