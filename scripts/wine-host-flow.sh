@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The host flow of the Windows build under wine against the native build's:
-# titles, check, support, metadata, model, project and view --html (report
-# --html once the Windows page is whole, see below), as text and as JSON,
-# on the bundled sample and on scenes the native orvu-synth writes. Every output must equal the native one
+# titles, check, support, metadata, model, project, view --html and
+# report --html, as text and as JSON, on the bundled sample and on scenes
+# the native orvu-synth writes. Every output must equal the native one
 # byte for byte once the dataset's folder is replaced by a placeholder
 # (Windows names it with "\" where the native build uses "/").
 # Usage: scripts/wine-host-flow.sh NATIVE_BUILD_DIR MINGW_BUILD_DIR
@@ -33,11 +33,7 @@ for scene in "avnir2 --sensor avnir2 --seed 7" "forward --sensor prism --view fo
 done
 
 steps=("titles" "check" "support" "metadata" "model" "project --pixel 100,200 --ground 35.5,139.5"
-  "view --html @/view.html")
-# Left out until mended: the Windows build's report page lacks the image
-# files table and the CCD file seams, which come from the reader's image
-# layouts (CeosReader::GetImageLayout answers nothing there). This check
-# found it; put "report --html @/report.html" back with the fix.
+  "view --html @/view.html" "report --html @/report.html")
 
 # Runs one step of one build; $1 is native or windows, $2 the output folder.
 run_step() {
