@@ -28,6 +28,12 @@ DatasetFiles NameDatasetFiles(const std::u16string& volumePath);
 // Looks the siblings of files->volume up in its directory. May throw
 // std::bad_alloc.
 void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files);
+// The siblings as the naming rules and the volume's image file pointers
+// name them (digit d gives "IMG-0d-" + scene), each taken as present until
+// an open says otherwise; false, leaving files as they were, when a digit
+// is missing or repeated. May throw std::bad_alloc.
+bool NameFilesFromPointers(const std::u16string& volumePath, const std::vector<int32_t>& digits,
+                           DatasetFiles* files);
 // Both of the above. May throw std::bad_alloc.
 DatasetFiles FindDatasetFiles(const std::u16string& volumePath);
 

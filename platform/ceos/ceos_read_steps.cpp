@@ -4,6 +4,8 @@
 #include "ceos/ceos_record_file.h"
 #include "core/native_file.h"
 
+#include <memory>
+
 namespace ceos {
 
 namespace {
@@ -77,13 +79,40 @@ void SweepStart(CeosReaderState* s) {
     s->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &s->sweepStart);
 }
 
-void ReadImages(CeosReaderState* s) {
+void ReadImages(CeosReaderState* s, std::unique_ptr<RecordFile[]> opened) {
     if (s->files.images.empty()) s->problem.NoteFile(s->files.volume.name, "no image files beside it");
     s->images.resize(s->files.images.size());
     for (size_t i = 0; i < s->files.images.size(); ++i) {
-        RecordFile file;
-        if (OpenFile(s->files.images[i], &file, &s->problem)) ReadImageFile(file, &s->images[i], &s->problem);
+        RecordFile fresh;
+        RecordFile& file = opened != nullptr ? opened[i] : fresh;
+        if (opened != nullptr || OpenFile(s->files.images[i], &file, &s->problem)) {
+            ReadImageFile(file, &s->images[i], &s->problem);
+        }
     }
+}
+
+// The files as the volume names them, all opened before any is read, so
+// that one that is not there (another letter case, another number) sends
+// the reader to the directory before a byte was read; null then.
+struct NamedFiles {
+    RecordFile leader, supplement;
+    std::unique_ptr<RecordFile[]> images;
+};
+
+std::unique_ptr<NamedFiles> OpenNamedFiles(CeosReaderState* s) {
+    if (s->siblingsFound || !s->volume.ok ||
+        !NameFilesFromPointers(s->volumePath, s->volume.imageDigits, &s->files)) {
+        return nullptr;
+    }
+    auto named = std::make_unique<NamedFiles>();
+    named->images = std::make_unique<RecordFile[]>(s->files.images.size());
+    Problem quiet;
+    bool all = named->leader.Open(s->files.leader.path, s->files.leader.name, &quiet);
+    for (size_t i = 0; all && i < s->files.images.size(); ++i) {
+        all = named->images[i].Open(s->files.images[i].path, s->files.images[i].name, &quiet);
+    }
+    all = all && named->supplement.Open(s->files.supplement.path, s->files.supplement.name, &quiet);
+    return all ? std::move(named) : nullptr;
 }
 
 void NoteMissingSupRecords(CeosReaderState* s) {
@@ -98,11 +127,16 @@ void OpenDataset(CeosReaderState* s) {
     // The volume alone answers Open and the image-file count; the
     // directory is read when the other files are.
     s->files = NameDatasetFiles(s->volumePath);
+    RecordFile file;
+    Problem quiet;
+    bool open = file.Open(s->files.volume.path, s->files.volume.name, &quiet);
     // A name formed by the naming rules may differ from the file's own in
     // letter case; only then is the directory read here already.
-    if (NativeEntryKind(s->files.volume.path.c_str()) == NativeEntry::Missing) FindSiblings(s);
-    RecordFile file;
-    if (file.Open(s->files.volume.path, s->files.volume.name, &s->problem)) {
+    if (!open) {
+        FindSiblings(s);
+        open = file.Open(s->files.volume.path, s->files.volume.name, &s->problem);
+    }
+    if (open) {
         file.ReadWhole(kWholeFileLimit);
         ReadVolume(file, &s->volume, &s->problem);
     }
@@ -116,15 +150,18 @@ void FindSiblings(CeosReaderState* s) {
 
 void ReadDataset(CeosReaderState* s) {
     s->read = true;
-    FindSiblings(s);
-    RecordFile leader;
-    if (OpenFile(s->files.leader, &leader, &s->problem)) {
+    std::unique_ptr<NamedFiles> named = OpenNamedFiles(s);
+    if (named == nullptr) FindSiblings(s);
+    RecordFile fresh;
+    RecordFile& leader = named != nullptr ? named->leader : fresh;
+    if (named != nullptr || OpenFile(s->files.leader, &leader, &s->problem)) {
         leader.ReadWhole(kWholeFileLimit);
         ReadLeader(leader, &s->leader, &s->problem);
     }
-    ReadImages(s);
-    RecordFile supplement;
-    if (OpenFile(s->files.supplement, &supplement, &s->problem)) {
+    ReadImages(s, named != nullptr ? std::move(named->images) : nullptr);
+    RecordFile freshSupplement;
+    RecordFile& supplement = named != nullptr ? named->supplement : freshSupplement;
+    if (named != nullptr || OpenFile(s->files.supplement, &supplement, &s->problem)) {
         supplement.ReadWhole(kWholeFileLimit);
         ReadSupplement(supplement, &s->sup, &s->problem);
         NoteMissingSupRecords(s);

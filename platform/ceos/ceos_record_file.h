@@ -46,6 +46,10 @@ public:
     // one read when it is at most limit bytes, so that its records come from
     // memory. Without it (or when the read fails) each record is read alone.
     void ReadWhole(uint64_t limit);
+    // Fetches the file's first bytes (at most length, fewer when the file
+    // is shorter) in one read, for a caller that knows which records lie
+    // there; records within them then come from memory.
+    void ReadLeading(uint64_t length);
 
 private:
     static constexpr uint64_t kNoHead = ~uint64_t(0);
@@ -54,7 +58,11 @@ private:
     // The header read last and where it starts.
     mutable uint8_t head_[header::kLength] = {};
     mutable uint64_t headOffset_ = kNoHead;
-    std::vector<uint8_t> whole_;  // the file's bytes after ReadWhole, else empty
+    // The file's first bytes after ReadWhole or ReadLeading, else empty.
+    std::vector<uint8_t> leading_;
+    // Copies [offset, offset + length) from leading_ and reads what lies
+    // past it from the file, so that no byte is fetched twice.
+    bool Fetch(uint64_t offset, uint8_t* out, size_t length) const;
 };
 
 }  // namespace ceos

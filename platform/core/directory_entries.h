@@ -5,9 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "core/native_file.h"
+
+// One entry as the listing gives it. The listing tells most kinds for
+// free; kindKnown is false where it cannot (a symbolic link, whose target
+// decides, or a file system that leaves the type out), and then the caller
+// asks NativeEntryKind.
+struct DirectoryEntry {
+    std::u16string name;
+    NativeEntry kind = NativeEntry::Other;
+    bool kindKnown = false;
+};
+
 // Every entry name except "." and ".."; names the wide form cannot carry
 // are left out. False when the directory cannot be read. May throw
 // std::bad_alloc.
 bool ReadDirectoryNames(const char16_t* directory, std::vector<std::u16string>* names);
+bool ReadDirectoryEntries(const char16_t* directory, std::vector<DirectoryEntry>* entries);
+
+// The entry's kind, from the listing when it told it, else from the file
+// system (directory + name).
+NativeEntry EntryKind(const std::u16string& directory, const DirectoryEntry& entry);
 
 #endif

@@ -83,14 +83,14 @@ bool RegularFileIgnoringCase(const char16_t* path) {
     std::u16string directory = slash == std::u16string::npos ? u"" : full.substr(0, slash + 1);
     std::u16string name = slash == std::u16string::npos ? full : full.substr(slash + 1);
     if (name.empty()) return false;
-    std::vector<std::u16string> names;
-    if (!ReadDirectoryNames(directory.c_str(), &names)) return false;
-    for (const std::u16string& candidate : names) {
-        if (candidate.size() != name.size()) continue;
-        if (!std::equal(candidate.begin(), candidate.end(), name.begin(),
+    std::vector<DirectoryEntry> entries;
+    if (!ReadDirectoryEntries(directory.c_str(), &entries)) return false;
+    for (const DirectoryEntry& candidate : entries) {
+        if (candidate.name.size() != name.size()) continue;
+        if (!std::equal(candidate.name.begin(), candidate.name.end(), name.begin(),
                         [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); }))
             continue;
-        if (NativeEntryKind((directory + candidate).c_str()) == NativeEntry::RegularFile) return true;
+        if (EntryKind(directory, candidate) == NativeEntry::RegularFile) return true;
     }
     return false;
 }
@@ -115,25 +115,26 @@ extern "C" int32_t PathExists(const char16_t* path, HostError** /*error*/) {
 extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t* pattern) {
     if (directory == nullptr || pattern == nullptr) return nullptr;
     try {
-        std::vector<std::u16string> names;
-        if (!ReadDirectoryNames(directory, &names)) return nullptr;
+        std::vector<DirectoryEntry> entries;
+        if (!ReadDirectoryEntries(directory, &entries)) return nullptr;
         // Matching first: in a directory of many files only the few that
         // match are sorted.
-        const auto unmatched = [pattern](const std::u16string& name) {
-            return !Matches(name.c_str(), pattern);
+        const auto unmatched = [pattern](const DirectoryEntry& entry) {
+            return !Matches(entry.name.c_str(), pattern);
         };
-        names.erase(std::remove_if(names.begin(), names.end(), unmatched), names.end());
-        std::sort(names.begin(), names.end(), NameOrder);
+        entries.erase(std::remove_if(entries.begin(), entries.end(), unmatched), entries.end());
+        std::sort(entries.begin(), entries.end(),
+                  [](const DirectoryEntry& a, const DirectoryEntry& b) { return NameOrder(a.name, b.name); });
         std::u16string prefix = directory;
 #ifdef _WIN32
         if (!EndsWithSeparator(prefix)) prefix += u'\\';
 #else
         if (!EndsWithSeparator(prefix)) prefix += u'/';
 #endif
+        // The listing's own entry types spare a stat of each match.
         std::vector<std::u16string> paths;
-        for (const std::u16string& name : names) {
-            std::u16string path = prefix + name;
-            if (NativeEntryKind(path.c_str()) == NativeEntry::RegularFile) paths.push_back(path);
+        for (const DirectoryEntry& entry : entries) {
+            if (EntryKind(prefix, entry) == NativeEntry::RegularFile) paths.push_back(prefix + entry.name);
         }
         return ToNameList(paths);
     } catch (...) {
