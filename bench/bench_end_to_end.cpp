@@ -6,6 +6,7 @@
 // bare scan of it. Each figure is a ratio within this one run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
@@ -114,6 +115,40 @@ uint64_t ReadMetadataOnce(const Scene& scene, std::vector<uint8_t>& buffer) {
         if (!ReadExactly(fd, r.offset, buffer.data(), r.length)) std::abort();
         sum += buffer[r.length - 1];
         close(fd);
+    }
+    return sum;
+}
+
+// The calls a pass cannot do without, replayed with the same bytes: a
+// stat of the volume, the volume opened, sized and read, one scan of the
+// directory (recognition), then the volume, leader, each image file's
+// descriptor and first prefix, and the supplementary file, each opened,
+// sized, read in one piece and closed (extraction). The trailer is not read.
+uint64_t ReplayUnavoidableCalls(const Scene& scene, const std::string& dir,
+                                std::vector<uint8_t>& buffer) {
+    uint64_t sum = 0;
+    struct stat info;
+    if (::stat(scene.volume.c_str(), &info) != 0) std::abort();
+    const auto readOne = [&](const Range& r) {
+        const int fd = open(r.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 || fstat(fd, &info) != 0) std::abort();
+        if (buffer.size() < r.length) buffer.resize(r.length);
+        if (!ReadExactly(fd, r.offset, buffer.data(), r.length)) std::abort();
+        sum += buffer[r.length - 1];
+        close(fd);
+    };
+    for (const Range& r : scene.ranges) {
+        if (r.path == scene.volume) readOne(r);
+    }
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) std::abort();
+    while (const dirent* e = readdir(d)) sum += uint8_t(e->d_type);
+    closedir(d);
+    for (Range r : scene.ranges) {
+        if (r.path.find("/TRL-") != std::string::npos) continue;
+        // Of an image file the reader needs the descriptor and 34 bytes.
+        if (r.path.find("/IMG-") != std::string::npos) r.length = std::min<uint64_t>(r.length, 720 + 34);
+        readOne(r);
     }
     return sum;
 }
@@ -414,6 +449,13 @@ int main(int argc, char** argv) {
         std::printf("paired end_to_end/%s module/baseline = %.3f\n", name,
                     PairedRatio(rounds, [&] { RunModule(scene); },
                                 [&] { benchmark::DoNotOptimize(ReadMetadataOnce(scene, buffer)); }));
+    }
+    for (const char* name : kScenes) {
+        const Scene& scene = g_scenes.at(name);
+        const std::string dir = g_root + "/" + name;
+        std::printf("paired replay/%s module/unavoidable_calls = %.3f\n", name,
+                    PairedRatio(rounds, [&] { RunModule(scene); },
+                                [&] { benchmark::DoNotOptimize(ReplayUnavoidableCalls(scene, dir, buffer)); }));
     }
     std::printf("paired image_size module prism_full/prism_one_line = %.3f\n",
                 PairedRatio(rounds, [&] { RunModule(g_scenes.at("prism_full")); },
