@@ -33,8 +33,13 @@ MetadataFixture& Scene() {
     return *fixture;
 }
 
+// The literal form evaluates every window and every date step by step;
+// the shared form is the module's own.
 GenericPushbroomParams* Assemble(WindowEvaluator evaluate) {
-    return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate);
+    const SampleSidereal sidereal =
+        evaluate == EvaluateLagrangeWindowLiterally ? LiteralSiderealAngle : SiderealAngleOfTime;
+    return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate,
+                                     sidereal);
 }
 
 __attribute__((noinline)) double RunAssemblies(WindowEvaluator evaluate) {

@@ -27,13 +27,13 @@ GenericPushbroomParams* CreateFilledRecord(const SensorMetaData& metadata) {
 }
 
 void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata,
-                  WindowEvaluator evaluate) {
+                  WindowEvaluator evaluate, SampleSidereal sidereal) {
     auto* a = static_cast<AttitudeRecord*>(HostAlloc(1, sizeof(AttitudeRecord)));
     auto* e = static_cast<EphemerisRecord*>(HostAlloc(1, sizeof(EphemerisRecord)));
     if (a != nullptr && e != nullptr) {
         ResampleTracksWith(metadata.ephemeris, metadata.attitude, metadata.scene->sweepStartUtc,
                            e, a, evaluate);
-        FillOrbitSamples(params, *e, *a);
+        FillOrbitSamples(params, *e, *a, sidereal);
         ClearEphemerisTrack(*e);
         ClearAttitudeTrack(*a);
     }
@@ -46,7 +46,8 @@ void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata
 GenericPushbroomParams* AssembleGenericParamsWith(const SensorMetaData* metadata,
                                                   GenericPushbroomParams* params,
                                                   int32_t* hostInt, void** hostPointer,
-                                                  HostError** error, WindowEvaluator evaluate) {
+                                                  HostError** error, WindowEvaluator evaluate,
+                                                  SampleSidereal sidereal) {
     ClearOutputs(hostInt, hostPointer, error);
     if (!HasSubRecords(metadata)) return params;
     if (params != nullptr) {
@@ -58,7 +59,7 @@ GenericPushbroomParams* AssembleGenericParamsWith(const SensorMetaData* metadata
     }
     // Until the samples are built the record says it has none.
     params->sampleCount = 0;
-    BuildSamples(*params, *metadata, evaluate);
+    BuildSamples(*params, *metadata, evaluate, sidereal);
     return params;
 }
 

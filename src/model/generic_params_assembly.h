@@ -5,6 +5,7 @@
 
 #include "host/host_core.h"
 #include "model/lagrange.h"
+#include "model/time_scales.h"
 #include "orvu/generic_params.h"
 
 // Clears the out-parameters, then fills params (or a new record when params
@@ -17,11 +18,17 @@ GenericPushbroomParams* AssembleGenericParams(const SensorMetaData* metadata,
                                               int32_t* hostInt, void** hostPointer,
                                               HostError** error);
 
-// The same with a chosen window evaluation of the resampling.
+// The sidereal angle of a sample's node time; SiderealAngleOfTime shares
+// the per-date work through the cache, a literal form may ignore it.
+typedef double (*SampleSidereal)(const UtcDateTime& time, SiderealDateCache& cache);
+
+// The same with a chosen window evaluation of the resampling and a chosen
+// form of the sidereal angle.
 GenericPushbroomParams* AssembleGenericParamsWith(const SensorMetaData* metadata,
                                                   GenericPushbroomParams* params,
                                                   int32_t* hostInt, void** hostPointer,
-                                                  HostError** error, WindowEvaluator evaluate);
+                                                  HostError** error, WindowEvaluator evaluate,
+                                                  SampleSidereal sidereal = SiderealAngleOfTime);
 
 // The members of a new record, from the scene and sensor records. A null
 // sweep start counts as the zero date and time.
@@ -30,6 +37,7 @@ void FillNewGenericParams(GenericPushbroomParams& params, const SceneRecord& sce
 
 // Samples from the two tracks, cut to the imaging window; replaces samples.
 void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& ephemerisTrack,
-                      const AttitudeRecord& attitudeTrack);
+                      const AttitudeRecord& attitudeTrack,
+                      SampleSidereal sidereal = SiderealAngleOfTime);
 
 #endif

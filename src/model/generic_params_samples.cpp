@@ -22,9 +22,8 @@ int32_t TrackSamples(const EphemerisRecord& e, const AttitudeRecord& a) {
     return n > 0 ? n : 0;
 }
 
-void FillAttitude(OrbitSample& sample, const UtcDateTime& time, const double secondMatrix[9],
+void FillAttitude(OrbitSample& sample, double g, const double secondMatrix[9],
                   const AttitudeNode& attitude) {
-    const double g = GreenwichSiderealAngle(DaysSinceJ2000(time));
     const double c = std::cos(g);
     const double s = std::sin(g);
     const double r[9] = {c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0};
@@ -42,7 +41,7 @@ void FillAttitude(OrbitSample& sample, const UtcDateTime& time, const double sec
 }  // namespace
 
 void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& e,
-                      const AttitudeRecord& a) {
+                      const AttitudeRecord& a, SampleSidereal sidereal) {
     const int32_t n = TrackSamples(e, a);
     params.samples = static_cast<OrbitSample*>(HostAlloc(static_cast<size_t>(n), sizeof(OrbitSample)));
     params.sampleCount = params.samples != nullptr ? n : 0;
@@ -57,6 +56,7 @@ void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& e,
     const auto* nodes = static_cast<const EphemerisNode*>(e.nodes->nodes);
     const auto* matrices = static_cast<const EphemerisMatrixNode*>(e.matrixNodes->nodes);
     const auto* attitudes = static_cast<const AttitudeNode*>(a.nodes->nodes);
+    SiderealDateCache dates;
     int32_t kept = 0;
     for (int32_t i = 0; i < params.sampleCount; ++i) {
         const double t = static_cast<double>(i) * e.interval + base;
@@ -69,7 +69,7 @@ void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& e,
         sample.vx = nodes[i].vx;
         sample.vy = nodes[i].vy;
         sample.vz = nodes[i].vz;
-        FillAttitude(sample, *nodes[i].time, matrices[i].secondMatrix, attitudes[i]);
+        FillAttitude(sample, sidereal(*nodes[i].time, dates), matrices[i].secondMatrix, attitudes[i]);
         ++kept;
     }
     if (kept < params.sampleCount) params.sampleCount = kept;

@@ -6,3 +6,7 @@ void EvaluateLagrangeWindowLiterally(const LagrangeWindow& window, double x,
         out[k] = LagrangeInterpolate(x, window.columns[0], window.columns[k + 1], kWindowNodes);
     }
 }
+
+double LiteralSiderealAngle(const UtcDateTime& time, SiderealDateCache& /*unused*/) {
+    return GreenwichSiderealAngle(DaysSinceJ2000(time));
+}

@@ -5,8 +5,12 @@
 #define ORVU_TESTS_MODEL_LITERAL_REFERENCE_H
 
 #include "model/lagrange.h"
+#include "model/time_scales.h"
 
 void EvaluateLagrangeWindowLiterally(const LagrangeWindow& window, double x,
                                      double out[kWindowOrdinates]);
+
+// The sidereal angle step by step for every sample, the cache unused.
+double LiteralSiderealAngle(const UtcDateTime& time, SiderealDateCache& unused);
 
 #endif
