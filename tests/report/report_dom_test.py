@@ -16,7 +16,10 @@ import subprocess
 import sys
 
 PLOTS = ["plot-footprint", "plot-omega", "plot-phi", "plot-kappa",
-         "plot-x", "plot-y", "plot-z", "plot-vx", "plot-vy", "plot-vz"]
+         "plot-roll", "plot-pitch", "plot-yaw",
+         "plot-x", "plot-y", "plot-z", "plot-vx", "plot-vy", "plot-vz",
+         "plot-orbit-residual"]
+TIME_PLOTS = [p for p in PLOTS if p != "plot-footprint"]
 
 
 def fail(message):
@@ -59,8 +62,25 @@ for plot in PLOTS:
     found = re.findall(r'<svg[^>]*\bid="%s"[^>]*>(.*?)</svg>' % plot, text, re.S)
     if len(found) != 1:
         fail("plot %s appears %d times" % (plot, len(found)))
-    if "<circle" not in found[0]:
+    if "<circle" not in found[0] and "<polyline" not in found[0]:
         fail("plot %s has no points" % plot)
+    # Every time axis reads in UTC: a tick like 01:23:45.6.
+    if plot in TIME_PLOTS and not re.search(r'class="tick utc"[^>]*>\d\d:\d\d:\d\d', found[0]):
+        fail("plot %s has no UTC tick labels" % plot)
+for panel in ("attitude", "orbit"):
+    if not re.search(r'<section[^>]*\bid="%s"' % panel, text):
+        fail("panel %s missing" % panel)
+look = re.search(r'<table[^>]*id="look-angles"[^>]*>(.*?)</table>', text, re.S)
+if not look or "view (from the look angles)" not in look.group(1) or "nadir" not in look.group(1):
+    fail("the look angles do not name the sample's nadir view")
+window_rows = re.search(r'<table[^>]*id="window-nodes"[^>]*>(.*?)</table>', text, re.S)
+if not window_rows or window_rows.group(1).count("<tr>") != 6:
+    fail("the window's five nodes are not tabled")
+for corner in ("UL", "UR", "LR", "LL"):
+    if not re.search(r'class="plabel"[^>]*>%s</text>' % corner, text):
+        fail("footprint corner label %s missing" % corner)
+if 'class="scalebar"' not in text or 'class="north"' not in text:
+    fail("the footprint has no scale bar or north arrow")
 
 scene = metadata["scene"]
 if '<span id="scene-id">%s</span>' % scene["sceneId"] not in text:

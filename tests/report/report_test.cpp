@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "report_attitude.h"
+#include "report_orbit_fit.h"
 #include "report_page.h"
 #include "report_progress.h"
 #include "report_svg.h"
@@ -180,8 +182,9 @@ TEST(ReportPage, HoldsEveryPlotTheSceneAndItsCorners) {
     input.windowPage = "<html><head><style>.w{}</style></head><body><p id=\"win\">window</p></body>"
                        "</html>";
     const std::string page = ReportPage(input);
-    for (const char* id : {"plot-footprint", "plot-omega", "plot-phi", "plot-kappa", "plot-x",
-                           "plot-y", "plot-z", "plot-vx", "plot-vy", "plot-vz"}) {
+    for (const char* id : {"plot-footprint", "plot-omega", "plot-phi", "plot-kappa", "plot-roll",
+                           "plot-pitch", "plot-yaw", "plot-x", "plot-y", "plot-z", "plot-vx",
+                           "plot-vy", "plot-vz", "plot-orbit-residual"}) {
         EXPECT_EQ(Count(page, std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"") + id +
                                   "\""),
                   1u)
@@ -192,10 +195,24 @@ TEST(ReportPage, HoldsEveryPlotTheSceneAndItsCorners) {
     EXPECT_NE(page.find("<td>142.070000</td><td>54.340000</td>"), std::string::npos);
     EXPECT_NE(page.find("<p id=\"win\">window</p>"), std::string::npos);
     EXPECT_NE(page.find(".w{}"), std::string::npos);
-    // Sweep start 01:23:45.5; nodes at whole minutes from 01:10. Within two
-    // intervals of the samples (-0.2 s .. 0.7 s): 01:22 .. 01:25, four nodes.
-    EXPECT_NE(page.find("Nodes shown: 4 of 30"), std::string::npos);
-    EXPECT_EQ(Count(page, "data-series=\"ephemeris nodes\" data-points=\"4\""), 6u);
+    // Sweep start 01:23:45.5; nodes at whole minutes from 01:10. The five
+    // nearest to the samples (-0.2 s .. 0.7 s) are 01:22 .. 01:26.
+    EXPECT_NE(page.find("Nodes shown: 5 of 30"), std::string::npos);
+    EXPECT_EQ(Count(page, "data-series=\"ephemeris nodes of the window\" data-points=\"5\""), 6u);
+    EXPECT_NE(page.find("<td>01:22:00.000</td><td>-105.500</td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>01:26:00.000</td><td>134.500</td>"), std::string::npos);
+    // Time axes in UTC, with seconds from the sweep start below.
+    EXPECT_NE(page.find(">01:23:45.5</text>"), std::string::npos);
+    EXPECT_NE(page.find("UTC; below: seconds from the sweep start"), std::string::npos);
+    // The footprint names its corners and carries a scale and north.
+    for (const char* corner : {">UL</text>", ">UR</text>", ">LR</text>", ">LL</text>"}) {
+        EXPECT_EQ(Count(page, corner), 1u) << corner;
+    }
+    EXPECT_NE(page.find("class=\"scalebar\""), std::string::npos);
+    EXPECT_NE(page.find("class=\"north\""), std::string::npos);
+    EXPECT_NE(page.find("Ascending pass (northbound)."), std::string::npos);
+    EXPECT_NE(page.find("The upper-left corner (UL, first line, first column) lies east of UR."),
+              std::string::npos);
     EXPECT_EQ(Count(page, "data-series=\"orbit samples\" data-points=\"10\""), 9u);
     EXPECT_NE(page.find("data-series=\"orbit samples (sub-satellite points)\" data-points=\"10\""),
               std::string::npos);
@@ -208,10 +225,125 @@ TEST(ReportPage, HoldsEveryPlotTheSceneAndItsCorners) {
 TEST(ReportPage, AbsentRecordsGiveAPageWithEmptyPlots) {
     ReportInput input;
     const std::string page = ReportPage(input);
-    EXPECT_EQ(Count(page, "class=\"plot\""), 10u);
-    EXPECT_EQ(Count(page, ">no data</text>"), 10u);
+    EXPECT_EQ(Count(page, "class=\"plot\""), 14u);
+    EXPECT_EQ(Count(page, ">no data</text>"), 14u);
+    EXPECT_NE(page.find("unknown: no usable model or orbit samples"), std::string::npos);
     EXPECT_NE(page.find("The metadata window was not shown."), std::string::npos);
     EXPECT_NE(page.find("no parameter record"), std::string::npos);
+}
+
+TEST(ReportPlot, UtcClockRoundsOnceAndWrapsTheDay) {
+    const struct {
+        double seconds;
+        int decimals;
+        const char* text;
+    } cases[] = {{5025.5, 1, "01:23:45.5"}, {3661.0, 0, "01:01:01"}, {59.96, 1, "00:01:00.0"},
+                 {86399.96, 1, "00:00:00.0"}, {-1.0, 0, "23:59:59"}, {0.0625, 3, "00:00:00.063"}};
+    for (const auto& c : cases) EXPECT_EQ(UtcClock(c.seconds, c.decimals), c.text) << c.seconds;
+    EXPECT_EQ(UtcClock(NAN, 1), "");
+}
+
+// Rows of a 3 x 3 matrix product, written out here.
+void Product(const double a[9], const double b[9], double out[9]) {
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            out[3 * r + c] = a[3 * r] * b[c] + a[3 * r + 1] * b[3 + c] + a[3 * r + 2] * b[6 + c];
+}
+
+// A sample whose body stands at roll, pitch, yaw against its orbital frame:
+// the frame made by hand, P = O^T Rz Ry Rx, and omega, phi, kappa read
+// from P by the mode-1 formulas.
+OrbitSample SampleAt(double roll, double pitch, double yaw) {
+    OrbitSample s{};
+    s.x = 4.1e6, s.y = 2.2e6, s.z = 5.0e6;
+    s.vx = -5200, s.vy = 4900, s.vz = 2100;
+    const double r[3] = {s.x, s.y, s.z}, v[3] = {s.vx, s.vy, s.vz};
+    const double rn = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    const double z[3] = {-r[0] / rn, -r[1] / rn, -r[2] / rn};
+    double h[3] = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2], r[0] * v[1] - r[1] * v[0]};
+    const double hn = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+    const double y[3] = {-h[0] / hn, -h[1] / hn, -h[2] / hn};
+    const double x[3] = {y[1] * z[2] - y[2] * z[1], y[2] * z[0] - y[0] * z[2],
+                         y[0] * z[1] - y[1] * z[0]};
+    const double ot[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
+    const double cr = std::cos(roll), sr = std::sin(roll), cp = std::cos(pitch),
+                 sp = std::sin(pitch), cy = std::cos(yaw), sy = std::sin(yaw);
+    const double rz[9] = {cy, -sy, 0, sy, cy, 0, 0, 0, 1};
+    const double ry[9] = {cp, 0, sp, 0, 1, 0, -sp, 0, cp};
+    const double rx[9] = {1, 0, 0, 0, cr, -sr, 0, sr, cr};
+    double zy[9], m[9], p[9];
+    Product(rz, ry, zy);
+    Product(zy, rx, m);
+    Product(ot, m, p);
+    s.phi = std::asin(p[2]);
+    s.omega = std::atan2(-p[5], p[8]);
+    s.kappa = std::atan2(-p[1], p[0]);
+    return s;
+}
+
+TEST(ReportAttitude, RecoversRollPitchYawAgainstTheOrbitalFrame) {
+    const double cases[][3] = {{0, 0, 0}, {1e-5, -2e-5, 3e-5}, {0.1, -0.2, 0.3},
+                               {-0.05, 0.4189, -0.0385}, {0.02, -0.4189, 3.0}};
+    for (const auto& c : cases) {
+        OrbitalAngles a;
+        ASSERT_TRUE(SampleOrbitalAngles(SampleAt(c[0], c[1], c[2]), &a));
+        EXPECT_NEAR(a.roll, c[0], 1e-12);
+        EXPECT_NEAR(a.pitch, c[1], 1e-12);
+        EXPECT_NEAR(a.yaw, c[2], 1e-12);
+    }
+    OrbitSample still = SampleAt(0, 0, 0);
+    still.vx = still.vy = still.vz = 0;  // no velocity, no frame
+    OrbitalAngles a;
+    EXPECT_FALSE(SampleOrbitalAngles(still, &a));
+}
+
+TEST(ReportAttitude, LookAnglesNameTheView) {
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // Pixel size 7 um, the centre column 7000 on the boresight, focal 2 m.
+    const double p = 7e-6, io[6] = {p, 0, -7000 * p, 0, -p, 0};
+    const double tilt = 24 * 3.14159265358979323846 / 180;
+    const struct {
+        double roll, pitch;
+        const char* view;
+    } cases[] = {{0, tilt, "forward"}, {0, 0, "nadir"}, {0, -tilt, "backward"}, {0.05, 0, "nadir"}};
+    for (const auto& c : cases) {
+        LookAngles look;
+        ASSERT_TRUE(PixelLookAngles(SampleAt(c.roll, c.pitch, 0), identity, io, 2.0, 7000, &look));
+        EXPECT_NEAR(look.alongTrack, c.pitch, 1e-12);
+        EXPECT_NEAR(look.acrossTrack, -c.roll, 1e-12);
+        EXPECT_NEAR(look.offNadir, std::fabs(c.pitch) + std::fabs(c.roll), 1e-12);
+        EXPECT_STREQ(ViewOfTilt(look.alongTrack), c.view);
+    }
+    // A pixel 1000 columns off the centre looks across the track by its
+    // focal-plane angle.
+    LookAngles side;
+    ASSERT_TRUE(PixelLookAngles(SampleAt(0, 0, 0), identity, io, 2.0, 8000, &side));
+    EXPECT_NEAR(std::tan(std::fabs(side.acrossTrack)), 0.0, 1e-12);
+    EXPECT_NEAR(side.alongTrack, std::atan2(1000 * p, 2.0), 1e-12);
+}
+
+TEST(ReportOrbitFit, LagrangeAndChebyshevReproduceAPolynomial) {
+    std::vector<FitNode> nodes;
+    auto value = [](int k, double t) { return 1e6 * k + 3.5 * t - 0.002 * t * t + 1e-6 * t * t * t; };
+    for (int i = 0; i < 11; ++i) {
+        FitNode n{};
+        n.t = -300 + 60.0 * i;
+        for (int k = 0; k < 6; ++k) n.value[k] = value(k, n.t);
+        nodes.push_back(n);
+    }
+    const auto window = NearestNodes(nodes, 10.0, 5);
+    EXPECT_EQ(window, (std::vector<std::size_t>{3, 4, 5, 6, 7}));
+    const ChebyshevFit fit = FitAllNodes(nodes, 11);
+    EXPECT_EQ(fit.degree, 8);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(LagrangeAt(nodes, window, k, 7.3), value(k, 7.3), 1e-6) << k;
+        EXPECT_NEAR(ChebyshevAt(fit, k, 7.3), value(k, 7.3), 1e-6) << k;
+    }
+    std::vector<FitNode> few(nodes.begin(), nodes.begin() + 7);
+    EXPECT_EQ(FitAllNodes(few, 11).degree, -1);
+    std::vector<FitNode> same(9, nodes[0]);
+    EXPECT_EQ(FitAllNodes(same, 11).degree, -1);
+    EXPECT_TRUE(std::isnan(ChebyshevAt(FitAllNodes(few, 11), 0, 0.0)));
 }
 
 std::string Written(bool enabled) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/native_file.h"
+#include "report_panels.h"
 #include "report_svg.h"
 
 namespace {
@@ -30,7 +31,12 @@ const char kStyle[] =
     "svg.plot{background:#fafafa;border:1px solid #ccc;font-size:11px}"
     "svg.plot .ptitle{font-size:13px;font-weight:bold}"
     "p.note{color:#555;font-size:0.9em}"
-    "@media print{div.cells{max-height:none;overflow:visible}}";
+    "section.report{overflow-x:auto}svg.plot{max-width:100%;height:auto}"
+    "svg.plot .plabel{font-size:12px;font-weight:bold;fill:#2a4d7a}"
+    "svg.plot .secondary{fill:#777}"
+    "@media (max-width:820px){body{margin:0.3em}section.report{padding:0.4em}}"
+    "@media print{body{background:#fff}div.cells{max-height:none;overflow:visible}"
+    "section.report{break-inside:avoid;border:none}header.report{color:#000;background:none}}";
 
 std::string Text(const char16_t* wide) {
     std::string out;
@@ -123,14 +129,17 @@ std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroom
     spec.xLabel = "longitude (deg)";
     spec.yLabel = "latitude (deg)";
     spec.geographic = true;
+    spec.mapFurniture = true;
     spec.width = 560;
     spec.height = 420;
     if (metadata != nullptr && metadata->scene != nullptr) {
+        static const char* const kCornerNames[4] = {"UL", "UR", "LR", "LL"};
         const SceneRecord& s = *metadata->scene;
         PlotSeries footprint{"footprint (UL, UR, LR, LL)", "#2a4d7a", {}, {}, true, true, true};
-        for (const auto& c : s.corners) {
-            footprint.x.push_back(c.lon);
-            footprint.y.push_back(c.lat);
+        for (int i = 0; i < 4; ++i) {
+            footprint.x.push_back(s.corners[i].lon);
+            footprint.y.push_back(s.corners[i].lat);
+            spec.labels.push_back(PlotLabel{s.corners[i].lon, s.corners[i].lat, kCornerNames[i]});
         }
         spec.series.push_back(footprint);
     }
@@ -155,13 +164,36 @@ std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroom
     return SvgPlot(spec);
 }
 
+// Which way the samples run over the ground, and where that puts the
+// first line's corners: on a descending pass the upper-left lies east.
+std::string PassNote(const SensorMetaData* metadata, const GenericPushbroomParams* params) {
+    int32_t count = 0;
+    const OrbitSample* samples = Samples(params, &count);
+    if (count < 2) return "";
+    double latA = 0, lonA = 0, hA = 0, latB = 0, lonB = 0, hB = 0;
+    const double a[3] = {samples[0].x, samples[0].y, samples[0].z};
+    const double b[3] = {samples[count - 1].x, samples[count - 1].y, samples[count - 1].z};
+    if (!EarthFixedToLatLon(a, &latA, &lonA, &hA) || !EarthFixedToLatLon(b, &latB, &lonB, &hB))
+        return "";
+    std::string note = latB < latA ? "Descending pass (southbound)." : "Ascending pass (northbound).";
+    if (metadata != nullptr && metadata->scene != nullptr) {
+        const SceneRecord& s = *metadata->scene;
+        note += s.corners[0].lon > s.corners[1].lon
+                    ? " The upper-left corner (UL, first line, first column) lies east of UR."
+                    : " The upper-left corner (UL, first line, first column) lies west of UR.";
+    }
+    return note + " North is up; the bar gives the ground scale.";
+}
+
 std::string AnglePlot(const char* id, const char* name, double OrbitSample::*member,
-                      const GenericPushbroomParams* params) {
+                      const GenericPushbroomParams* params, double clock) {
     PlotSpec spec;
     spec.id = id;
     spec.title = name;
     spec.xLabel = "seconds from the sweep start";
     spec.yLabel = std::string(name) + " (deg)";
+    spec.utcOrigin = clock;
+    spec.height = 280;
     int32_t count = 0;
     const OrbitSample* samples = Samples(params, &count);
     PlotSeries series{"orbit samples", "#8e44ad", {}, {}, true, true, false};
@@ -171,98 +203,6 @@ std::string AnglePlot(const char* id, const char* name, double OrbitSample::*mem
     }
     spec.series.push_back(series);
     return SvgPlot(spec);
-}
-
-// Node times from the sweep start; NaN where a node's time is unusable.
-std::vector<double> NodeTimes(const SensorMetaData* metadata, const EphemerisNode* nodes,
-                              int32_t count) {
-    std::vector<double> times(static_cast<size_t>(count), NAN);
-    const UtcDateTime* start =
-        metadata != nullptr && metadata->scene != nullptr ? metadata->scene->sweepStartUtc
-                                                          : nullptr;
-    for (int32_t i = 0; i < count; ++i) {
-        double t = 0;
-        if (SecondsBetween(start, nodes[i].time, &t)) times[static_cast<size_t>(i)] = t;
-    }
-    return times;
-}
-
-struct Component {
-    const char* id;
-    const char* name;
-    const char* unit;
-    double EphemerisNode::*node;
-    double OrbitSample::*sample;
-    double scale;
-};
-
-std::string ComponentPlot(const Component& c, const std::vector<double>& nodeTimes,
-                          const EphemerisNode* nodes, const OrbitSample* samples,
-                          int32_t sampleCount, double windowLow, double windowHigh) {
-    PlotSpec spec;
-    spec.id = c.id;
-    spec.title = c.name;
-    spec.xLabel = "seconds from the sweep start";
-    spec.yLabel = std::string(c.name) + " (" + c.unit + ")";
-    PlotSeries nodeSeries{"ephemeris nodes", "#2a4d7a", {}, {}, true, true, false};
-    for (size_t i = 0; i < nodeTimes.size(); ++i) {
-        const double t = nodeTimes[i];
-        if (!(t >= windowLow && t <= windowHigh)) continue;
-        nodeSeries.x.push_back(t);
-        nodeSeries.y.push_back(nodes[i].*c.node * c.scale);
-    }
-    PlotSeries sampleSeries{"orbit samples", "#e67e22", {}, {}, false, true, false};
-    for (int32_t i = 0; i < sampleCount; ++i) {
-        sampleSeries.x.push_back(samples[i].time);
-        sampleSeries.y.push_back(samples[i].*c.sample * c.scale);
-    }
-    spec.series.push_back(nodeSeries);
-    spec.series.push_back(sampleSeries);
-    return SvgPlot(spec);
-}
-
-std::string OrbitPlots(const SensorMetaData* metadata, const GenericPushbroomParams* params,
-                       std::string* note) {
-    static const Component kComponents[6] = {
-        {"plot-x", "x", "km", &EphemerisNode::x, &OrbitSample::x, 1e-3},
-        {"plot-y", "y", "km", &EphemerisNode::y, &OrbitSample::y, 1e-3},
-        {"plot-z", "z", "km", &EphemerisNode::z, &OrbitSample::z, 1e-3},
-        {"plot-vx", "vx", "m/s", &EphemerisNode::vx, &OrbitSample::vx, 1.0},
-        {"plot-vy", "vy", "m/s", &EphemerisNode::vy, &OrbitSample::vy, 1.0},
-        {"plot-vz", "vz", "m/s", &EphemerisNode::vz, &OrbitSample::vz, 1.0},
-    };
-    int32_t nodeCount = 0, sampleCount = 0;
-    const EphemerisNode* nodes = Nodes(metadata, &nodeCount);
-    const OrbitSample* samples = Samples(params, &sampleCount);
-    const std::vector<double> times = NodeTimes(metadata, nodes, nodeCount);
-    // The window: the samples' span and two node intervals either side, so
-    // the nodes the samples were interpolated from are in view.
-    double low = HUGE_VAL, high = -HUGE_VAL;
-    for (int32_t i = 0; i < sampleCount; ++i) {
-        if (!std::isfinite(samples[i].time)) continue;
-        low = std::min(low, samples[i].time);
-        high = std::max(high, samples[i].time);
-    }
-    double interval = metadata != nullptr && metadata->ephemeris != nullptr
-                          ? metadata->ephemeris->interval : 0;
-    if (!std::isfinite(interval) || interval <= 0) interval = 60;
-    if (low <= high) {
-        low -= 2 * interval;
-        high += 2 * interval;
-    } else {
-        low = -HUGE_VAL;
-        high = HUGE_VAL;
-    }
-    int shown = 0;
-    for (double t : times) shown += t >= low && t <= high;
-    *note = "Nodes shown: " + std::to_string(shown) + " of " + std::to_string(nodeCount) +
-            " (those within two node intervals of the samples); orbit samples: " +
-            std::to_string(sampleCount) + ". Earth-fixed coordinates.";
-    std::string out;
-    for (const auto& c : kComponents) {
-        out += ComponentPlot(c, times, nodes, samples, sampleCount, low, high);
-    }
-    return out;
 }
 
 }  // namespace
@@ -350,19 +290,18 @@ std::string ReportPage(const ReportInput& input) {
     out += "<section class=\"report\" id=\"geometry\"><h2>Footprint and ground track</h2>"
            "<div class=\"plots\">" + FootprintPlot(m, input.params) + "</div>"
            "<p class=\"note\">Corner and centre points from the scene record; the track is "
-           "each orbit sample's Earth-fixed position as GRS80 latitude and longitude.</p>"
+           "each orbit sample's Earth-fixed position as GRS80 latitude and longitude. " +
+           HtmlEscape(PassNote(m, input.params)) + "</p>"
            "</section>\n";
+    const double clock = SweepStartClock(m);
     out += "<section class=\"report\" id=\"angles\"><h2>Omega, phi, kappa of the orbit samples"
-           "</h2><div class=\"plots\">" +
-           AnglePlot("plot-omega", "omega", &OrbitSample::omega, input.params) +
-           AnglePlot("plot-phi", "phi", &OrbitSample::phi, input.params) +
-           AnglePlot("plot-kappa", "kappa", &OrbitSample::kappa, input.params) +
+           " (body to Earth-fixed)</h2><div class=\"plots\">" +
+           AnglePlot("plot-omega", "omega", &OrbitSample::omega, input.params, clock) +
+           AnglePlot("plot-phi", "phi", &OrbitSample::phi, input.params, clock) +
+           AnglePlot("plot-kappa", "kappa", &OrbitSample::kappa, input.params, clock) +
            "</div></section>\n";
-    std::string note;
-    const std::string orbit = OrbitPlots(m, input.params, &note);
-    out += "<section class=\"report\" id=\"orbit\"><h2>Position and velocity: ephemeris nodes "
-           "and orbit samples</h2><div class=\"plots\">" + orbit + "</div><p class=\"note\">" +
-           HtmlEscape(note) + "</p></section>\n";
+    out += AttitudePanel(m, input.params);
+    out += OrbitPanel(m, input.params);
 
     out += "<section class=\"report\" id=\"window\"><h2>Metadata window</h2>";
     out += window.empty() ? "<p class=\"note\">The metadata window was not shown.</p>" : window;

@@ -79,123 +79,232 @@ std::vector<double> PlotTicks(double low, double high, int count) {
     return ticks;
 }
 
-std::string SvgPlot(const PlotSpec& spec) {
+namespace {
+
+constexpr int kUtcBottom = 58;
+
+// Where data lands on the canvas: the ranges after widening and the frame.
+struct Canvas {
     Range xs, ys;
-    for (const auto& s : spec.series) {
-        const size_t n = std::min(s.x.size(), s.y.size());
-        for (size_t i = 0; i < n; ++i) {
-            if (std::isfinite(s.x[i]) && std::isfinite(s.y[i])) {
-                xs.add(s.x[i]);
-                ys.add(s.y[i]);
-            }
-        }
-    }
-    const bool hasData = !xs.empty();
-    // Legend entries in rows between the title and the frame, never over data.
-    struct Entry { const PlotSeries* series; int x, row; };
-    std::vector<Entry> legend;
-    int legendX = kLeft, legendRows = 0;
+    int top = 0;
+    double plotW = 0, plotH = 0;
+    bool hasData = false;
+    double px(double x) const { return kLeft + (x - xs.low) / (xs.high - xs.low) * plotW; }
+    double py(double y) const { return top + (ys.high - y) / (ys.high - ys.low) * plotH; }
+};
+
+struct LegendEntry {
+    const PlotSeries* series;
+    int x, row;
+};
+
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Legend entries in rows between the title and the frame, never over data.
+std::vector<LegendEntry> LayOutLegend(const PlotSpec& spec, int* rows) {
+    std::vector<LegendEntry> legend;
+    int x = kLeft;
+    *rows = 0;
     for (const auto& s : spec.series) {
         if (s.name.empty()) continue;
         const int width = 22 + static_cast<int>(s.name.size()) * 6;
-        if (legendRows == 0 || (legendX + width > spec.width - kRight && legendX > kLeft)) {
-            ++legendRows;
-            legendX = kLeft;
+        if (*rows == 0 || (x + width > spec.width - kRight && x > kLeft)) {
+            ++*rows;
+            x = kLeft;
         }
-        legend.push_back(Entry{&s, legendX, legendRows - 1});
-        legendX += width + 8;
+        legend.push_back(LegendEntry{&s, x, *rows - 1});
+        x += width + 8;
     }
-    const int kTop = kTitle + legendRows * kLegendRow + 4;
-    xs.widen();
-    ys.widen();
-    const double plotW = spec.width - kLeft - kRight;
-    const double plotH = spec.height - kTop - kBottom;
-    if (spec.geographic && hasData) {
-        // Equal ground scale: one degree of longitude is cos(lat) of one of latitude.
-        const double c = std::max(std::cos((ys.low + ys.high) / 2 * kPi / 180), 0.05);
-        const double xSpan = (xs.high - xs.low) * c, ySpan = ys.high - ys.low;
-        if (xSpan / plotW > ySpan / plotH) {
-            const double grow = (xSpan / plotW * plotH - ySpan) / 2;
-            ys.low -= grow;
-            ys.high += grow;
-        } else {
-            const double grow = (ySpan / plotH * plotW / c - (xs.high - xs.low)) / 2;
-            xs.low -= grow;
-            xs.high += grow;
-        }
-    }
-    auto px = [&](double x) { return kLeft + (x - xs.low) / (xs.high - xs.low) * plotW; };
-    auto py = [&](double y) { return kTop + (ys.high - y) / (ys.high - ys.low) * plotH; };
+    return legend;
+}
 
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + HtmlEscape(spec.id) +
-                      "\" class=\"plot\" width=\"" + std::to_string(spec.width) + "\" height=\"" +
-                      std::to_string(spec.height) + "\" viewBox=\"0 0 " +
-                      std::to_string(spec.width) + " " + std::to_string(spec.height) +
-                      "\" role=\"img\"><title>" + HtmlEscape(spec.title) + "</title>";
-    out += "<text class=\"ptitle\" x=\"" + std::to_string(spec.width / 2) +
-           "\" y=\"16\" text-anchor=\"middle\">" + HtmlEscape(spec.title) + "</text>";
-    out += "<rect class=\"frame\" x=\"" + std::to_string(kLeft) + "\" y=\"" +
-           std::to_string(kTop) + "\" width=\"" + Coord(plotW) + "\" height=\"" + Coord(plotH) +
-           "\" fill=\"#fff\" stroke=\"#888\"/>";
-    const auto xTicks = PlotTicks(xs.low, xs.high, 5);
-    const auto yTicks = PlotTicks(ys.low, ys.high, 5);
-    const int xDecimals = xTicks.size() > 1 ? DecimalsFor(xTicks[1] - xTicks[0]) : 0;
-    const int yDecimals = yTicks.size() > 1 ? DecimalsFor(yTicks[1] - yTicks[0]) : 0;
-    for (double t : xTicks) {
-        const std::string x = Coord(px(t));
-        out += "<line x1=\"" + x + "\" y1=\"" + std::to_string(kTop) + "\" x2=\"" + x +
-               "\" y2=\"" + Coord(kTop + plotH) + "\" stroke=\"#e2e2e2\"/>";
-        out += "<text class=\"tick\" x=\"" + x + "\" y=\"" + Coord(kTop + plotH + 14) +
-               "\" text-anchor=\"middle\">" + Number(t, xDecimals) + "</text>";
+// Equal ground scale: one degree of longitude is cos(lat) of one of latitude.
+void KeepGroundProportions(Canvas* c) {
+    const double cosLat = std::max(std::cos((c->ys.low + c->ys.high) / 2 * kPi / 180), 0.05);
+    const double xSpan = (c->xs.high - c->xs.low) * cosLat, ySpan = c->ys.high - c->ys.low;
+    if (xSpan / c->plotW > ySpan / c->plotH) {
+        const double grow = (xSpan / c->plotW * c->plotH - ySpan) / 2;
+        c->ys.low -= grow;
+        c->ys.high += grow;
+    } else {
+        const double grow = (ySpan / c->plotH * c->plotW / cosLat - (c->xs.high - c->xs.low)) / 2;
+        c->xs.low -= grow;
+        c->xs.high += grow;
     }
-    for (double t : yTicks) {
-        const std::string y = Coord(py(t));
-        out += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + y + "\" x2=\"" +
-               Coord(kLeft + plotW) + "\" y2=\"" + y + "\" stroke=\"#e2e2e2\"/>";
-        out += "<text class=\"tick\" x=\"" + std::to_string(kLeft - 4) + "\" y=\"" + y +
-               "\" dy=\"0.35em\" text-anchor=\"end\">" + Number(t, yDecimals) + "</text>";
-    }
-    out += "<text class=\"axis\" x=\"" + Coord(kLeft + plotW / 2) + "\" y=\"" +
-           std::to_string(spec.height - 6) + "\" text-anchor=\"middle\">" +
-           HtmlEscape(spec.xLabel) + "</text>";
-    out += "<text class=\"axis\" transform=\"translate(12 " + Coord(kTop + plotH / 2) +
-           ") rotate(-90)\" text-anchor=\"middle\">" + HtmlEscape(spec.yLabel) + "</text>";
-    if (!hasData) {
-        out += "<text class=\"note\" x=\"" + Coord(kLeft + plotW / 2) + "\" y=\"" +
-               Coord(kTop + plotH / 2) + "\" text-anchor=\"middle\">no data</text>";
-    }
+}
+
+Canvas LayOutCanvas(const PlotSpec& spec, int legendRows) {
+    Canvas c;
     for (const auto& s : spec.series) {
         const size_t n = std::min(s.x.size(), s.y.size());
-        std::string points;
-        size_t drawn = 0;
         for (size_t i = 0; i < n; ++i) {
-            if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) continue;
-            points += (drawn++ ? " " : "") + Coord(px(s.x[i])) + "," + Coord(py(s.y[i]));
+            if (!Finite(s.x[i], s.y[i])) continue;
+            c.xs.add(s.x[i]);
+            c.ys.add(s.y[i]);
         }
-        const std::string name = HtmlEscape(s.name);
-        out += "<g class=\"series\" data-series=\"" + name + "\" data-points=\"" +
-               std::to_string(drawn) + "\">";
-        if (s.line && drawn > 1) {
-            out += std::string(s.closed ? "<polygon" : "<polyline") + " points=\"" + points +
-                   "\" fill=\"" + (s.closed ? "rgba(42,77,122,0.12)" : "none") + "\" stroke=\"" +
-                   HtmlEscape(s.color) + "\" stroke-width=\"1.6\"/>";
-        }
-        if (s.markers) {
-            for (size_t i = 0; i < n; ++i) {
-                if (!std::isfinite(s.x[i]) || !std::isfinite(s.y[i])) continue;
-                out += "<circle cx=\"" + Coord(px(s.x[i])) + "\" cy=\"" + Coord(py(s.y[i])) +
-                       "\" r=\"2.6\" fill=\"" + HtmlEscape(s.color) + "\"/>";
-            }
-        }
-        out += "</g>";
     }
+    c.hasData = !c.xs.empty();
+    c.top = kTitle + legendRows * kLegendRow + 4;
+    c.xs.widen();
+    c.ys.widen();
+    const int bottom = std::isfinite(spec.utcOrigin) ? kUtcBottom : kBottom;
+    c.plotW = spec.width - kLeft - kRight;
+    c.plotH = spec.height - c.top - bottom;
+    if (spec.geographic && c.hasData) KeepGroundProportions(&c);
+    return c;
+}
+
+std::string Text(double x, double y, const std::string& cssClass, const char* anchor,
+                 const std::string& content, const std::string& extra = "") {
+    return "<text class=\"" + cssClass + "\" x=\"" + Coord(x) + "\" y=\"" + Coord(y) +
+           "\" text-anchor=\"" + anchor + "\"" + extra + ">" + content + "</text>";
+}
+
+std::string XTicks(const PlotSpec& spec, const Canvas& c) {
+    const auto ticks = PlotTicks(c.xs.low, c.xs.high, 5);
+    const int decimals = ticks.size() > 1 ? DecimalsFor(ticks[1] - ticks[0]) : 0;
+    const bool utc = std::isfinite(spec.utcOrigin);
+    std::string out;
+    for (double t : ticks) {
+        const double x = c.px(t);
+        out += "<line x1=\"" + Coord(x) + "\" y1=\"" + std::to_string(c.top) + "\" x2=\"" +
+               Coord(x) + "\" y2=\"" + Coord(c.top + c.plotH) + "\" stroke=\"#e2e2e2\"/>";
+        const double y = c.top + c.plotH + 14;
+        if (utc) {
+            out += Text(x, y, "tick utc", "middle", UtcClock(spec.utcOrigin + t, decimals));
+            out += Text(x, y + 13, "tick secondary", "middle", Number(t, decimals));
+        } else {
+            out += Text(x, y, "tick", "middle", Number(t, decimals));
+        }
+    }
+    return out;
+}
+
+std::string YTicks(const Canvas& c) {
+    const auto ticks = PlotTicks(c.ys.low, c.ys.high, 5);
+    const int decimals = ticks.size() > 1 ? DecimalsFor(ticks[1] - ticks[0]) : 0;
+    std::string out;
+    for (double t : ticks) {
+        const std::string y = Coord(c.py(t));
+        out += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + y + "\" x2=\"" +
+               Coord(kLeft + c.plotW) + "\" y2=\"" + y + "\" stroke=\"#e2e2e2\"/>";
+        out += Text(kLeft - 4, c.py(t), "tick", "end", Number(t, decimals), " dy=\"0.35em\"");
+    }
+    return out;
+}
+
+std::string AxisLabels(const PlotSpec& spec, const Canvas& c) {
+    std::string x = HtmlEscape(spec.xLabel);
+    if (std::isfinite(spec.utcOrigin)) x = "UTC; below: " + x;
+    std::string out = Text(kLeft + c.plotW / 2, spec.height - 6, "axis", "middle", x);
+    out += "<text class=\"axis\" transform=\"translate(12 " + Coord(c.top + c.plotH / 2) +
+           ") rotate(-90)\" text-anchor=\"middle\">" + HtmlEscape(spec.yLabel) + "</text>";
+    return out;
+}
+
+std::string Series(const PlotSeries& s, const Canvas& c) {
+    const size_t n = std::min(s.x.size(), s.y.size());
+    std::string points, markers;
+    size_t drawn = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (!Finite(s.x[i], s.y[i])) continue;
+        const std::string x = Coord(c.px(s.x[i])), y = Coord(c.py(s.y[i]));
+        points += (drawn++ ? " " : "") + x + "," + y;
+        if (s.markers) {
+            markers += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"2.6\" fill=\"" +
+                       HtmlEscape(s.color) + "\"/>";
+        }
+    }
+    std::string out = "<g class=\"series\" data-series=\"" + HtmlEscape(s.name) +
+                      "\" data-points=\"" + std::to_string(drawn) + "\">";
+    if (s.line && drawn > 1) {
+        out += std::string(s.closed ? "<polygon" : "<polyline") + " points=\"" + points +
+               "\" fill=\"" + (s.closed ? "rgba(42,77,122,0.12)" : "none") + "\" stroke=\"" +
+               HtmlEscape(s.color) + "\" stroke-width=\"1.6\"/>";
+    }
+    return out + markers + "</g>";
+}
+
+std::string Legend(const std::vector<LegendEntry>& legend) {
+    std::string out;
     for (const auto& e : legend) {
         const int y = kTitle + e.row * kLegendRow + 10;
         out += "<rect x=\"" + std::to_string(e.x) + "\" y=\"" + std::to_string(y - 8) +
-               "\" width=\"10\" height=\"10\" fill=\"" + HtmlEscape(e.series->color) +
-               "\"/><text class=\"legend\" x=\"" + std::to_string(e.x + 14) + "\" y=\"" +
-               std::to_string(y) + "\">" + HtmlEscape(e.series->name) + "</text>";
+               "\" width=\"10\" height=\"10\" fill=\"" + HtmlEscape(e.series->color) + "\"/>" +
+               Text(e.x + 14, y, "legend", "start", HtmlEscape(e.series->name));
     }
-    out += "</svg>";
     return out;
+}
+
+std::string Labels(const PlotSpec& spec, const Canvas& c) {
+    std::string out;
+    for (const auto& l : spec.labels) {
+        if (!Finite(l.x, l.y)) continue;
+        out += Text(c.px(l.x) + 4, c.py(l.y) - 4, "plabel", "start", HtmlEscape(l.text));
+    }
+    return out;
+}
+
+// A round length of about a fifth of the frame's width, and a north arrow.
+std::string MapFurniture(const Canvas& c) {
+    const double midLat = (c.ys.low + c.ys.high) / 2 * kPi / 180;
+    const double kmPerPixel = (c.xs.high - c.xs.low) / c.plotW * 111.32 * std::cos(midLat);
+    if (!(kmPerPixel > 0) || !std::isfinite(kmPerPixel)) return "";
+    const auto ticks = PlotTicks(0, kmPerPixel * c.plotW / 4, 2);
+    if (ticks.size() < 2) return "";
+    const double km = ticks[1];
+    const double length = km / kmPerPixel;
+    const double x0 = kLeft + 10, y0 = c.top + c.plotH - 12;
+    std::string out = "<g class=\"scalebar\" data-km=\"" + Number(km, DecimalsFor(km)) + "\">";
+    out += "<rect x=\"" + Coord(x0) + "\" y=\"" + Coord(y0 - 3) + "\" width=\"" +
+           Coord(length) + "\" height=\"4\" fill=\"#111\"/>";
+    out += Text(x0 + length / 2, y0 - 7, "scale", "middle", Number(km, DecimalsFor(km)) + " km");
+    out += "</g>";
+    const double nx = kLeft + c.plotW - 16, ny = c.top + 10;
+    out += "<g class=\"north\"><polygon points=\"" + Coord(nx) + "," + Coord(ny) + " " +
+           Coord(nx - 5) + "," + Coord(ny + 16) + " " + Coord(nx + 5) + "," + Coord(ny + 16) +
+           "\" fill=\"#111\"/>" + Text(nx, ny + 28, "scale", "middle", "N") + "</g>";
+    return out;
+}
+
+}  // namespace
+
+std::string UtcClock(double secondsOfDay, int decimals) {
+    if (!std::isfinite(secondsOfDay)) return "";
+    decimals = std::clamp(decimals, 0, 6);
+    double s = std::fmod(secondsOfDay, 86400.0);
+    if (s < 0) s += 86400.0;
+    // Round once, so 59.96 s never prints as "60.0".
+    const double scale = std::pow(10.0, decimals);
+    const long long units = std::llround(s * scale) % static_cast<long long>(86400.0 * scale);
+    const long long whole = units / static_cast<long long>(scale);
+    const double fraction = static_cast<double>(units % static_cast<long long>(scale)) / scale;
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%0*.*f", whole / 3600, whole / 60 % 60,
+                  decimals > 0 ? decimals + 3 : 2, decimals,
+                  static_cast<double>(whole % 60) + fraction);
+    return buffer;
+}
+
+std::string SvgPlot(const PlotSpec& spec) {
+    int legendRows = 0;
+    const std::vector<LegendEntry> legend = LayOutLegend(spec, &legendRows);
+    const Canvas c = LayOutCanvas(spec, legendRows);
+    const std::string w = std::to_string(spec.width), h = std::to_string(spec.height);
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + HtmlEscape(spec.id) +
+                      "\" class=\"plot\" width=\"" + w + "\" height=\"" + h +
+                      "\" viewBox=\"0 0 " + w + " " + h + "\" role=\"img\"><title>" +
+                      HtmlEscape(spec.title) + "</title>";
+    out += Text(spec.width / 2.0, 16, "ptitle", "middle", HtmlEscape(spec.title));
+    out += "<rect class=\"frame\" x=\"" + std::to_string(kLeft) + "\" y=\"" +
+           std::to_string(c.top) + "\" width=\"" + Coord(c.plotW) + "\" height=\"" +
+           Coord(c.plotH) + "\" fill=\"#fff\" stroke=\"#888\"/>";
+    out += XTicks(spec, c) + YTicks(c) + AxisLabels(spec, c);
+    if (!c.hasData) {
+        out += Text(kLeft + c.plotW / 2, c.top + c.plotH / 2, "note", "middle", "no data");
+    }
+    for (const auto& s : spec.series) out += Series(s, c);
+    if (c.hasData) out += Labels(spec, c);
+    if (c.hasData && spec.geographic && spec.mapFurniture) out += MapFurniture(c);
+    return out + Legend(legend) + "</svg>";
 }

@@ -3,6 +3,7 @@
 #ifndef ORVU_HOST_REPORT_SVG_H
 #define ORVU_HOST_REPORT_SVG_H
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ struct PlotSeries {
     bool closed = false;       // joins the last point to the first (a polygon)
 };
 
+// A text placed at a data point (e.g. a corner's name).
+struct PlotLabel {
+    double x = 0, y = 0;
+    std::string text;
+};
+
 struct PlotSpec {
     std::string id;            // the svg element's id
     std::string title;
@@ -23,8 +30,18 @@ struct PlotSpec {
     // Scales the x axis by cos(mean y in degrees) so a longitude/latitude
     // plot keeps ground distances in proportion.
     bool geographic = false;
+    // Geographic plots only: a scale bar in kilometres and a north arrow.
+    bool mapFurniture = false;
+    // When finite, x is seconds from an instant whose UTC time of day is
+    // this many seconds: the ticks are labelled in UTC, with x below.
+    double utcOrigin = HUGE_VAL;
     std::vector<PlotSeries> series;
+    std::vector<PlotLabel> labels;
 };
+
+// "hh:mm:ss.s" of a time of day in seconds, wrapped into one day, with as
+// many decimals as asked.
+std::string UtcClock(double secondsOfDay, int decimals);
 
 // Rounded tick values covering [low, high] (about `count` of them).
 std::vector<double> PlotTicks(double low, double high, int count);
