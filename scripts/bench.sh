@@ -130,7 +130,7 @@ cat <<EOF
 | Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 1000000 | $(met "$ir_pass" "<=" 1000000) |
 | Pass / paired replay of its unavoidable calls, PRISM | ${replay_full} | <= 3 | $(met "$replay_full" "<=" 3) |
 | Pass / paired replay of its unavoidable calls, AVNIR-2 | ${replay_avnir} | <= 3 | $(met "$replay_avnir" "<=" 3) |
-| GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | - |
+| GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | $(met "${g2i%M/s}" ">=" 3.5) |
 | End to end / one read of the metadata, PRISM full size (paired) | ${e2e_full} | <= 1.5 | $(met "$e2e_full" "<=" 1.5) |
 | End to end / one read of the metadata, PRISM one-line images (paired) | ${e2e_one} | <= 1.5 | $(met "$e2e_one" "<=" 1.5) |
 | End to end / one read of the metadata, AVNIR-2 (paired) | ${e2e_avnir} | <= 1.5 | $(met "$e2e_avnir" "<=" 1.5) |
