@@ -394,6 +394,9 @@ int main(int argc, char** argv) {
     }
     // --trace-once: one marked host pass per scene, for a system-call trace.
     if (argc > 1 && std::strcmp(argv[1], "--trace-once") == 0) {
+        // Directory listings are kept only for directories at rest for a
+        // few seconds, as a host's datasets are; these were just written.
+        sleep(4);
         g_markCalls = true;
         bool ok = true;
         for (auto& [name, scene] : g_scenes) {

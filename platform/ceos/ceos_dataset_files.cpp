@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ascii_case.h"
-#include "core/directory_entries.h"
+#include "core/directory_cache.h"
 #include "core/native_file.h"
 
 namespace ceos {
@@ -55,6 +55,10 @@ void Match(const std::u16string& dir, const std::u16string& name, const std::u16
 
 }  // namespace
 
+std::u16string DatasetDirectory(const std::u16string& volumePath) {
+    return volumePath.substr(0, NameStart(volumePath));
+}
+
 std::u16string ScenePart(const std::u16string& volumePath) {
     std::u16string stem = volumePath.substr(NameStart(volumePath));
     const size_t dot = stem.rfind(u'.');
@@ -83,15 +87,19 @@ void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files) {
     files->trailer = named.trailer;
     files->supplement = named.supplement;
     files->images.clear();
-    std::vector<std::u16string> names;
-    if (scene.empty() || !ReadDirectoryNames(dir.empty() ? u"." : dir.c_str(), &names)) return;
+    if (scene.empty()) return;
+    const std::shared_ptr<const DirectoryListing> listing = ListDirectory(dir);
+    if (listing == nullptr) return;
     // Only names of a dataset kind can match; sorting just those keeps a
     // directory of many unrelated files cheap and gives the same order.
-    const auto unrelated = [](const std::u16string& name) {
-        return !KindIs(name, u"LED-") && !KindIs(name, u"TRL-") && !KindIs(name, u"SUP-") &&
-               !KindIs(name, u"IMG-") && !KindIs(name, u"VOL-");
+    const auto related = [](const std::u16string& name) {
+        return KindIs(name, u"LED-") || KindIs(name, u"TRL-") || KindIs(name, u"SUP-") ||
+               KindIs(name, u"IMG-") || KindIs(name, u"VOL-");
     };
-    names.erase(std::remove_if(names.begin(), names.end(), unrelated), names.end());
+    std::vector<std::u16string> names;
+    for (const DirectoryEntry& entry : listing->entries) {
+        if (related(entry.name)) names.push_back(entry.name);
+    }
     std::sort(names.begin(), names.end());
     DatasetFile volume;
     bool exactVolume = false;

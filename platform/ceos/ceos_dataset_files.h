@@ -20,6 +20,8 @@ struct DatasetFiles {
     std::vector<DatasetFile> images;  // "IMG-" + two characters + "-" + scene, by name
 };
 
+// The directory part of the volume path, with its separator ("" when none).
+std::u16string DatasetDirectory(const std::u16string& volumePath);
 // The scene part: the volume stem from its fifth character on.
 std::u16string ScenePart(const std::u16string& volumePath);
 // The volume's own entry and the names its siblings would have, without
@@ -34,7 +36,7 @@ void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files);
 // is missing or repeated. May throw std::bad_alloc.
 bool NameFilesFromPointers(const std::u16string& volumePath, const std::vector<int32_t>& digits,
                            DatasetFiles* files);
-// Both of the above. May throw std::bad_alloc.
+// NameDatasetFiles, then FindSiblingFiles. May throw std::bad_alloc.
 DatasetFiles FindDatasetFiles(const std::u16string& volumePath);
 
 }  // namespace ceos

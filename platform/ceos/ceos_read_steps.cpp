@@ -2,6 +2,7 @@
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_reader_state.h"
 #include "ceos/ceos_record_file.h"
+#include "core/directory_cache.h"
 #include "core/native_file.h"
 
 #include <memory>
@@ -79,7 +80,33 @@ void SweepStart(CeosReaderState* s) {
     s->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &s->sweepStart);
 }
 
-void ReadImages(CeosReaderState* s, std::unique_ptr<RecordFile[]> opened) {
+// Opens one file of the set and reads it whole, or keeps why not.
+bool OpenFileWhole(const DatasetFile& f, RecordFile* file, Problem* problem) {
+    if (!f.found) {
+        problem->NoteFile(f.name, "file is missing");
+        return false;
+    }
+    return file->OpenWhole(f.path, f.name, kWholeFileLimit, problem);
+}
+
+// The on-disk spelling of a file's name from the reader's listing, when it
+// has one; a name the listing lacks is left for the open to report.
+void Resolve(const CeosReaderState& s, DatasetFile* f) {
+    if (s.listing == nullptr) return;
+    const DirectoryEntry* entry = FindEntryIgnoringCase(*s.listing, f->name);
+    if (entry == nullptr || entry->name == f->name) return;
+    f->path = DatasetDirectory(s.volumePath) + entry->name;
+    f->name = entry->name;
+}
+
+// A directory listing kept from an earlier lookup of this pass serves the
+// reader too: names are then spelt as on disk before any open.
+void TakeKeptListing(CeosReaderState* s) {
+    const std::u16string dir = DatasetDirectory(s->volumePath);
+    if (s->listing == nullptr && HoldsListing(dir)) s->listing = ListDirectory(dir);
+}
+
+void ReadImages(CeosReaderState* s, RecordFile* opened) {
     if (s->files.images.empty()) s->problem.NoteFile(s->files.volume.name, "no image files beside it");
     s->images.resize(s->files.images.size());
     for (size_t i = 0; i < s->files.images.size(); ++i) {
@@ -91,28 +118,47 @@ void ReadImages(CeosReaderState* s, std::unique_ptr<RecordFile[]> opened) {
     }
 }
 
-// The files as the volume names them, all opened before any is read, so
-// that one that is not there (another letter case, another number) sends
-// the reader to the directory before a byte was read; null then.
+// The files as the volume names them, all opened before the leader's and
+// supplementary file's records are decoded, so that one that is not there
+// (another letter case, another number) sends the reader to the directory
+// first. The leader and supplementary file are read as they open; when the
+// directory then names the same file it is not opened or read again.
 struct NamedFiles {
     RecordFile leader, supplement;
+    std::u16string leaderPath, supplementPath;  // empty unless opened
     std::unique_ptr<RecordFile[]> images;
+    bool all = false;
 };
 
-std::unique_ptr<NamedFiles> OpenNamedFiles(CeosReaderState* s) {
+void OpenNamedFiles(CeosReaderState* s, NamedFiles* named) {
     if (s->siblingsFound || !s->volume.ok ||
         !NameFilesFromPointers(s->volumePath, s->volume.imageDigits, &s->files)) {
-        return nullptr;
+        return;
     }
-    auto named = std::make_unique<NamedFiles>();
+    TakeKeptListing(s);
+    for (DatasetFile* f : {&s->files.leader, &s->files.trailer, &s->files.supplement}) Resolve(*s, f);
+    for (DatasetFile& f : s->files.images) Resolve(*s, &f);
     named->images = std::make_unique<RecordFile[]>(s->files.images.size());
     Problem quiet;
-    bool all = named->leader.Open(s->files.leader.path, s->files.leader.name, &quiet);
-    for (size_t i = 0; all && i < s->files.images.size(); ++i) {
-        all = named->images[i].Open(s->files.images[i].path, s->files.images[i].name, &quiet);
+    for (size_t i = 0; i < s->files.images.size(); ++i) {
+        if (!named->images[i].Open(s->files.images[i].path, s->files.images[i].name, &quiet)) return;
     }
-    all = all && named->supplement.Open(s->files.supplement.path, s->files.supplement.name, &quiet);
-    return all ? std::move(named) : nullptr;
+    if (!named->leader.OpenWhole(s->files.leader.path, s->files.leader.name, kWholeFileLimit, &quiet)) return;
+    named->leaderPath = s->files.leader.path;
+    if (!named->supplement.OpenWhole(s->files.supplement.path, s->files.supplement.name,
+                                     kWholeFileLimit, &quiet)) {
+        return;
+    }
+    named->supplementPath = s->files.supplement.path;
+    named->all = true;
+}
+
+// The file opened by name when the directory found the same one, else a
+// fresh open of what the directory found; null when it cannot be opened.
+RecordFile* WholeFile(const DatasetFile& f, RecordFile* named, const std::u16string& namedPath,
+                      RecordFile* fresh, Problem* problem) {
+    if (!namedPath.empty() && f.found && f.path == namedPath) return named;
+    return OpenFileWhole(f, fresh, problem) ? fresh : nullptr;
 }
 
 void NoteMissingSupRecords(CeosReaderState* s) {
@@ -127,19 +173,18 @@ void OpenDataset(CeosReaderState* s) {
     // The volume alone answers Open and the image-file count; the
     // directory is read when the other files are.
     s->files = NameDatasetFiles(s->volumePath);
+    TakeKeptListing(s);
+    Resolve(*s, &s->files.volume);
     RecordFile file;
     Problem quiet;
-    bool open = file.Open(s->files.volume.path, s->files.volume.name, &quiet);
+    bool open = file.OpenWhole(s->files.volume.path, s->files.volume.name, kWholeFileLimit, &quiet);
     // A name formed by the naming rules may differ from the file's own in
     // letter case; only then is the directory read here already.
     if (!open) {
         FindSiblings(s);
-        open = file.Open(s->files.volume.path, s->files.volume.name, &s->problem);
+        open = file.OpenWhole(s->files.volume.path, s->files.volume.name, kWholeFileLimit, &s->problem);
     }
-    if (open) {
-        file.ReadWhole(kWholeFileLimit);
-        ReadVolume(file, &s->volume, &s->problem);
-    }
+    if (open) ReadVolume(file, &s->volume, &s->problem);
 }
 
 void FindSiblings(CeosReaderState* s) {
@@ -150,20 +195,19 @@ void FindSiblings(CeosReaderState* s) {
 
 void ReadDataset(CeosReaderState* s) {
     s->read = true;
-    std::unique_ptr<NamedFiles> named = OpenNamedFiles(s);
-    if (named == nullptr) FindSiblings(s);
-    RecordFile fresh;
-    RecordFile& leader = named != nullptr ? named->leader : fresh;
-    if (named != nullptr || OpenFile(s->files.leader, &leader, &s->problem)) {
-        leader.ReadWhole(kWholeFileLimit);
-        ReadLeader(leader, &s->leader, &s->problem);
+    NamedFiles named;
+    OpenNamedFiles(s, &named);
+    if (!named.all) FindSiblings(s);
+    RecordFile freshLeader;
+    if (RecordFile* leader = WholeFile(s->files.leader, &named.leader, named.leaderPath, &freshLeader,
+                                       &s->problem)) {
+        ReadLeader(*leader, &s->leader, &s->problem);
     }
-    ReadImages(s, named != nullptr ? std::move(named->images) : nullptr);
+    ReadImages(s, named.all ? named.images.get() : nullptr);
     RecordFile freshSupplement;
-    RecordFile& supplement = named != nullptr ? named->supplement : freshSupplement;
-    if (named != nullptr || OpenFile(s->files.supplement, &supplement, &s->problem)) {
-        supplement.ReadWhole(kWholeFileLimit);
-        ReadSupplement(supplement, &s->sup, &s->problem);
+    if (RecordFile* supplement = WholeFile(s->files.supplement, &named.supplement,
+                                           named.supplementPath, &freshSupplement, &s->problem)) {
+        ReadSupplement(*supplement, &s->sup, &s->problem);
         NoteMissingSupRecords(s);
     }
     s->ephemerisTied = TieMatrices(*s, &s->problem);

@@ -2,12 +2,14 @@
 #ifndef ORVU_PLATFORM_CEOS_READER_STATE_H
 #define ORVU_PLATFORM_CEOS_READER_STATE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ceos/ceos_dataset.h"
 #include "ceos/ceos_dataset_files.h"
 #include "ceos/ceos_problem.h"
+#include "core/directory_cache.h"
 
 struct CeosReaderState {
     std::u16string volumePath;
@@ -15,6 +17,9 @@ struct CeosReaderState {
     ceos::Problem problem;
     bool opened = false;
     bool siblingsFound = false;       // the directory is read only when needed
+    // A listing of the dataset's directory kept from an earlier lookup,
+    // checked unchanged when taken; spells the names as on disk.
+    std::shared_ptr<const DirectoryListing> listing;
     bool read = false;
     ceos::VolumeData volume;
     ceos::LeaderData leader;

@@ -11,9 +11,31 @@ bool RecordFile::Open(const std::u16string& path, const std::u16string& name, Pr
     name_ = name;
     headOffset_ = kNoHead;
     leading_.clear();
+    return Opened(file_.Open(path.c_str()), path, problem);
+}
+
+bool RecordFile::OpenWhole(const std::u16string& path, const std::u16string& name,
+                           uint64_t limit, Problem* problem) {
+    // Below the heap's threshold for mapping blocks of their own, so the
+    // buffer costs no system call; the volume, leader and supplementary
+    // files of a scene are smaller.
+    constexpr size_t kAhead = 64 * 1024;
+    name_ = name;
+    headOffset_ = kNoHead;
+    if (!Opened(file_.OpenReadingAhead(path.c_str(), kAhead, &leading_), path, problem)) return false;
+    const uint64_t have = leading_.size();
+    if (have < file_.Size() && file_.Size() <= limit) {
+        leading_.resize(size_t(file_.Size()));
+        if (!file_.ReadAt(have, leading_.data() + have, leading_.size() - have)) leading_.resize(size_t(have));
+    }
+    return true;
+}
+
+bool RecordFile::Opened(bool open, const std::u16string& path, Problem* problem) {
     // The open itself tells a readable regular file; the kind of entry is
     // asked only to say why one is not.
-    if (!file_.Open(path.c_str())) {
+    if (!open) {
+        leading_.clear();
         const NativeEntry kind = NativeEntryKind(path.c_str());
         if (kind == NativeEntry::Missing) {
             problem->NoteFile(name_, "file is missing");

@@ -36,6 +36,10 @@ class RecordFile {
 public:
     // False, with the reason kept, when the path is missing or unreadable.
     bool Open(const std::u16string& path, const std::u16string& name, Problem* problem);
+    // Open followed by ReadWhole(limit), with the first read made before the
+    // size is known: a file shorter than that read needs no size query.
+    bool OpenWhole(const std::u16string& path, const std::u16string& name, uint64_t limit,
+                   Problem* problem);
     const std::u16string& Name() const { return name_; }
     uint64_t Size() const { return file_.Size(); }
     // Reads the record that starts at offset. False, reason kept, when the
@@ -53,6 +57,7 @@ public:
 
 private:
     static constexpr uint64_t kNoHead = ~uint64_t(0);
+    bool Opened(bool open, const std::u16string& path, Problem* problem);
     NativeFile file_;
     std::u16string name_;
     // The header read last and where it starts.

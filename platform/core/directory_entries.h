@@ -25,6 +25,6 @@ bool ReadDirectoryEntries(const char16_t* directory, std::vector<DirectoryEntry>
 
 // The entry's kind, from the listing when it told it, else from the file
 // system (directory + name).
-NativeEntry EntryKind(const std::u16string& directory, const DirectoryEntry& entry);
+ORVU_PLATFORM_API NativeEntry EntryKind(const std::u16string& directory, const DirectoryEntry& entry);
 
 #endif

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ascii_case.h"
-#include "core/directory_entries.h"
+#include "core/directory_cache.h"
 #include "core/native_file.h"
 #include "host/host_core.h"
 
@@ -83,9 +83,9 @@ bool RegularFileIgnoringCase(const char16_t* path) {
     std::u16string directory = slash == std::u16string::npos ? u"" : full.substr(0, slash + 1);
     std::u16string name = slash == std::u16string::npos ? full : full.substr(slash + 1);
     if (name.empty()) return false;
-    std::vector<DirectoryEntry> entries;
-    if (!ReadDirectoryEntries(directory.c_str(), &entries)) return false;
-    for (const DirectoryEntry& candidate : entries) {
+    const std::shared_ptr<const DirectoryListing> listing = ListDirectory(directory);
+    if (listing == nullptr) return false;
+    for (const DirectoryEntry& candidate : listing->entries) {
         if (candidate.name.size() != name.size()) continue;
         if (!std::equal(candidate.name.begin(), candidate.name.end(), name.begin(),
                         [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); }))
@@ -115,14 +115,14 @@ extern "C" int32_t PathExists(const char16_t* path, HostError** /*error*/) {
 extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t* pattern) {
     if (directory == nullptr || pattern == nullptr) return nullptr;
     try {
-        std::vector<DirectoryEntry> entries;
-        if (!ReadDirectoryEntries(directory, &entries)) return nullptr;
+        const std::shared_ptr<const DirectoryListing> listing = ListDirectory(directory);
+        if (listing == nullptr) return nullptr;
         // Matching first: in a directory of many files only the few that
         // match are sorted.
-        const auto unmatched = [pattern](const DirectoryEntry& entry) {
-            return !Matches(entry.name.c_str(), pattern);
-        };
-        entries.erase(std::remove_if(entries.begin(), entries.end(), unmatched), entries.end());
+        std::vector<DirectoryEntry> entries;
+        for (const DirectoryEntry& entry : listing->entries) {
+            if (Matches(entry.name.c_str(), pattern)) entries.push_back(entry);
+        }
         std::sort(entries.begin(), entries.end(),
                   [](const DirectoryEntry& a, const DirectoryEntry& b) { return NameOrder(a.name, b.name); });
         std::u16string prefix = directory;

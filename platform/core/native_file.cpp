@@ -68,6 +68,16 @@ bool NativeFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
     return true;
 }
 
+bool NativeFile::OpenReadingAhead(const char16_t* path, size_t capacity,
+                                  std::vector<uint8_t>* leading) {
+    leading->clear();
+    if (!Open(path)) return false;
+    const uint64_t wanted = capacity < size_ ? capacity : size_;
+    leading->resize(static_cast<size_t>(wanted));
+    if (!ReadAt(0, leading->data(), leading->size())) leading->clear();
+    return true;
+}
+
 NativeEntry NativeEntryKind(const char16_t* path) {
     if (path == nullptr || HasUnpairedSurrogate(path)) return NativeEntry::Missing;
     struct _stat64 info;
@@ -113,6 +123,39 @@ bool NativeFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
         offset += static_cast<uint64_t>(got);
         length -= static_cast<size_t>(got);
     }
+    return true;
+}
+
+bool NativeFile::OpenReadingAhead(const char16_t* path, size_t capacity,
+                                  std::vector<uint8_t>* leading) {
+    leading->clear();
+    Close();
+    std::string native;
+    if (!WideToUtf8(path, &native)) return false;
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    leading->resize(capacity);
+    ssize_t got = -1;
+    do {
+        got = capacity == 0 ? 0 : ::pread(fd, leading->data(), capacity, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0 && static_cast<size_t>(got) < capacity) {
+        leading->resize(static_cast<size_t>(got));
+        handle_ = fd;
+        size_ = static_cast<uint64_t>(got);
+        return true;
+    }
+    // Full, empty or failed: the file's kind and size decide.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        leading->clear();
+        return false;
+    }
+    handle_ = fd;
+    size_ = static_cast<uint64_t>(info.st_size);
+    const uint64_t kept = got > 0 ? static_cast<uint64_t>(got) : 0;
+    leading->resize(static_cast<size_t>(kept < size_ ? kept : size_));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // budget. The module is loaded by path as a host loads it. Scenes: PRISM
 // and AVNIR-2 as written, and each again with every name in lower case, as
 // media written elsewhere carry them. Exit 1 when a pass fails.
+//   pass_trace MODULE [--fresh]
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -98,8 +99,9 @@ fs::path Volume(const fs::path& dir) {
 
 int main(int argc, char** argv) {
     Module module;
-    if (argc != 2 || !Load(argv[1], &module)) {
-        std::fprintf(stderr, "usage: pass_trace MODULE (a loadable orvu module)\n");
+    const bool wait = !(argc == 3 && std::strcmp(argv[2], "--fresh") == 0);
+    if (argc < 2 || argc > 3 || !Load(argv[1], &module)) {
+        std::fprintf(stderr, "usage: pass_trace MODULE [--fresh]\n");
         return 2;
     }
     reliability::TempDir temp;
@@ -115,6 +117,11 @@ int main(int argc, char** argv) {
         }
         volumes.push_back(Volume(dir));
     }
+    // A listing is kept only for a directory that has been still for a few
+    // seconds (a change within the timestamp granularity would go unseen);
+    // a host meets datasets at rest, so the passes wait until these are
+    // (--fresh: not, to count the calls on a directory just written).
+    if (wait) sleep(4);
     bool ok = true;
     // An unmarked pass first, so that the marked one finds the heap and
     // the caches as a host's later passes find them.
