@@ -38,6 +38,19 @@ double Unwrapped(double value, double reference) {
 
 }  // namespace
 
+void PrepareTrackWindows(PushbroomModel* model) {
+    const int count = model->sampleCount < kWindow ? model->sampleCount : kWindow;
+    for (int first = 0; first + count <= model->sampleCount; ++first) {
+        const OrbitSample* s = model->samples + first;
+        for (int k = 0; k < count; ++k) {
+            double* a = model->windowAngles[first][k];
+            a[0] = Unwrapped(s[k].omega, s[0].omega);
+            a[1] = Unwrapped(s[k].phi, s[0].phi);
+            a[2] = Unwrapped(s[k].kappa, s[0].kappa);
+        }
+    }
+}
+
 void RotationFromAngles(double omega, double phi, double kappa, double out[9]) {
     const double so = std::sin(omega), co = std::cos(omega);
     const double sp = std::sin(phi), cp = std::cos(phi);
@@ -57,6 +70,7 @@ void TrackStateAt(const PushbroomModel& model, double t, TrackState* state) {
     const int first = WindowStart(model, IntervalIndex(model, t));
     const int count = model.sampleCount < kWindow ? model.sampleCount : kWindow;
     const OrbitSample* s = model.samples + first;
+    const double (*angles)[3] = model.windowAngles[first];
     double weight[kWindow];
     for (int k = 0; k < count; ++k) {
         double w = 1.0;
@@ -71,9 +85,9 @@ void TrackStateAt(const PushbroomModel& model, double t, TrackState* state) {
         p[0] += weight[k] * s[k].x;
         p[1] += weight[k] * s[k].y;
         p[2] += weight[k] * s[k].z;
-        angle[0] += weight[k] * Unwrapped(s[k].omega, s[0].omega);
-        angle[1] += weight[k] * Unwrapped(s[k].phi, s[0].phi);
-        angle[2] += weight[k] * Unwrapped(s[k].kappa, s[0].kappa);
+        angle[0] += weight[k] * angles[k][0];
+        angle[1] += weight[k] * angles[k][1];
+        angle[2] += weight[k] * angles[k][2];
     }
     for (int k = 0; k < 3; ++k) state->position[k] = p[k];
     RotationFromAngles(angle[0], angle[1], angle[2], state->rotation);
