@@ -71,6 +71,7 @@ void CopyParams(const GenericPushbroomParams& p, PushbroomModel* m) {
     m->pixelSize = p.pixelSize;
     std::memcpy(m->interiorOrientation, p.interiorOrientation, sizeof(m->interiorOrientation));
     RecoverAlignment(p.sensorMatrix, m->alignment);
+    m->inverseColumnScale = 1.0 / m->interiorOrientation[0];
     PrepareTrackWindows(m);
 }
 
