@@ -33,13 +33,11 @@ MetadataFixture& Scene() {
     return *fixture;
 }
 
-// The literal form evaluates every window and every date step by step;
-// the shared form is the module's own.
+// The literal form (tracks as records, every window column by column,
+// every date step by step) or the module's own.
 GenericPushbroomParams* Assemble(WindowEvaluator evaluate) {
-    const SampleSidereal sidereal =
-        evaluate == EvaluateLagrangeWindowLiterally ? LiteralSiderealAngle : SiderealAngleOfTime;
-    return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate,
-                                     sidereal);
+    if (evaluate == EvaluateLagrangeWindowLiterally) return AssembleGenericParamsLiterally(Scene().metadata);
+    return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate);
 }
 
 __attribute__((noinline)) double RunAssemblies(WindowEvaluator evaluate) {

@@ -1,5 +1,7 @@
 #include "literal_reference.h"
 
+#include "model/generic_params_assembly.h"
+
 void EvaluateLagrangeWindowLiterally(const LagrangeWindow& window, double x,
                                      double out[kWindowOrdinates]) {
     for (int k = 0; k < kWindowOrdinates; ++k) {
@@ -9,4 +11,10 @@ void EvaluateLagrangeWindowLiterally(const LagrangeWindow& window, double x,
 
 double LiteralSiderealAngle(const UtcDateTime& time, SiderealDateCache& /*unused*/) {
     return GreenwichSiderealAngle(DaysSinceJ2000(time));
+}
+
+GenericPushbroomParams* AssembleGenericParamsLiterally(const SensorMetaData* metadata) {
+    return AssembleGenericParamsWith(metadata, nullptr, nullptr, nullptr, nullptr,
+                                     EvaluateLagrangeWindowLiterally, LiteralSiderealAngle,
+                                     ResampledForm::TrackRecords);
 }
