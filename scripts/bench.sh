@@ -34,7 +34,7 @@ step "end to end, image size, bytes read, crowded directory (bench_end_to_end)"
 step "instructions of one host pass per scene (callgrind)"
 for scene in prism_full prism_one_line; do
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.$scene" \
-        --toggle-collect='*RunModule*' "$bin/bench_end_to_end" --once "$scene" >/dev/null 2>&1
+        --toggle-collect='*MeasuredPass*' "$bin/bench_end_to_end" --once "$scene" >/dev/null 2>&1
     callgrind_annotate "$work/cg.$scene" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}' \
         >"$work/ir.$scene"
     echo "$scene: $(cat "$work/ir.$scene") instructions" >&2

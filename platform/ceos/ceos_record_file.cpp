@@ -22,7 +22,11 @@ bool RecordFile::OpenWhole(const std::u16string& path, const std::u16string& nam
     constexpr size_t kAhead = 64 * 1024;
     name_ = name;
     headOffset_ = kNoHead;
-    if (!Opened(file_.OpenReadingAhead(path.c_str(), kAhead, &leading_), path, problem)) return false;
+    leading_.resize(kAhead);
+    size_t got = 0;
+    const bool open = file_.OpenReadingAhead(path.c_str(), leading_.data(), kAhead, &got);
+    leading_.resize(got);
+    if (!Opened(open, path, problem)) return false;
     const uint64_t have = leading_.size();
     if (have < file_.Size() && file_.Size() <= limit) {
         leading_.resize(size_t(file_.Size()));

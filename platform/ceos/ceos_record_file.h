@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "ceos/ceos_layout.h"
@@ -14,9 +17,25 @@
 
 namespace ceos {
 
+// Bytes that are read into before they are looked at: growing the buffer
+// leaves the new bytes as they are instead of zeroing them first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) {}
+    template <typename U>
+    void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+using ReadBuffer = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
+
 // A record's bytes (perhaps only its first part) and where it came from.
 struct Record {
-    std::vector<uint8_t> bytes;
+    ReadBuffer bytes;
     uint32_t number = 0;     // 1-based position in the file
     uint64_t offset = 0;     // of its first byte in the file
     uint32_t length = 0;     // as its header gives it
@@ -64,7 +83,7 @@ private:
     mutable uint8_t head_[header::kLength] = {};
     mutable uint64_t headOffset_ = kNoHead;
     // The file's first bytes after ReadWhole or ReadLeading, else empty.
-    std::vector<uint8_t> leading_;
+    ReadBuffer leading_;
     // Copies [offset, offset + length) from leading_ and reads what lies
     // past it from the file, so that no byte is fetched twice.
     bool Fetch(uint64_t offset, uint8_t* out, size_t length) const;

@@ -68,13 +68,12 @@ bool NativeFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
     return true;
 }
 
-bool NativeFile::OpenReadingAhead(const char16_t* path, size_t capacity,
-                                  std::vector<uint8_t>* leading) {
-    leading->clear();
+bool NativeFile::OpenReadingAhead(const char16_t* path, uint8_t* buffer, size_t capacity,
+                                  size_t* got) {
+    *got = 0;
     if (!Open(path)) return false;
-    const uint64_t wanted = capacity < size_ ? capacity : size_;
-    leading->resize(static_cast<size_t>(wanted));
-    if (!ReadAt(0, leading->data(), leading->size())) leading->clear();
+    const size_t wanted = static_cast<size_t>(capacity < size_ ? capacity : size_);
+    if (ReadAt(0, buffer, wanted)) *got = wanted;
     return true;
 }
 
@@ -126,36 +125,34 @@ bool NativeFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
     return true;
 }
 
-bool NativeFile::OpenReadingAhead(const char16_t* path, size_t capacity,
-                                  std::vector<uint8_t>* leading) {
-    leading->clear();
+bool NativeFile::OpenReadingAhead(const char16_t* path, uint8_t* buffer, size_t capacity,
+                                  size_t* got) {
+    *got = 0;
     Close();
     std::string native;
     if (!WideToUtf8(path, &native)) return false;
     int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
-    leading->resize(capacity);
-    ssize_t got = -1;
+    ssize_t read = -1;
     do {
-        got = capacity == 0 ? 0 : ::pread(fd, leading->data(), capacity, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got > 0 && static_cast<size_t>(got) < capacity) {
-        leading->resize(static_cast<size_t>(got));
+        read = capacity == 0 ? 0 : ::pread(fd, buffer, capacity, 0);
+    } while (read < 0 && errno == EINTR);
+    if (read > 0 && static_cast<size_t>(read) < capacity) {
         handle_ = fd;
-        size_ = static_cast<uint64_t>(got);
+        size_ = static_cast<uint64_t>(read);
+        *got = static_cast<size_t>(read);
         return true;
     }
     // Full, empty or failed: the file's kind and size decide.
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
         ::close(fd);
-        leading->clear();
         return false;
     }
     handle_ = fd;
     size_ = static_cast<uint64_t>(info.st_size);
-    const uint64_t kept = got > 0 ? static_cast<uint64_t>(got) : 0;
-    leading->resize(static_cast<size_t>(kept < size_ ? kept : size_));
+    const uint64_t kept = read > 0 ? static_cast<uint64_t>(read) : 0;
+    *got = static_cast<size_t>(kept < size_ ? kept : size_);
     return true;
 }
 
