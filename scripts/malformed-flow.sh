@@ -18,6 +18,8 @@ memcheck=(valgrind --quiet --error-exitcode=$memcheck_error --leak-check=full
   --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect)
 
 # name, then a shell command that damages the dataset in the current folder
+# (14045: the type byte of leader record 4; 6122: inside the scene
+# header's pixels per line)
 cases=(
   "leader-truncated|truncate -s 5000 LED-*"
   "leader-empty|truncate -s 0 LED-*"
@@ -26,6 +28,7 @@ cases=(
   "volume-length-zero|printf '\\000\\000\\000\\000' | dd of=\$(ls VOL-*) bs=1 seek=8 conv=notrunc status=none"
   "image-descriptor-garbage|printf 'xxxxxxxx' | dd of=\$(ls IMG-01-*) bs=1 seek=236 conv=notrunc status=none"
   "leader-is-a-directory|f=\$(ls LED-*); rm \$f; mkdir \$f"
+  "leader-record-of-another-type-and-a-bad-field|printf 'c' | dd of=\$(ls LED-*) bs=1 seek=14045 conv=notrunc status=none; printf 'xx' | dd of=\$(ls LED-*) bs=1 seek=6122 conv=notrunc status=none"
 )
 
 failed=0

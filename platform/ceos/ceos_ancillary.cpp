@@ -11,15 +11,15 @@ void ParseMapProjection(const Record& record, const std::u16string& file, MapPro
     FieldReader fields(record, file, "map projection", problem);
     MapProjectionData d;
     double rate = 0.0;
-    if (!fields.Real(led::kScanRate, "scan rate", &rate)) return;
-    if (!(rate > 0.0)) {
-        fields.Fail(led::kScanRate.offset, "scan rate " + fields.Text(led::kScanRate) + " is not positive");
-        return;
+    if (fields.Real(led::kScanRate, "scan rate", &rate)) {
+        d.scanRateSet = rate > 0.0 ||
+                        fields.Fail(led::kScanRate.offset, "scan rate " + fields.Text(led::kScanRate) + " is not positive");
+        if (d.scanRateSet) d.scanLineInterval = 1.0 / rate;
     }
-    d.scanLineInterval = 1.0 / rate;
+    // A bad block spoils that block only.
     for (uint32_t b = 0; b < led::kPolynomialBlocksMax; ++b) {
         const uint32_t at = led::kPolynomialStart + b * led::kPolynomialBlockBytes;
-        if (!fields.B8Array(at, led::kPolynomialDoubles, "polynomial coefficient", d.polynomials[b])) return;
+        d.blockSet[b] = fields.B8Array(at, led::kPolynomialDoubles, "polynomial coefficient", d.polynomials[b]);
     }
     d.ok = true;
     *out = d;

@@ -23,21 +23,30 @@ struct VolumeData {
     std::vector<int32_t> imageDigits;
 };
 
+// A record read at all is `ok`; each member then has its own flag, so a
+// malformed field leaves only its own member unset.
 struct SceneHeaderData {
     bool ok = false;
     std::string sceneId;
     bool centerTimeSet = false;
+    bool centerTimeBlank = true;    // false when text was there, parsed or not
     UtcDateTime centerUtc{};
     double centerSecondsOfDay = 0.0;
+    bool centerLatSet = false, centerLonSet = false;
     double centerLat = 0.0, centerLon = 0.0;
+    bool columnsSet = false, rowsSet = false;
     int32_t numColumns = 0, numRows = 0;
+    bool sunElevationSet = false, sunAzimuthSet = false;
     int32_t sunElevation = 0, sunAzimuth = 0;
+    bool cornersSet = false;        // all four or none
     CornerPoint corners[4]{};       // UL, UR, LR, LL
 };
 
 struct MapProjectionData {
     bool ok = false;
+    bool scanRateSet = false;
     double scanLineInterval = 0.0;
+    bool blockSet[led::kPolynomialBlocksMax]{};
     double polynomials[led::kPolynomialBlocksMax][led::kPolynomialDoubles]{};
 };
 

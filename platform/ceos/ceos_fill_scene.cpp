@@ -30,13 +30,13 @@ bool SetTime(UtcDateTime** place, const UtcDateTime& value) {
 
 bool FillSceneHeader(const SceneHeaderData& d, SceneRecord* scene) {
     if (!d.ok) return true;
-    scene->numRows = d.numRows;
-    scene->numColumns = d.numColumns;
-    std::memcpy(scene->corners, d.corners, sizeof scene->corners);
-    scene->sceneCenterLon = d.centerLon;
-    scene->sceneCenterLat = d.centerLat;
-    scene->sunElevation = d.sunElevation;
-    scene->sunAzimuth = d.sunAzimuth;
+    if (d.rowsSet) scene->numRows = d.numRows;
+    if (d.columnsSet) scene->numColumns = d.numColumns;
+    if (d.cornersSet) std::memcpy(scene->corners, d.corners, sizeof scene->corners);
+    if (d.centerLonSet) scene->sceneCenterLon = d.centerLon;
+    if (d.centerLatSet) scene->sceneCenterLat = d.centerLat;
+    if (d.sunElevationSet) scene->sunElevation = d.sunElevation;
+    if (d.sunAzimuthSet) scene->sunAzimuth = d.sunAzimuth;
     bool ok = d.sceneId.empty() || SetText(&scene->sceneId, d.sceneId);
     if (d.centerTimeSet) ok = SetTime(&scene->sceneCenterUtc, d.centerUtc) && ok;
     return ok;
@@ -44,9 +44,10 @@ bool FillSceneHeader(const SceneHeaderData& d, SceneRecord* scene) {
 
 bool FillMapProjection(const MapProjectionData& d, SceneRecord* scene) {
     if (!d.ok) return true;
-    scene->scanLineInterval = d.scanLineInterval;
+    if (d.scanRateSet) scene->scanLineInterval = d.scanLineInterval;
     bool ok = true;
     for (uint32_t b = 0; b < ORVU_SCENE_ARRAY_COUNT; ++b) {
+        if (!d.blockSet[b]) continue;
         double*& array = scene->spareArrays[b];
         if (array == nullptr) array = static_cast<double*>(HostAlloc(ORVU_SCENE_ARRAY_DOUBLES, sizeof(double)));
         if (array == nullptr) {

@@ -142,8 +142,20 @@ constexpr Field kSceneHeaderCount{180, 6};   // I6
 constexpr Field kSceneHeaderLength{186, 6};
 constexpr Field kAncillaryCount{192, 6};
 constexpr Field kAncillaryLength{198, 6};
+// Nine locator groups of 16 bytes from 216 (scene ID, RSP ID, mission ID,
+// sensor ID, scene centre time, scene centre lat/lon, processing level,
+// image format, effective bands): I6 record number, I6 first byte
+// (1-based), I3 byte count, A1 data kind.
+constexpr uint32_t kLocatorStart = 216;
+constexpr uint32_t kLocatorBytes = 16;
+constexpr uint32_t kLocatorCount = 9;
+constexpr Field kLocatorRecord{0, 6};        // within a group
+constexpr Field kLocatorFirstByte{6, 6};
+constexpr Field kLocatorByteCount{12, 3};
+constexpr Field kLocatorKind{15, 1};
 
 // Scene header.
+constexpr Field kHeaderRecordNumber{12, 4};  // I4
 constexpr Field kProductId{20, 16};
 constexpr Field kUncorrectedSceneId{36, 16};
 constexpr Field kCenterLat{52, 16};          // F16
@@ -152,18 +164,38 @@ constexpr Field kCenterLine{84, 16};
 constexpr Field kCenterPixel{100, 16};
 constexpr Field kCenterTime{116, 32};        // "YYYYMMDD hh:mm:ss.ffffff" or
                                              // "YYYYMMDDhhmmssfff..."
+constexpr Field kRspTimeOffset{148, 16};     // I16
 constexpr Field kPathFrame{164, 16};
+constexpr Field kOrbitsPerCycle{180, 16};    // I16
+constexpr Field kL1b2SceneId{196, 16};
+constexpr Field kL1b2CenterLat{212, 16};     // F16, four of them to 275
+constexpr Field kL1b2CenterLon{228, 16};
+constexpr Field kL1b2CenterLine{244, 16};
+constexpr Field kL1b2CenterPixel{260, 16};
 constexpr Field kMissionId{308, 16};         // "ALOS"
 constexpr Field kSensorId{324, 16};
 constexpr Field kOrbitNumber{340, 16};       // I16
 constexpr Field kOrbitDirection{356, 16};
+constexpr Field kCompressionMode{388, 1};    // PRISM
+constexpr Field kAcquisitionDate{400, 8};    // "ddMmmyy "
+constexpr Field kSensorBand{442, 10};
 constexpr Field kSunAngles{452, 14};         // "SUN ELggg Ahhh"
 constexpr Field kSunElevationDigits{458, 3}; // "ggg": characters 7..9 (1-based)
 constexpr Field kSunAzimuthDigits{463, 3};   // "hhh": characters 12..14
+constexpr Field kProcessingCode{466, 12};
+constexpr Field kAgencyProject{478, 12};
 constexpr Field kSceneId{490, 16};
+constexpr Field kEffectiveBands{1412, 16};   // I16
 constexpr Field kPixelsPerLine{1428, 16};    // I16
 constexpr Field kLineCount{1444, 16};        // I16
 constexpr Field kRadiometricBits{1492, 16};  // I16
+constexpr Field kResamplingMethod{1540, 16};
+constexpr Field kProjectionMethod{1556, 16};  // "NNNNN": not projected
+constexpr Field kCorrectionLevel{1572, 16};
+constexpr Field kMapAncillaryCount{1588, 16};  // I16
+constexpr Field kRadiometricAncillaryCount{1604, 16};  // I16
+constexpr uint32_t kEffectiveBandFlags = 1652;  // 64 x I1
+constexpr Field kImageFormat{1716, 16};
 constexpr uint32_t kCornerStart = 1732;      // 8 x F16: UL lat, lon; UR; LL; LR
 constexpr uint32_t kCornerWidth = 16;
 constexpr uint32_t kCornerCount = 4;
@@ -187,8 +219,19 @@ constexpr uint32_t kPolynomialBlocksMax = 8;
 
 // Ancillary 2, radiometric.
 constexpr Field kOperationMode{12, 4};
-constexpr Field kAbsoluteGain{2702, 8};      // F8 (PRISM)
+constexpr Field kLowerLimit{16, 4};          // I4
+constexpr Field kUpperLimit{20, 4};          // I4
+constexpr Field kSensorGains{56, 6};
+constexpr Field kPrismCompression{62, 1};
+constexpr Field kCcdTemperature{78, 8};      // F8 (PRISM)
+constexpr Field kProcessingTemperature{86, 8};
+constexpr uint32_t kExposureStart = 24;      // AVNIR-2: 4 x I5
+constexpr uint32_t kExposureWidth = 5;
+constexpr uint32_t kTemperatureStart = 78;   // AVNIR-2: 4 detector, 4 assembly, 1 unit, F8
+constexpr uint32_t kTemperatureCount = 9;
+constexpr Field kAbsoluteGain{2702, 8};      // F8 (PRISM); AVNIR-2: gain, offset per band
 constexpr Field kAbsoluteOffset{2710, 8};
+constexpr uint32_t kGainOffsetBytes = 16;
 
 // Ancillary 3, platform position.
 constexpr Field kPointCount{140, 4};         // I4
@@ -199,6 +242,9 @@ constexpr Field kFirstDayOfYear{156, 4};
 constexpr Field kFirstSeconds{160, 22};      // E22 seconds of day
 constexpr Field kInterval{182, 22};          // E22 seconds
 constexpr Field kReferenceSystem{204, 64};
+constexpr Field kHourAngle{268, 22};         // F22, blank
+constexpr uint32_t kErrorStart = 290;        // 6 x F16 position and velocity errors
+constexpr uint32_t kErrorCount = 6;
 constexpr uint32_t kPointStart = 386;        // per point 6 x E22
 constexpr uint32_t kPointValueWidth = 22;
 constexpr uint32_t kPointValues = 6;         // X, Y, Z, VX, VY, VZ
@@ -232,8 +278,17 @@ constexpr Field kRightBorder{256, 4};
 constexpr Field kTopBorder{260, 4};
 constexpr Field kBottomBorder{264, 4};
 constexpr Field kInterleave{268, 4};         // "BSQ "
+constexpr Field kRecordsPerLineUnit{272, 4}; // I4
+constexpr Field kRecordsPerLine{276, 4};     // I4
 constexpr Field kPrefixBytes{280, 4};        // I4
+constexpr Field kDataBytes{284, 8};          // I8 pixel bytes a record
 constexpr Field kSuffixBytes{292, 4};        // I4
+constexpr Field kPrefixRepeat{296, 4};
+constexpr uint32_t kPrefixLocatorStart = 300;  // 5 x A8 "ffff wPB": line, CCD, time, left, right
+constexpr uint32_t kPrefixLocatorBytes = 8;
+constexpr Field kLeftUnusedBits{432, 4};     // I4
+constexpr Field kRightUnusedBits{436, 4};    // I4
+constexpr Field kMaxPixelValue{440, 4};      // I4
 
 // Image record prefix.
 constexpr Field kLineNumber{12, 4};          // B4
@@ -252,11 +307,18 @@ constexpr RecordCode kDescriptorCode{63, 192, 18, 18};
 constexpr RecordCode kHistogramCode{18, 100, 18, 20};
 constexpr Field kTrailerRecordCount{180, 6};  // I6
 constexpr Field kTrailerRecordLength{186, 6};
-// Histogram record: one per CCD or band.
-constexpr Field kHistogramCcd{12, 4};         // B4
-constexpr uint32_t kHistogramStart = 16;      // 256 x B4 counts
+// The one trailer record, right after the descriptor: the histograms of
+// every CCD slot (PRISM 8) or band (AVNIR-2 4), slot n - 1 for CCD n.
+constexpr Field kRecordCount{12, 4};          // I4 trailer records
+constexpr Field kRecordsPerCcd{16, 4};        // I4
+constexpr uint32_t kHistogramStart = 20;      // per slot 256 x B4 counts
 constexpr uint32_t kHistogramBins = 256;
-constexpr uint32_t kHistogramLength = kHistogramStart + kHistogramBins * 4;
+constexpr uint32_t kHistogramBytes = kHistogramBins * 4;
+constexpr uint32_t kHistogramSlotsPrism = 8;
+constexpr uint32_t kHistogramSlotsAvnir = 4;
+constexpr uint32_t kTrailerSpare = 248;       // blank after the histograms
+constexpr uint32_t TrailerLength(uint32_t slots) { return kHistogramStart + slots * kHistogramBytes + kTrailerSpare; }
+static_assert(TrailerLength(kHistogramSlotsPrism) == 8460, "the PRISM trailer record");
 }  // namespace trl
 
 // ------------------------------------------------------ supplementary file

@@ -1,5 +1,7 @@
 #include "ceos/ceos_problem.h"
 
+#include <algorithm>
+
 namespace ceos {
 
 void Problem::NoteFile(const std::u16string& file, const std::string& what) {
@@ -12,11 +14,16 @@ void Problem::NoteRecord(const std::u16string& file, uint32_t record, const char
                    std::to_string(offset) + ": " + what);
 }
 
+// Every reason once, in the order found. The list is bounded so that a file
+// of many bad fields cannot grow it without end.
 void Problem::Keep(const std::u16string& file, const std::string& rest) {
-    if (!text_.empty()) return;  // the first reason is the one worth reporting
+    if (lines_.size() >= kMaxProblems) return;
     std::u16string text = file;
     for (unsigned char c : rest) text.push_back(char16_t(c < 0x80 ? c : '?'));
-    text_.swap(text);
+    if (std::find(lines_.begin(), lines_.end(), text) != lines_.end()) return;
+    if (!text_.empty()) text_.push_back(u'\n');
+    text_ += text;
+    lines_.push_back(std::move(text));
 }
 
 }  // namespace ceos

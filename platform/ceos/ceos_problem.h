@@ -1,10 +1,12 @@
-// The first thing found wrong with a dataset, kept as wide text naming the
-// file, record, byte offset and what was wrong.
+// Everything found wrong with a dataset, one reason a line in the order
+// found (the first line is the first reason), as wide text naming the file,
+// record, byte offset and what was wrong.
 #ifndef ORVU_PLATFORM_CEOS_PROBLEM_H
 #define ORVU_PLATFORM_CEOS_PROBLEM_H
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ceos {
 
@@ -16,11 +18,17 @@ public:
     // the record's first byte, as the layout tables count.
     void NoteRecord(const std::u16string& file, uint32_t record, const char* kind,
                     uint64_t offset, const std::string& what);
-    bool Any() const { return !text_.empty(); }
-    const char16_t* Text() const { return text_.empty() ? nullptr : text_.c_str(); }
+    bool Any() const { return !lines_.empty(); }
+    // The first reason: what went wrong first is what a caller reports.
+    const char16_t* Text() const { return lines_.empty() ? nullptr : lines_.front().c_str(); }
+    // Every reason, one a line.
+    const char16_t* All() const { return text_.empty() ? nullptr : text_.c_str(); }
+    size_t Count() const { return lines_.size(); }
+    static constexpr uint32_t kMaxProblems = 64;
 
 private:
     void Keep(const std::u16string& file, const std::string& rest);
+    std::vector<std::u16string> lines_;
     std::u16string text_;
 };
 

@@ -70,7 +70,9 @@ void SweepStart(CeosReaderState* s) {
     const SceneHeaderData& scene = s->leader.scene;
     if (image == nullptr || !scene.ok) return;
     if (!scene.centerTimeSet) {
-        s->problem.NoteFile(s->files.leader.name, "scene centre time is blank: the sweep start has no date");
+        s->problem.NoteFile(s->files.leader.name, scene.centerTimeBlank
+                                                      ? "scene centre time is blank: the sweep start has no date"
+                                                      : "scene centre time is malformed: the sweep start has no date");
         return;
     }
     const double gap = image->scanStartSecondsOfDay - scene.centerSecondsOfDay;
@@ -204,6 +206,7 @@ void ReadDataset(CeosReaderState* s) {
         ReadLeader(*leader, &s->leader, &s->problem);
     }
     ReadImages(s, named.all ? named.images.get() : nullptr);
+    CheckSceneWidth(s);
     RecordFile freshSupplement;
     if (RecordFile* supplement = WholeFile(s->files.supplement, &named.supplement,
                                            named.supplementPath, &freshSupplement, &s->problem)) {

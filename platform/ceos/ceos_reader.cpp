@@ -148,3 +148,7 @@ int32_t CeosReader::Close() {
 const char16_t* CeosReader::Problem() const {
     return state_ == nullptr ? nullptr : state_->problem.Text();
 }
+
+const char16_t* CeosReader::Problems() const {
+    return state_ == nullptr ? nullptr : state_->problem.All();
+}

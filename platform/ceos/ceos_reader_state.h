@@ -37,6 +37,9 @@ void OpenDataset(CeosReaderState* s);
 void ReadDataset(CeosReaderState* s);
 // Reads the volume's directory for its siblings, once.
 void FindSiblings(CeosReaderState* s);
+// Compares the leader's pixels per line with the width the image files
+// make (docs/geometry.md) and notes a difference.
+void CheckSceneWidth(CeosReaderState* s);
 // The lowest CCD or band number: from the volume's image file pointers,
 // else from the image file names ("IMG-0d-..."), else -1.
 int32_t LowestCcd(const CeosReaderState& s);

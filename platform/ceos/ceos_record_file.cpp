@@ -92,10 +92,16 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
                             "record length " + std::to_string(length) + " runs past the end of the file");
         return false;
     }
+    out->wrongType = false;
     if (spec.type >= 0 && type != spec.type) {
         problem->NoteRecord(name_, number, spec.kind, header::kType.offset,
                             "record type " + std::to_string(type) + " where " +
                                 std::to_string(spec.type) + " belongs");
+        out->number = number;
+        out->offset = offset;
+        out->length = length;
+        out->type = type;
+        out->wrongType = true;
         return false;
     }
     if (length < spec.minLength || length > spec.maxLength) {

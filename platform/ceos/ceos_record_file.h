@@ -40,6 +40,10 @@ struct Record {
     uint64_t offset = 0;     // of its first byte in the file
     uint32_t length = 0;     // as its header gives it
     uint8_t type = 0;
+    // Set when the record lies whole in the file but its type code is not
+    // the one expected: length and type are filled, so a caller can step
+    // over it.
+    bool wrongType = false;
 };
 
 // What a caller expects of the next record.

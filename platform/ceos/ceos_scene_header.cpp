@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_field_reader.h"
@@ -33,7 +35,16 @@ bool Seconds(const std::string& s, size_t at, bool compact, double* out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// "YYYY-MM-DDThh:mm:ss[.fff...][Z]" or with a blank for the T.
+bool IsoTimeFields(std::string s, int32_t f[5], double* seconds) {
+    if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.pop_back();
+    if (s.size() < 19 || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' || s[16] != ':') return false;
+    return Digits(s, 0, 4, &f[0]) && Digits(s, 5, 2, &f[1]) && Digits(s, 8, 2, &f[2]) && Digits(s, 11, 2, &f[3]) &&
+           Digits(s, 14, 2, &f[4]) && Seconds(s, 17, false, seconds);
+}
+
 bool CenterTimeFields(const std::string& s, int32_t f[5], double* seconds) {
+    if (s.size() > 4 && s[4] == '-') return IsoTimeFields(s, f, seconds);
     if (!Digits(s, 0, 4, &f[0]) || !Digits(s, 4, 2, &f[1]) || !Digits(s, 6, 2, &f[2])) return false;
     if (s.size() > 8 && s[8] == ' ') {
         if (s.size() < 17 || s[11] != ':' || s[14] != ':') return false;
@@ -42,16 +53,21 @@ bool CenterTimeFields(const std::string& s, int32_t f[5], double* seconds) {
     return Digits(s, 8, 2, &f[3]) && Digits(s, 10, 2, &f[4]) && Seconds(s, 12, true, seconds);
 }
 
-void Corners(FieldReader& fields, SceneHeaderData* d, bool* ok) {
+// All four corners or none: a partial footprint is worse than none.
+void Corners(FieldReader& fields, SceneHeaderData* d) {
     // The file holds UL, UR, LL, LR; the record wants UL, UR, LR, LL.
     static const int kTarget[4] = {0, 1, 3, 2};
-    for (uint32_t i = 0; i < led::kCornerCount && *ok; ++i) {
+    CornerPoint corners[4]{};
+    bool ok = true, set = false;
+    for (uint32_t i = 0; i < led::kCornerCount && ok; ++i) {
         const uint32_t at = led::kCornerStart + i * 2 * led::kCornerWidth;
-        CornerPoint& c = d->corners[kTarget[i]];
-        bool set = false;
-        *ok = fields.Real({at, led::kCornerWidth}, "corner latitude", &c.lat, &set) &&
-              fields.Real({at + led::kCornerWidth, led::kCornerWidth}, "corner longitude", &c.lon, &set);
+        CornerPoint& c = corners[kTarget[i]];
+        ok = fields.Real({at, led::kCornerWidth}, "corner latitude", &c.lat, &set) &&
+             fields.Real({at + led::kCornerWidth, led::kCornerWidth}, "corner longitude", &c.lon, &set);
     }
+    if (!ok) return;
+    std::copy(std::begin(corners), std::end(corners), std::begin(d->corners));
+    d->cornersSet = true;
 }
 
 bool SunAngle(FieldReader& fields, Field f, const char* what, int32_t* out) {
@@ -80,29 +96,42 @@ bool ParseCenterTime(const std::string& text, UtcDateTime* out, double* secondsO
     return true;
 }
 
+namespace {
+
+bool Size(FieldReader& fields, Field f, const char* what, int64_t hi, int32_t* out) {
+    int64_t v = 0;
+    if (!fields.Int(f, what, 1, hi, &v)) return false;
+    *out = int32_t(v);
+    return true;
+}
+
+void CenterTime(FieldReader& fields, SceneHeaderData* d) {
+    const std::string centre = fields.Text(led::kCenterTime);
+    if (centre.empty()) return;
+    d->centerTimeBlank = false;
+    d->centerTimeSet = ParseCenterTime(centre, &d->centerUtc, &d->centerSecondsOfDay) ||
+                       fields.Fail(led::kCenterTime.offset, "scene centre time \"" + centre + "\" is malformed");
+}
+
+}  // namespace
+
+// Every field on its own: a malformed one leaves its member unset, notes
+// the problem and the others are still read.
 void ParseSceneHeader(const Record& record, const std::u16string& file, SceneHeaderData* out,
                       Problem* problem) {
     FieldReader fields(record, file, "scene header", problem);
     SceneHeaderData d;
     d.sceneId = fields.Text(led::kSceneId);
     bool set = false;
-    int64_t columns = 0, rows = 0;
-    bool ok = fields.Real(led::kCenterLat, "scene centre latitude", &d.centerLat, &set) &&
-              fields.Real(led::kCenterLon, "scene centre longitude", &d.centerLon, &set) &&
-              fields.Int(led::kPixelsPerLine, "pixels per line", 1, 1000000, &columns) &&
-              fields.Int(led::kLineCount, "number of lines", 1, 100000000, &rows) &&
-              SunAngle(fields, led::kSunElevationDigits, "sun elevation", &d.sunElevation) &&
-              SunAngle(fields, led::kSunAzimuthDigits, "sun azimuth", &d.sunAzimuth);
-    if (ok) Corners(fields, &d, &ok);
-    const std::string centre = fields.Text(led::kCenterTime);
-    if (ok && !centre.empty()) {
-        ok = ParseCenterTime(centre, &d.centerUtc, &d.centerSecondsOfDay) ||
-             fields.Fail(led::kCenterTime.offset, "scene centre time \"" + centre + "\" is malformed");
-        d.centerTimeSet = ok;
-    }
-    if (!ok) return;
-    d.numColumns = int32_t(columns);
-    d.numRows = int32_t(rows);
+    d.centerLatSet = fields.Real(led::kCenterLat, "scene centre latitude", &d.centerLat, &set) && set;
+    set = false;
+    d.centerLonSet = fields.Real(led::kCenterLon, "scene centre longitude", &d.centerLon, &set) && set;
+    d.columnsSet = Size(fields, led::kPixelsPerLine, "pixels per line", 1000000, &d.numColumns);
+    d.rowsSet = Size(fields, led::kLineCount, "number of lines", 100000000, &d.numRows);
+    d.sunElevationSet = SunAngle(fields, led::kSunElevationDigits, "sun elevation", &d.sunElevation);
+    d.sunAzimuthSet = SunAngle(fields, led::kSunAzimuthDigits, "sun azimuth", &d.sunAzimuth);
+    Corners(fields, &d);
+    CenterTime(fields, &d);
     d.ok = true;
     *out = d;
 }

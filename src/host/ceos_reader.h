@@ -39,6 +39,9 @@ public:
 
     /* The first thing found wrong (file, record, offset, what), or null. */
     const char16_t* Problem() const;
+    /* Everything found wrong, one reason a line in the order found (the
+     * first line is Problem()), or null. */
+    const char16_t* Problems() const;
 
     CeosReader(const CeosReader&) = delete;
     CeosReader& operator=(const CeosReader&) = delete;

@@ -37,10 +37,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(VolumeSearch, NamesWhoseStemStartsWithVol) {
-    EXPECT_TRUE(IsVolumeFileName("VOL-ALPSMN010002500-O1B1___F"));
+    EXPECT_TRUE(IsVolumeFileName("VOL-ALPSMN010002500-O1B1___N"));
     EXPECT_TRUE(IsVolumeFileName("/a/b/vol-alav2a0123"));
     EXPECT_TRUE(IsVolumeFileName("VoL_x.dat"));
-    EXPECT_FALSE(IsVolumeFileName("LED-ALPSMN010002500-O1B1___F"));
+    EXPECT_FALSE(IsVolumeFileName("LED-ALPSMN010002500-O1B1___N"));
     EXPECT_FALSE(IsVolumeFileName("XVOL-1"));
     EXPECT_FALSE(IsVolumeFileName("VO"));
     EXPECT_FALSE(IsVolumeFileName("/VOL/LED-1"));
@@ -102,7 +102,7 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     ASSERT_EQ(lines.size(), 2u) << good.out;
     for (const char* folder : {"a", "b"}) {
         const std::string expected = "valid\t" + (root / "2006" / folder).string() +
-                                     "/VOL-ALPSMN010002500-O1B1___F\tALOS PRISM\t"
+                                     "/VOL-ALPSMN010002500-O1B1___N\tALOS PRISM\t"
                                      "ALPSMN010002500\t-";
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
     }
@@ -129,21 +129,71 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     }
     EXPECT_EQ(valid, 2);
 
-    // Recognised but not readable: the supplementary file is gone.
-    fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___F");
+    // Recognised but not readable: the supplementary file is gone. The row
+    // names the missing file, as the reader does, not the plug-in's words
+    // that are the same for every cause.
+    fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___N");
     HostRun unreadable = RunHost("check -r " + Quote((root / "2006").string()));
     EXPECT_EQ(unreadable.exitCode, 1);
     lines = Lines(unreadable.out);
     ASSERT_EQ(lines.size(), 2u) << unreadable.out;
     EXPECT_EQ(lines[1], "unreadable\t" + (root / "2006" / "b").string() +
-                            "/VOL-ALPSMN010002500-O1B1___F\t-\tALPSMN010002500\t"
-                            "Failed to get sensor ephemeris data");
+                            "/VOL-ALPSMN010002500-O1B1___N\t-\tALPSMN010002500\t"
+                            "SUP-ALPSMN010002500-O1B1___N: file is missing");
     EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
 
     HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));
     EXPECT_EQ(shallow.exitCode, 1);
     EXPECT_EQ(Lines(shallow.out).size(), 1u) << shallow.out;
     EXPECT_NE(shallow.err.find("below depth 1"), std::string::npos);
+}
+
+// Each row says why: the reader's reason for an invalid volume, and a
+// different message for each missing member; the header is on request.
+TEST(CheckRecursive, RowsGiveTheirReasonUnderAnOptionalHeader) {
+    TempDir dir("checkreasons");
+    const fs::path root = dir.path();
+    CopySample(root / "noled");
+    CopySample(root / "nosup");
+    fs::remove(root / "noled" / "LED-ALPSMN010002500-O1B1___N");
+    fs::remove(root / "nosup" / "SUP-ALPSMN010002500-O1B1___N");
+    Touch(root / "VOL-BROKEN", "VOL-B");
+    const HostRun run = RunHost("check -r --header " + Quote(root.string()));
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string vol = "/VOL-ALPSMN010002500-O1B1___N\t";
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{
+                  "status\tpath\tsensor\tsceneId\tproblem",
+                  "invalid\t" + (root / "VOL-BROKEN").string() +
+                      "\t-\t-\tVOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at "
+                      "byte 5, before the record",
+                  "unreadable\t" + (root / "noled").string() + vol +
+                      "-\t-\tLED-ALPSMN010002500-O1B1___N: file is missing",
+                  "unreadable\t" + (root / "nosup").string() + vol +
+                      "-\tALPSMN010002500\tSUP-ALPSMN010002500-O1B1___N: file is missing"}));
+    // JSON lines describe themselves: no header line among them.
+    const HostRun asJson = RunHost("--json check -r --header " + Quote(root.string()));
+    for (const std::string& line : Lines(asJson.out))
+        EXPECT_TRUE(nlohmann::json::parse(line).contains("path")) << line;
+}
+
+// A walk cut short may have passed over datasets: never exit 0 then, even
+// when every dataset it did see is valid.
+TEST(CheckRecursive, AWalkStoppedEarlyNeverSucceeds) {
+    TempDir dir("checkcut");
+    const fs::path root = dir.path();
+    CopySample(root / "a");
+    CopySample(root / "b");
+    const HostRun whole = RunHost("check -r " + Quote(root.string()));
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    // The directory order decides which entries the three are, so the
+    // status and the warnings are what is asserted, not the rows.
+    const HostRun cut = RunHost("check -r --max-entries 3 " + Quote(root.string()));
+    EXPECT_EQ(cut.exitCode, 1);
+    EXPECT_NE(cut.err.find("orvu-host: stopped after 3 entries"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("the search stopped early; datasets beyond it were not checked"),
+              std::string::npos)
+        << cut.err;
 }
 
 TEST(CheckRecursive, RefusesWhatIsNoFolderAndReportsAnEmptyTree) {
@@ -154,7 +204,12 @@ TEST(CheckRecursive, RefusesWhatIsNoFolderAndReportsAnEmptyTree) {
     EXPECT_NE(empty.err.find("no volume file under"), std::string::npos);
     HostRun absent = RunHost("check --recursive " + Quote(dir.path() + "/absent"));
     EXPECT_EQ(absent.exitCode, 2);
-    EXPECT_NE(absent.err.find("not a folder"), std::string::npos);
+    EXPECT_EQ(absent.err, "orvu-host: not a folder: " + dir.path() +
+                              "/absent (no such path)\norvu-host: give the folder to search\n");
+    HostRun file = RunHost("check --recursive " + Quote(BinDir() + "/orvu-host"));
+    EXPECT_EQ(file.exitCode, 2);
+    EXPECT_EQ(file.err, "orvu-host: not a folder: " + BinDir() +
+                            "/orvu-host\norvu-host: for one volume file leave out --recursive\n");
     HostRun bare = RunHost("check --recursive");
     EXPECT_EQ(bare.exitCode, 2);
 }

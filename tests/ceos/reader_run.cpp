@@ -36,6 +36,7 @@ ReaderRun::ReaderRun(const std::string& volumePath)
     reader->GetAttitudeData(attitude);
     reader->GetSensorData(sensor);
     problem = Narrow(reader->Problem());
+    problems = Narrow(reader->Problems());
     reader->Close();
     CeosReader::Delete(reader);
 }

@@ -21,7 +21,8 @@ struct ReaderRun {
     EphemerisRecord* ephemeris;
     AttitudeRecord* attitude;
     SensorRecord* sensor;
-    std::string problem;   // empty when the reader kept none
+    std::string problem;   // the first; empty when the reader kept none
+    std::string problems;  // every one, one a line
     int32_t imageFileCount = 0;
     int32_t minCcd = 0;
 };

@@ -44,7 +44,7 @@ check_tree() {
   [[ $out == *"\"path\": \"$prefix/share/orvu/sample/$volume\""* ]] ||
     fail "check did not use the installed sample: $out"
   out=$("$host" model) || fail "model exited $?"
-  grep -qx 'params.numRows: 1600' <<<"$out" || fail "model printed no row count"
+  grep -qx 'params.numRows: 1600 lines' <<<"$out" || fail "model printed no row count"
   grep -qx 'params.sampleCount: [1-9][0-9]*' <<<"$out" || fail "model printed no samples"
   # The script beside the module drives the window.
   out=$("$host" view --html "$work/view.html") || fail "view exited $?"

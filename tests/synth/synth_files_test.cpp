@@ -57,17 +57,18 @@ TEST(SynthFiles, NamesFollowTheFileSetRules) {
         View view;
         bool lower;
         const char* prefix;
+        const char* product;  // PRISM's ends in the view letter
         size_t images;
-    } cases[] = {{Sensor::Prism, View::Nadir, false, "ALPSMN", 6},
-                 {Sensor::Prism, View::Forward, false, "ALPSMF", 8},
-                 {Sensor::Prism, View::Backward, true, "alpsmb", 8},
-                 {Sensor::Avnir2, View::Nadir, false, "ALAV2A", 4}};
+    } cases[] = {{Sensor::Prism, View::Nadir, false, "ALPSMN", "-O1B1___N", 4},
+                 {Sensor::Prism, View::Forward, false, "ALPSMF", "-O1B1___F", 4},
+                 {Sensor::Prism, View::Backward, true, "alpsmb", "-o1b1___b", 4},
+                 {Sensor::Avnir2, View::Nadir, false, "ALAV2A", "-O1B1___", 4}};
     for (const Case& c : cases) {
         const Scene s = Make(dir.path(), c.sensor, c.view, 10, c.lower);
         ASSERT_EQ(s.sceneId.size(), 15u);
         const std::string part = s.names.volume.substr(4);
         EXPECT_EQ(part.substr(0, 6), c.prefix);
-        EXPECT_EQ(part.substr(15), c.lower ? "-o1b1___f" : "-O1B1___F");
+        EXPECT_EQ(part.substr(15), c.product);
         EXPECT_EQ(s.names.leader, (c.lower ? "led-" : "LED-") + part);
         ASSERT_EQ(s.names.images.size(), c.images);
         EXPECT_EQ(s.names.images[0], (c.lower ? "img-01-" : "IMG-01-") + part);
@@ -80,8 +81,8 @@ TEST(SynthFiles, FullSizeImagesAreSparse) {
     const Scene s = Make(dir.path(), Sensor::Prism, View::Nadir, 0);
     ASSERT_EQ(s.numRows, 16000);
     const std::vector<std::string> paths = WriteDataset(s);
-    ASSERT_EQ(paths.size(), 4u + 6u + 1u);
-    const uintmax_t expected = 720 + 16000ull * (412 + 4992);
+    ASSERT_EQ(paths.size(), 4u + 4u + 1u);
+    const uintmax_t expected = 720 + 16000ull * (412 + 4928);
     for (const std::string& name : s.names.images) {
         const std::string path = dir.path() + "/" + name;
         EXPECT_EQ(std::filesystem::file_size(path), expected);
@@ -97,14 +98,15 @@ TEST(SynthFiles, ImageRecordsCarryTheLineTimes) {
     WriteDataset(s);
     const std::string path = dir.path() + "/" + s.names.images[2];
     std::ifstream in(path, std::ios::binary);
-    const int64_t length = 412 + 4992;
+    const int64_t length = 412 + 4928;
     for (int64_t line : {int64_t(0), int64_t(999)}) {
         std::vector<uint8_t> prefix(34);
         in.seekg(720 + line * length);
         in.read(reinterpret_cast<char*>(prefix.data()), 34);
         EXPECT_EQ(B4(prefix, ceos::img::kLineNumber.offset), uint32_t(line + 1));
         EXPECT_EQ(B4(prefix, ceos::img::kCcdNumber.offset), 3u);
-        const int64_t micros = MicrosOfDay(s.sweepStart) + line * 370;
+        // 0.3702491 ms a line, rounded to the microsecond.
+        const int64_t micros = MicrosOfDay(s.sweepStart) + (line * 3702491 + 5000) / 10000;
         EXPECT_EQ(B4(prefix, ceos::img::kScanStartMs.offset), uint32_t(micros / 1000));
         EXPECT_EQ(prefix[24] * 256 + prefix[25], int(micros % 1000));
         EXPECT_EQ(B4(prefix, ceos::header::kRecordLength.offset), uint32_t(length));
@@ -161,4 +163,45 @@ TEST(SynthFiles, TruthSidecarStatesTheGeometryWritten) {
     EXPECT_EQ(corners[2]["row"].get<double>(), s.numRows - 1);
     EXPECT_EQ(truth["attitude"]["nodes"].size(), s.attitude.size());
     EXPECT_EQ(truth["sensor"]["focalLength"].get<double>(), 1.939);
+}
+
+namespace {
+
+std::vector<uint8_t> WholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Every record's sequence number is its place in its file, from 1: the
+// walk by the lengths at 8 meets 1, 2, 3 ... to the file's end.
+TEST(SynthFiles, RecordsAreNumberedThroughEachFile) {
+    TempDir dir("sequence");
+    Options o;
+    o.lines = 12;
+    o.pixels = true;  // every image record written, so the walk can check each
+    o.outDir = dir.path();
+    o.start = *ParseInstant("2006-07-15T01:23:45.500");
+    const Scene s = BuildScene(o);
+    WriteDataset(s);
+    std::vector<std::string> names = {s.names.volume, s.names.leader, s.names.trailer, s.names.supplement};
+    names.insert(names.end(), s.names.images.begin(), s.names.images.end());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> b = WholeFile(dir.path() + "/" + name);
+        size_t at = 0;
+        uint32_t expected = 1;
+        while (at + 12 <= b.size()) {
+            ASSERT_EQ(B4(b, at), expected) << "at byte " << at;
+            const uint32_t length = B4(b, at + 8);
+            ASSERT_GE(length, 12u);
+            at += length;
+            ++expected;
+        }
+        EXPECT_EQ(at, b.size());
+        if (name == s.names.images.front()) {
+            EXPECT_EQ(expected - 1, uint32_t(s.numRows + 1));
+        }
+    }
 }

@@ -5,6 +5,10 @@
 
 #include "synth_scene.h"
 #include "synth_sun.h"
+#include "cubic_fit.h"
+#include "leader_polynomials.h"
+
+#include <array>
 
 using namespace synth;
 
@@ -123,7 +127,7 @@ TEST(SynthAttitude, QuaternionBranchesAgree) {
 
 TEST(SynthCamera, NadirRayHitsTheSubSatellitePoint) {
     const Scene s = BuildScene(PrismOptions());
-    const Instant t = s.sweepStart + 800 * s.lineMicros;
+    const Instant t = LineTime(s, 800.0);
     const GroundPoint g = LocatePixel(s, s.camera.columnOffset, t, 800.0);
     const Vec3 r = EarthFixedState(InertialStateAt(s, t), s.precessionNutation, t).position;
     const Vec3 sub = *IntersectEllipsoid(r, Scale(r, -1.0));
@@ -136,8 +140,8 @@ TEST(SynthCamera, FootprintWidths) {
         Sensor sensor;
         View view;
         double minKm, maxKm;
-    } cases[] = {{Sensor::Prism, View::Nadir, 34.0, 37.5},
-                 {Sensor::Prism, View::Forward, 37.0, 42.0},
+    } cases[] = {{Sensor::Prism, View::Nadir, 48.0, 51.0},
+                 {Sensor::Prism, View::Forward, 53.0, 57.0},
                  {Sensor::Avnir2, View::Nadir, 68.0, 73.0}};
     for (const Case& c : cases) {
         Options o = PrismOptions(c.view);
@@ -173,7 +177,7 @@ TEST(SynthScene, GridsCoverTheSweep) {
     ASSERT_EQ(s.ephemeris.size(), 28u);
     EXPECT_EQ(MicrosOfDay(s.ephemeris[0].time) % (60 * kMicrosPerSecond), 0);
     EXPECT_EQ(ToCivil(s.ephemeris[13].time).minute, 59);
-    const Instant end = s.sweepStart + s.numRows * s.lineMicros;
+    const Instant end = LineTime(s, s.numRows);
     EXPECT_LE(s.attitude.front().time, s.sweepStart - 15 * kMicrosPerSecond);
     EXPECT_GE(s.attitude.back().time, end + 15 * kMicrosPerSecond);
     EXPECT_EQ(ToCivil(s.attitude.back().time).date.day, 16);
@@ -243,4 +247,106 @@ TEST(SynthSun, MorningPassOfASunSynchronousOrbit) {
         EXPECT_LT(localHours, 11.7) << start;
         EXPECT_GT(s.sunElevation, 0) << start;
     }
+}
+
+namespace {
+
+double Evaluate(const double* c, double x, double y) {
+    const double terms[10] = {1, x, y, x * y, x * x, y * y, x * x * y, x * y * y, x * x * x, y * y * y};
+    double sum = 0.0;
+    for (int k = 0; k < 10; ++k) sum += c[k] * terms[k];
+    return sum;
+}
+
+double Evaluate(const std::array<double, 40>& poly, int which, double x, double y) {
+    return Evaluate(&poly[which * 10], x, y);
+}
+
+}  // namespace
+
+// Each file's polynomial is in that file's own columns: its column c lands
+// where scene column k (W - 32) + c - 16 does, and the inner columns of the
+// files tile the scene line.
+TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
+    struct Case {
+        Sensor sensor;
+        int64_t lines;
+        double tolerance;  // degrees, the cubic fit over one file (16 columns are 4e-4)
+        double columns;    // the inverse fit, file columns (bilinear below four lines)
+    } cases[] = {{Sensor::Prism, 1600, 1e-7, 0.01}, {Sensor::Prism, 1, 1e-7, 3.0}, {Sensor::Prism, 2, 1e-7, 3.0},
+                 {Sensor::Prism, 3, 1e-7, 3.0}, {Sensor::Avnir2, 100, 1e-7, 0.01}};
+    for (const Case& c : cases) {
+        Options o = PrismOptions();
+        o.sensor = c.sensor;
+        o.lines = c.lines;
+        const Scene s = BuildScene(o);
+        SCOPED_TRACE(c.lines);
+        for (int32_t file = 0; file < s.imageFiles; ++file) {
+            const std::array<double, 40> poly = FilePolynomials(s, file);
+            for (double v : poly) ASSERT_TRUE(std::isfinite(v));
+            const double row = static_cast<double>(s.numRows - 1) / 2.0;
+            for (double column : {16.0, 2464.0, 4911.0}) {
+                const double sceneColumn = SceneColumnOf(s, file, column);
+                const GroundPoint g = LocatePixel(s, sceneColumn, LineTime(s, row), row);
+                EXPECT_NEAR(Evaluate(poly, 0, column, row), g.geodetic.latitude, c.tolerance);
+                EXPECT_NEAR(Evaluate(poly, 1, column, row), g.geodetic.longitude, c.tolerance);
+                // And back: the file column of the ground point.
+                EXPECT_NEAR(Evaluate(poly, 2, g.geodetic.latitude, g.geodetic.longitude), column, c.columns);
+                EXPECT_NEAR(Evaluate(poly, 3, g.geodetic.latitude, g.geodetic.longitude), row, c.columns);
+            }
+        }
+        if (c.sensor == Sensor::Prism) {
+            EXPECT_EQ(s.numColumns, 19584);
+            EXPECT_EQ(SceneColumnOf(s, 0, 16.0), 0.0);
+            EXPECT_EQ(SceneColumnOf(s, 1, 16.0), SceneColumnOf(s, 0, 4912.0));
+            EXPECT_EQ(SceneColumnOf(s, 3, 4911.0), 19583.0);
+        } else {
+            EXPECT_EQ(SceneColumnOf(s, 2, 100.0), 100.0);
+        }
+    }
+}
+
+// The fit recovers a cubic it is given, up to the y-degree allowed, and
+// refuses points that cannot determine it.
+TEST(SynthCubicFit, RecoversAKnownCubicAndRefusesTooFewPoints) {
+    const std::array<double, 10> truth = {54.3, -2.1e-5, 3.3e-6, 1.0e-10, 4.0e-12, -2.0e-12, 3.0e-16, -1.0e-16, 5.0e-20, 2.0e-20};
+    struct Case {
+        int rows, maxY;
+    } cases[] = {{9, 3}, {3, 2}, {2, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::array<double, 10> expected = truth;
+        const int yDegree[10] = {0, 0, 1, 1, 0, 2, 1, 2, 0, 3};
+        for (int k = 0; k < 10; ++k) {
+            if (yDegree[k] > c.maxY) expected[k] = 0.0;
+        }
+        std::vector<FitPoint> points;
+        for (int j = 0; j < c.rows; ++j) {
+            for (int i = 0; i < 9; ++i) {
+                const double x = 4927.0 * i / 8, y = c.rows > 1 ? 15999.0 * j / (c.rows - 1) : 0.0;
+                const double terms[10] = {1, x, y, x * y, x * x, y * y, x * x * y, x * y * y, x * x * x, y * y * y};
+                double v = 0.0;
+                for (int k = 0; k < 10; ++k) v += expected[k] * terms[k];
+                points.push_back({x, y, v});
+            }
+        }
+        const std::array<double, 10> got = FitCubic(points, c.maxY);
+        for (int k = 0; k < 10; ++k) {
+            if (yDegree[k] > c.maxY) {
+                EXPECT_EQ(got[k], 0.0) << k;
+            }
+        }
+        // Between the grid points the fit is the cubic (values near 54, so
+        // 1e-11 is a few hundred ulps).
+        for (double x : {100.5, 2500.25, 4800.0}) {
+            for (double y : {0.0, c.rows > 1 ? 7000.5 : 0.0, c.rows > 1 ? 15999.0 : 0.0}) {
+                EXPECT_NEAR(Evaluate(got.data(), x, y), Evaluate(expected.data(), x, y), 1e-11) << x << " " << y;
+            }
+        }
+    }
+    EXPECT_THROW(FitCubic({{0, 0, 1}, {1, 0, 2}}, 3), std::invalid_argument);
+    // Nine points on one line cannot carry a term in y.
+    std::vector<FitPoint> line;
+    for (int i = 0; i < 9; ++i) line.push_back({double(i), 5.0, 1.0});
+    EXPECT_THROW(FitCubic(line, 1), std::invalid_argument);
 }

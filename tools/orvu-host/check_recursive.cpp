@@ -3,7 +3,11 @@
 #include <iostream>
 #include <system_error>
 
+#include "dataset_check.h"
 #include "dataset_session.h"
+#include "host/orbit_math.h"
+#include "model_checks.h"
+#include "reader_findings.h"
 #include "plugin_scope.h"
 #include "report_progress.h"
 #include "text_output.h"
@@ -14,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using json = nlohmann::ordered_json;
+
+constexpr char kHeader[] = "status\tpath\tsensor\tsceneId\tproblem";
 
 struct Verdict {
     std::string path;
@@ -33,6 +39,29 @@ std::string FirstMessage(HostError** report) {
     return text.empty() ? "the plug-in reported a problem" : text;
 }
 
+// The reader says which file is at fault ("SUP-...: file is missing"),
+// where the plug-in's report says the same words for every cause.
+std::string ReasonFor(const std::string& path, const std::string& fallback) {
+    const std::string reason = ReaderProblem(path);
+    return reason.empty() ? fallback : reason;
+}
+
+// A record that reads may still give a model no host could use.
+std::string ModelProblem(const OrvuPlugin& plugin, const SensorMetaData* metadata) {
+    HostError* report = nullptr;
+    int32_t hostInt = 0;
+    void* hostPointer = nullptr;
+    GenericPushbroomParams* params =
+        plugin.extractGenericParams(metadata, nullptr, nullptr, &hostInt, &hostPointer, &report);
+    std::string problem;
+    if (report != nullptr) problem = FirstMessage(&report);
+    if (params == nullptr) return problem.empty() ? "no parameter record" : problem;
+    const std::vector<std::string> defects = ModelProblems(*params);
+    ReleaseGenericParams(params);
+    if (!defects.empty()) problem = "unusable model: " + JoinProblems(defects);
+    return problem;
+}
+
 Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     Verdict v;
     v.path = volume.u8string();
@@ -42,7 +71,12 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
         return v;
     }
     v.valid = plugin.isFileValid(wide.c_str(), nullptr, &v.flag) == 1;
-    if (!v.valid) return v;
+    if (!v.valid) {
+        Diagnostic diagnostic;
+        v.problem = PathProblem(&plugin, v.path, &diagnostic) ? diagnostic.message
+                                                              : ReasonFor(v.path, "");
+        return v;
+    }
     // A valid volume is also read, so a damaged leader or supplement shows.
     DatasetSession session;
     std::string error;
@@ -52,10 +86,11 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     }
     HostError* report = nullptr;
     SensorMetaData* metadata = ExtractMetadata(plugin, session, &report);
-    if (report != nullptr) v.problem = FirstMessage(&report);
+    if (report != nullptr) v.problem = ReasonFor(v.path, FirstMessage(&report));
     if (metadata != nullptr) {
         v.sensor = Utf8(metadata->sensorTypeName);
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
+        if (v.problem.empty()) v.problem = ModelProblem(plugin, metadata);
     } else if (v.problem.empty()) {
         v.problem = "no metadata record returned";
     }
@@ -78,21 +113,29 @@ std::string Status(const Verdict& v) {
 
 }  // namespace
 
-void RunCheckRecursive(HostOptions& options, const std::string& directory, int maxDepth) {
+void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     std::error_code ec;
-    const fs::path root = fs::u8path(directory);
-    if (!fs::is_directory(root, ec)) return FailCommand(options, "not a folder: " + directory);
+    const fs::path root = fs::u8path(request.directory);
+    if (!fs::is_directory(root, ec)) {
+        const bool exists = fs::exists(root, ec);
+        const Diagnostic diagnostic{
+            {}, "not a folder: " + request.directory + (exists ? "" : " (no such path)"),
+            exists ? "for one volume file leave out --recursive" : "give the folder to search"};
+        return ReportDiagnostic(options, diagnostic, kExitFailure);
+    }
     PluginScope scope(options);
     if (!scope.loaded()) return;
     VolumeSearch search;
-    search.maxDepth = maxDepth;
-    Progress progress = Progress::ForTerminal();
-    progress.Step(0, 0, "searching " + directory);  // no count yet
+    search.maxDepth = request.maxDepth;
+    search.maxEntries = request.maxEntries;
+    Progress progress(!options.quiet && Progress::ForTerminal().enabled());
+    progress.Step(0, 0, "searching " + request.directory);  // no count yet
     const VolumeSearchResult found = FindVolumeFiles(root, search);
     progress.Done();
     for (const auto& warning : found.warnings) std::cerr << "orvu-host: " << warning << '\n';
     bool allValid = !found.volumes.empty();
     const long total = static_cast<long>(found.volumes.size());
+    if (request.header && !options.json) std::cout << kHeader << '\n';
     for (long i = 0; i < total; ++i) {
         const fs::path& volume = found.volumes[static_cast<size_t>(i)];
         progress.Step(i + 1, total, volume.u8string());
@@ -109,6 +152,10 @@ void RunCheckRecursive(HostOptions& options, const std::string& directory, int m
         }
         std::cout.flush();
     }
-    if (found.volumes.empty()) std::cerr << "orvu-host: no volume file under " << directory << '\n';
-    options.exitCode = allValid ? kExitOk : kExitNegative;
+    if (found.volumes.empty()) std::cerr << "orvu-host: no volume file under " << request.directory << '\n';
+    // A walk cut short may have passed over datasets: never a clean success.
+    if (!found.complete) {
+        std::cerr << "orvu-host: the search stopped early; datasets beyond it were not checked\n";
+    }
+    options.exitCode = allValid && found.complete ? kExitOk : kExitNegative;
 }

@@ -8,8 +8,16 @@
 #include "commands.h"
 #include "volume_search.h"
 
+struct CheckTreeRequest {
+    std::string directory;
+    int maxDepth = 16;
+    long maxEntries = 1000000;
+    bool header = false;  // a first line naming the columns (text output only)
+};
+
 // Runs the batch check and sets options.exitCode: 0 when every dataset is
-// valid, 1 when one is not or none was found, 2 when DIR is no folder.
-void RunCheckRecursive(HostOptions& options, const std::string& directory, int maxDepth);
+// valid and the whole tree was searched, 1 when one is not, none was found
+// or the search stopped early, 2 when DIR is no folder.
+void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request);
 
 #endif

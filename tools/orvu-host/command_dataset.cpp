@@ -7,7 +7,9 @@
 
 #include "check_recursive.h"
 #include "commands.h"
+#include "dataset_check.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
 #include "explain_command.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
@@ -17,19 +19,36 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// Why the export turned the path down: the path itself, else the reader.
+Diagnostic CheckDiagnostic(const OrvuPlugin& plugin, const std::string& path) {
+    Diagnostic diagnostic;
+    if (PathProblem(&plugin, path, &diagnostic)) return diagnostic;
+    return ReaderDiagnostic(path, "not a valid volume file: " + path);
+}
+
 void RunCheck(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
     std::u16string wide;
     if (!scope.loaded() || !WidePathForCommand(options, argument, &path, &wide)) return;
     int32_t flag = -1;
-    const int32_t answer = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag);
-    if (options.json) {
-        PrintJson(std::cout, json{{"path", path}, {"valid", answer == 1}, {"flag", flag}});
-    } else {
-        std::cout << (answer == 1 ? "valid" : "invalid") << '\n';
+    const bool valid = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag) == 1;
+    Diagnostic diagnostic;
+    if (!valid) {
+        diagnostic = CheckDiagnostic(scope.plugin(), path);
+        ShowDiagnostic(diagnostic);
     }
-    options.exitCode = answer == 1 ? kExitOk : kExitNegative;
+    if (options.json) {
+        auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+        PrintJson(std::cout, json{{"path", path},
+                                  {"valid", valid},
+                                  {"flag", flag},
+                                  {"problem", text(diagnostic.message)},
+                                  {"hint", text(diagnostic.hint)}});
+    } else {
+        std::cout << (valid ? "valid" : "invalid") << '\n';
+    }
+    options.exitCode = valid ? kExitOk : kExitNegative;
 }
 
 json NamesJson(const NameList* list) {
@@ -49,9 +68,24 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     const json names = NamesJson(list);
     HostError* report = nullptr;
     if (list != nullptr) NameListFree(list, &report);
-    ShowAndDisposeReport(&report);
+    Diagnostic diagnostic;
+    diagnostic.chain = TakeChain(&report);
+    if (names.is_null()) {
+        Diagnostic problem;
+        if (!FileProblem(path, &problem))
+            problem = Diagnostic{{}, "no support files found for " + path,
+                                 "a dataset keeps its VOL-, LED-, TRL- and SUP- files in one folder"};
+        problem.chain = diagnostic.chain;
+        diagnostic = problem;
+    }
+    if (!diagnostic.chain.empty() || !diagnostic.message.empty()) ShowDiagnostic(diagnostic);
     if (options.json) {
-        PrintJson(std::cout, json{{"path", path}, {"flag", flag}, {"supportFiles", names}});
+        auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+        PrintJson(std::cout, json{{"path", path},
+                                  {"flag", flag},
+                                  {"supportFiles", names},
+                                  {"problem", text(diagnostic.message)},
+                                  {"hint", text(diagnostic.hint)}});
     } else if (names.is_null()) {
         std::cout << "no support files\n";
     } else {
@@ -78,18 +112,31 @@ void AddDatasetCommands(CLI::App& app, HostOptions& options) {
     auto* check = app.add_subcommand("check", "Is DATASET a readable volume file? (exit 0 valid, 1 invalid)");
     check->add_option("DATASET", *dataset,
                       "Volume file (default: the bundled sample); with --recursive a folder");
+    auto tree = std::make_shared<CheckTreeRequest>();
     auto recursive = std::make_shared<bool>(false);
-    auto maxDepth = std::make_shared<int>(16);
-    check->add_flag("--recursive,-r", *recursive,
+    auto* recursiveFlag = check->add_flag("--recursive,-r", *recursive,
                     "Check every volume file (VOL*, any case) under the folder DATASET, one line each");
-    check->add_option("--max-depth", *maxDepth, "Folder levels searched below DATASET")
+    check->add_option("--max-depth", tree->maxDepth, "Folder levels searched below DATASET")
         ->check(CLI::Range(0, 64))
-        ->capture_default_str();
-    check->callback([&options, dataset, recursive, maxDepth]() {
+        ->capture_default_str()
+        ->needs(recursiveFlag);
+    check->add_option("--max-entries", tree->maxEntries, "Folder entries looked at in all")
+        ->check(CLI::Range(1L, 1000000L))
+        ->capture_default_str()
+        ->needs(recursiveFlag);
+    check->add_flag("--header", tree->header, "With --recursive: a first line naming the columns")
+        ->needs(recursiveFlag);
+    check->callback([&options, dataset, recursive, tree]() {
         if (!*recursive) return RunCheck(options, *dataset);
-        if (dataset->empty()) return FailCommand(options, "check --recursive needs a folder");
+        if (dataset->empty()) {
+            return ReportDiagnostic(options,
+                                    Diagnostic{{}, "check --recursive needs a folder",
+                                               "give the folder to search: orvu-host check -r DIR"},
+                                    kExitFailure);
+        }
+        tree->directory = *dataset;
         try {
-            RunCheckRecursive(options, *dataset, *maxDepth);
+            RunCheckRecursive(options, *tree);
         } catch (const std::exception& e) {
             FailCommand(options, std::string("check --recursive failed: ") + e.what());
         }

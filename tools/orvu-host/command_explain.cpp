@@ -4,10 +4,10 @@
 #include <iostream>
 #include <memory>
 
+#include "dataset_check.h"
 #include "dataset_session.h"
 #include "explain_command.h"
-#include "host/ceos_reader.h"
-#include "host_records.h"
+#include "reader_findings.h"
 #include "plugin_scope.h"
 #include "text_output.h"
 
@@ -15,51 +15,25 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-struct ReaderFindings {
-    std::string problem;  // empty when the reader found none
-    int32_t imageFileCount = 0;
-    int32_t minCcdNumber = 0;
-    int32_t ephemerisCount = 0;
-    int32_t attitudeCount = 0;
-};
-
-// Every reader operation in the order extraction uses them.
-bool Inspect(const std::u16string& path, ReaderFindings* findings) {
-    CeosReader* reader = CeosReader::Create(path.c_str());
-    HostRecords records;
-    if (reader == nullptr || !MakeHostRecords(&records)) {
-        ReleaseHostRecords(&records);
-        CeosReader::Delete(reader);
-        return false;
-    }
-    reader->Open(u"rb");
-    reader->Read();
-    findings->minCcdNumber = reader->MinCcdNumber();
-    findings->imageFileCount = reader->ImageFileCount();
-    reader->GetSceneData(records.scene);
-    reader->GetEphemerisData(records.ephemeris);
-    reader->GetAttitudeData(records.attitude);
-    reader->GetSensorData(records.sensor);
-    findings->ephemerisCount = records.ephemeris->count;
-    findings->attitudeCount = records.attitude->count;
-    if (reader->Problem() != nullptr) findings->problem = Utf8(reader->Problem());
-    reader->Close();
-    ReleaseHostRecords(&records);
-    CeosReader::Delete(reader);
-    return true;
-}
-
-void Print(const HostOptions& options, const std::string& path, const ReaderFindings& f) {
+void Print(const HostOptions& options, const std::string& path, const ReaderFindings& f,
+           const std::string& hint) {
+    auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
     if (options.json) {
         PrintJson(std::cout, json{{"path", path},
-                                  {"problem", f.problem.empty() ? json(nullptr) : json(f.problem)},
+                                  {"problem", text(f.problem)},
+                                  {"problems", f.problems},
+                                  {"hint", text(hint)},
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
                                   {"ephemerisCount", f.ephemerisCount},
                                   {"attitudeCount", f.attitudeCount}});
         return;
     }
-    std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+    if (f.problems.empty()) {
+        std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+        return;
+    }
+    for (const std::string& line : f.problems) std::cout << line << '\n';
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {
@@ -67,8 +41,23 @@ void RunExplain(HostOptions& options, const std::string& argument) {
     std::u16string wide;
     if (!WidePathForCommand(options, argument, &path, &wide)) return;
     ReaderFindings findings;
-    if (!Inspect(wide, &findings)) return FailCommand(options, "out of memory creating the reader");
-    Print(options, path, findings);
+    Diagnostic diagnostic;
+    // What is wrong with the path itself comes before the reader's view of
+    // it: an image file read as a volume only gives a misleading reason.
+    if (PathProblem(nullptr, path, &diagnostic)) {
+        findings.problem = diagnostic.message;
+        findings.problems = {diagnostic.message};
+    } else if (!InspectWithReader(wide, &findings)) {
+        return FailCommand(options, "out of memory creating the reader");
+    } else if (!findings.problem.empty()) {
+        const std::string hint = ReaderHint(path, findings.problem);
+        // Sent to explain already: the remedy is the files themselves.
+        diagnostic.hint = hint.find("orvu-host explain") == std::string::npos
+                              ? hint
+                              : "the dataset's files need repair";
+    }
+    Print(options, path, findings, diagnostic.hint);
+    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
     options.exitCode = findings.problem.empty() ? kExitOk : kExitNegative;
 }
 

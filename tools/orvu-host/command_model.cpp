@@ -7,14 +7,21 @@
 #include "commands.h"
 #include "dataset_session.h"
 #include "host/orbit_math.h"
+#include "iso_time.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
 #include "text_output.h"
 
 namespace {
 
+// The record's members as they are, and the sweep start once more as one
+// ISO 8601 text (dateText and startSecondsOfDay together).
 void PrintParams(const HostOptions& options, GenericPushbroomParams* params) {
-    PrintTree(std::cout, nlohmann::ordered_json{{"params", GenericParamsJson(params)}},
+    const std::string start = IsoUtcFromDayText(Utf8(params->dateText), params->startSecondsOfDay);
+    PrintTree(std::cout,
+              nlohmann::ordered_json{{"params", GenericParamsJson(params)},
+                                     {"sweepStartUtc", start.empty() ? nlohmann::ordered_json(nullptr)
+                                                                     : nlohmann::ordered_json(start)}},
               options.json);
 }
 
@@ -22,16 +29,13 @@ void RunModel(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     DatasetSession session;
     if (!scope.loaded()) return;
-    SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
+    std::string path;
+    SensorMetaData* metadata =
+        MetadataForCommand(options, scope.plugin(), argument, &session, &path);
     if (metadata == nullptr) return;
-    HostError* report = nullptr;
-    int32_t hostInt = 0;
-    void* hostPointer = nullptr;
-    GenericPushbroomParams* params = scope.plugin().extractGenericParams(
-        metadata, nullptr, nullptr, &hostInt, &hostPointer, &report);
-    ShowAndDisposeReport(&report);
+    GenericPushbroomParams* params = ParamsForCommand(options, scope.plugin(), path, metadata);
     scope.plugin().freeSensorMetaData(metadata);
-    if (params == nullptr) return FailCommand(options, "the plug-in returned no parameter record");
+    if (params == nullptr) return;
     PrintParams(options, params);
     ReleaseGenericParams(params);
     options.exitCode = kExitOk;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "dataset_check.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
 #include "host/orbit_math.h"
 #include "json_numbers.h"
 #include "orbit/pushbroom_model.h"
@@ -53,16 +55,15 @@ bool ParseNumbers(const std::string& text, int least, int most, std::vector<doub
     return *p == '\0' && static_cast<int>(out->size()) >= least;
 }
 
-bool FetchScene(const OrvuPlugin& plugin, const std::string& path, LeaderScene* leader,
-                GenericPushbroomParams** params, std::string* error) {
+bool FetchScene(HostOptions& options, const OrvuPlugin& plugin, const std::string& argument,
+                LeaderScene* leader, GenericPushbroomParams** params, std::string* path) {
     DatasetSession session;
-    if (!OpenDatasetSession(plugin, path, &session, error)) return false;
-    HostError* report = nullptr;
-    SensorMetaData* metadata = ExtractMetadata(plugin, session, &report);
-    if (report != nullptr || metadata == nullptr || metadata->scene == nullptr) {
-        ShowAndDisposeReport(&report);
+    SensorMetaData* metadata = MetadataForCommand(options, plugin, argument, &session, path);
+    if (metadata == nullptr) return false;
+    if (metadata->scene == nullptr) {
         plugin.freeSensorMetaData(metadata);
-        *error = "the plug-in extracted no scene from " + path;
+        ReportDiagnostic(options, ReaderDiagnostic(*path, "the plug-in extracted no scene from " + *path),
+                         kExitNegative);
         return false;
     }
     const SceneRecord& scene = *metadata->scene;
@@ -72,13 +73,8 @@ bool FetchScene(const OrvuPlugin& plugin, const std::string& path, LeaderScene* 
     }
     leader->lonLat[4][0] = scene.sceneCenterLon;
     leader->lonLat[4][1] = scene.sceneCenterLat;
-    int32_t hostInt = 0;
-    void* hostPointer = nullptr;
-    *params = plugin.extractGenericParams(metadata, nullptr, nullptr, &hostInt, &hostPointer,
-                                          &report);
-    ShowAndDisposeReport(&report);
+    *params = ParamsForCommand(options, plugin, *path, metadata);
     plugin.freeSensorMetaData(metadata);
-    if (*params == nullptr) *error = "the plug-in returned no parameter record";
     return *params != nullptr;
 }
 
@@ -187,14 +183,15 @@ void RunProject(HostOptions& options, const ProjectRequest& request) {
     std::string path, error;
     LeaderScene leader{};
     GenericPushbroomParams* params = nullptr;
-    if (!ResolveDatasetPath(request.dataset, &path, &error) ||
-        !FetchScene(scope.plugin(), path, &leader, &params, &error))
-        return FailCommand(options, error);
+    if (!FetchScene(options, scope.plugin(), request.dataset, &leader, &params, &path)) return;
     PushbroomModel model;
     const int32_t status = PushbroomModelInit(params, &model);
     ReleaseGenericParams(params);
-    if (status != PUSHBROOM_OK)
-        return FailCommand(options, std::string("no pushbroom model: ") + PushbroomStatusText(status));
+    if (status != PUSHBROOM_OK) {
+        const std::string headline = std::string("no pushbroom model of ") + path + ": " +
+                                     PushbroomStatusText(status);
+        return ReportDiagnostic(options, ReaderDiagnostic(path, headline), kExitNegative);
+    }
     Json tree;
     bool solved = true;
     if (request.pixels.empty() && request.grounds.empty()) {

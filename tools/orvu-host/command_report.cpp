@@ -6,9 +6,14 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "commands.h"
+#include "dataset_check.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
+#include "model_checks.h"
+#include "reader_findings.h"
 #include "host/orbit_math.h"
 #include "plugin_scope.h"
 #include "report_page.h"
@@ -62,73 +67,124 @@ bool WriteFile(const std::string& path, const std::string& text, std::string* re
 }
 
 // The window as the toolkit renders it to HTML; "" when the plug-in
-// reported a problem (shown on stderr).
-std::string WindowPage(const OrvuPlugin& plugin, SensorMetaData* metadata) {
+// reported a problem (its chain lands in *chain).
+std::string WindowPage(const OrvuPlugin& plugin, SensorMetaData* metadata,
+                       std::vector<std::string>* chain) {
     WindowsClosed closed;
     UiHostStart(UiHostMode::Html);
     HostError* report = nullptr;
     plugin.editSensorMetaData(metadata, nullptr, &report);
     if (report != nullptr) {
-        ShowAndDisposeReport(&report);
+        const std::vector<std::string> links = TakeChain(&report);
+        chain->insert(chain->end(), links.begin(), links.end());
         return "";
     }
     return UiHostHtmlPage();
 }
 
-void RunReport(HostOptions& options, const ReportOptions& request) {
-    Progress progress = Progress::ForTerminal();
-    constexpr long kSteps = 5;
-    progress.Step(1, kSteps, "loading the plug-in");
-    PluginScope scope(options);
-    if (!scope.loaded()) return;
-    std::string path, error;
-    DatasetSession session;
-    if (!ResolveDatasetPath(request.dataset, &path, &error) ||
-        !OpenDatasetSession(scope.plugin(), path, &session, &error)) {
-        progress.Done();
-        return FailCommand(options, error);
-    }
-    HandedOut records(scope.plugin());
-    progress.Step(2, kSteps, "reading the metadata");
+// What was read in part, for the box on top of the page: the plug-in's
+// reports and the reader's reason, or the model's defects.
+constexpr long kSteps = 5;
+
+struct Shortfall {
+    std::vector<std::string> chain;
+    std::vector<std::string> problems;
+};
+
+// A record that comes with a report (a dataset without its SUP file, say)
+// still gives a page of what was read; no record at all gives no page.
+SensorMetaData* MetadataForReport(HostOptions& options, const OrvuPlugin& plugin,
+                                  const std::string& path, const DatasetSession& session,
+                                  Progress* progress, Shortfall* shortfall) {
+    progress->Step(2, kSteps, "reading the metadata");
     HostError* report = nullptr;
-    records.metadata = ExtractMetadata(scope.plugin(), session, &report);
-    // A record that comes with a report (a dataset without usable ephemeris,
-    // say) still gives a page: what was read, and empty plots for the rest.
-    bool reported = report != nullptr;
-    if (reported) {
-        progress.Done();
-        ShowAndDisposeReport(&report);
+    SensorMetaData* metadata = ExtractMetadata(plugin, session, &report);
+    progress->Done();
+    shortfall->chain = TakeChain(&report);
+    if (metadata == nullptr) {
+        Diagnostic diagnostic = ReaderDiagnostic(
+            path, "the plug-in returned no metadata record for " + path + "; no page written");
+        diagnostic.chain = shortfall->chain;
+        ReportDiagnostic(options, diagnostic, kExitNegative);
+        return nullptr;
     }
-    if (records.metadata == nullptr) {
-        std::cerr << "orvu-host: no metadata record returned\n";
-        options.exitCode = kExitNegative;
-        return;
-    }
-    progress.Step(3, kSteps, "building the model parameters");
+    if (!shortfall->chain.empty()) shortfall->problems.push_back("the metadata could not be read in full");
+    return metadata;
+}
+
+void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
+                Shortfall* shortfall) {
+    HostError* report = nullptr;
     int32_t hostInt = 0;
     void* hostPointer = nullptr;
-    records.params = scope.plugin().extractGenericParams(records.metadata, nullptr, nullptr,
-                                                         &hostInt, &hostPointer, &report);
-    if (report != nullptr) {
-        reported = true;
-        progress.Done();
-        ShowAndDisposeReport(&report);
+    records->params = plugin.extractGenericParams(records->metadata, nullptr, nullptr, &hostInt,
+                                                  &hostPointer, &report);
+    const std::vector<std::string> links = TakeChain(&report);
+    shortfall->chain.insert(shortfall->chain.end(), links.begin(), links.end());
+    if (records->params == nullptr) {
+        shortfall->problems.push_back("no model parameters");
+    } else if (!links.empty()) {
+        shortfall->problems.push_back("the model could not be built in full");
     }
+    if (records->params != nullptr) {
+        const std::vector<std::string> defects = ModelProblems(*records->params);
+        if (!defects.empty()) shortfall->problems.push_back("unusable model: " + JoinProblems(defects));
+    }
+}
+
+void Announce(HostOptions& options, const std::string& htmlPath, const std::string& path,
+              const Shortfall& shortfall) {
+    if (options.json) {
+        PrintJson(std::cout, nlohmann::ordered_json{{"wrote", htmlPath},
+                                                    {"complete", shortfall.problems.empty()},
+                                                    {"problems", shortfall.problems}});
+    } else if (!options.quiet) {
+        std::cout << "wrote " << htmlPath << '\n';
+    }
+    options.exitCode = kExitOk;
+    if (shortfall.problems.empty()) return;
+    Diagnostic diagnostic =
+        ReaderDiagnostic(path, "the report is incomplete: " + JoinProblems(shortfall.problems));
+    diagnostic.chain = shortfall.chain;
+    ShowDiagnostic(diagnostic);
+    options.exitCode = kExitNegative;
+}
+
+void RunReport(HostOptions& options, const ReportOptions& request) {
+    Progress progress(!options.quiet && Progress::ForTerminal().enabled());
+    progress.Step(1, kSteps, "loading the plug-in");
+    PluginScope scope(options);
+    progress.Done();  // a diagnostic must not land on the progress line
+    if (!scope.loaded()) return;
+    std::string path;
+    DatasetSession session;
+    if (!PrepareDataset(options, scope.plugin(), request.dataset, &path, &session)) return;
+    HandedOut records(scope.plugin());
+    Shortfall shortfall;
+    records.metadata =
+        MetadataForReport(options, scope.plugin(), path, session, &progress, &shortfall);
+    if (records.metadata == nullptr) return;
+    progress.Step(3, kSteps, "building the model parameters");
+    BuildModel(scope.plugin(), &records, &shortfall);
     progress.Step(4, kSteps, "laying out the metadata window");
     ReportInput input;
     input.datasetPath = path;
     input.hostVersion = ORVU_VERSION;
     input.metadata = records.metadata;
     input.params = records.params;
-    input.windowPage = WindowPage(scope.plugin(), records.metadata);
+    input.windowPage = WindowPage(scope.plugin(), records.metadata, &shortfall.chain);
+    if (input.windowPage.empty()) shortfall.problems.push_back("the metadata window was not shown");
+    if (!shortfall.problems.empty()) {
+        const std::string reason = ReaderProblem(path);
+        input.problems = shortfall.problems;
+        if (!reason.empty()) input.problems.push_back("the reader: " + reason);
+    }
     progress.Step(5, kSteps, "writing " + request.htmlPath);
     const std::string page = ReportPage(input);
     progress.Done();
+    std::string error;
     if (!WriteFile(request.htmlPath, page, &error)) return FailCommand(options, error);
-    std::cout << "wrote " << request.htmlPath << '\n';
-    const bool complete = !reported && records.params != nullptr && !input.windowPage.empty();
-    if (!complete) std::cerr << "orvu-host: the report is incomplete (see above)\n";
-    options.exitCode = complete ? kExitOk : kExitNegative;
+    Announce(options, request.htmlPath, path, shortfall);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "dataset_session.h"
+#include "diagnostics.h"
 #include "plugin_scope.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
@@ -21,9 +22,10 @@ struct ViewOptions {
     bool noUi = false;
 };
 
-UiHostMode ChooseMode(const ViewOptions& view) {
+UiHostMode ChooseMode(const ViewOptions& view, bool json) {
     if (view.noUi) return UiHostMode::None;
     if (!view.htmlPath.empty()) return UiHostMode::Html;
+    if (json) return UiHostMode::Print;  // a script reads it: never interactive
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) ? UiHostMode::Terminal : UiHostMode::Print;
 }
 
@@ -34,8 +36,35 @@ void CloseAllWindows() {
     UiHostReset();
 }
 
+// Under --json the view is an answer like any other: the windows' titles
+// and text, the page written, or that no window was shown.
+bool RenderJson(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
+    using json = nlohmann::ordered_json;
+    std::string reason;
+    if (mode == UiHostMode::None) {
+        PrintJson(std::cout, json{{"shown", false}, {"reason", "no user interface"}});
+        return true;
+    }
+    if (mode == UiHostMode::Html) {
+        if (!UiHostWriteHtml(view.htmlPath, &reason)) {
+            FailCommand(options, reason);
+            return false;
+        }
+        PrintJson(std::cout, json{{"shown", true}, {"wrote", view.htmlPath}});
+        return true;
+    }
+    json windows = json::array();
+    for (int i = 0; i < UiHostShownFrameCount(); ++i) {
+        UiPart* frame = UiHostShownFrame(i);
+        windows.push_back(json{{"title", UiHostFrameTitle(frame)}, {"text", UiHostFrameText(frame)}});
+    }
+    PrintJson(std::cout, json{{"shown", true}, {"windows", windows}});
+    return true;
+}
+
 // Runs the chosen view; false after reporting a failure.
 bool Render(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
+    if (options.json) return RenderJson(mode, view, options);
     std::string reason;
     switch (mode) {
         case UiHostMode::None:
@@ -46,7 +75,7 @@ bool Render(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
                 FailCommand(options, reason);
                 return false;
             }
-            std::cout << "wrote " << view.htmlPath << '\n';
+            if (!options.quiet) std::cout << "wrote " << view.htmlPath << '\n';
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;
@@ -65,17 +94,16 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     if (!scope.loaded()) return;
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
     if (metadata == nullptr) return;
-    const UiHostMode mode = ChooseMode(view);
+    const UiHostMode mode = ChooseMode(view, options.json);
     UiHostStart(mode);
     HostError* report = nullptr;
     scope.plugin().editSensorMetaData(metadata, nullptr, &report);
     // The window holds its own copy: the host's record may go now.
     scope.plugin().freeSensorMetaData(metadata);
     if (report != nullptr) {
-        ShowAndDisposeReport(&report);
+        Diagnostic diagnostic{TakeChain(&report), "the metadata window could not be shown", ""};
         CloseAllWindows();
-        options.exitCode = kExitNegative;
-        return;
+        return ReportDiagnostic(options, diagnostic, kExitNegative);
     }
     bool ok = Render(mode, view, options);
     CloseAllWindows();

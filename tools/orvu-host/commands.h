@@ -14,6 +14,7 @@ class App;
 struct HostOptions {
     std::string pluginPath;   // --plugin, or DefaultPluginPath()
     bool json = false;        // --json
+    bool quiet = false;       // -q, --quiet
     int exitCode = 0;         // set by the command that ran
 };
 

@@ -2,7 +2,11 @@
 
 #include <iostream>
 
+#include "dataset_check.h"
+#include "diagnostics.h"
 #include "host/host_core.h"
+#include "host/orbit_math.h"
+#include "model_checks.h"
 #include "plugin_scope.h"
 #include "text_output.h"
 #include "core/native_file.h"
@@ -77,21 +81,63 @@ SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const DatasetSession& 
     return plugin.extractSensorMetaData(&session.record, nullptr, report);
 }
 
-SensorMetaData* MetadataForCommand(HostOptions& options, const OrvuPlugin& plugin,
-                                   const std::string& argument, DatasetSession* session) {
-    std::string path;
+bool PrepareDataset(HostOptions& options, const OrvuPlugin& plugin, const std::string& argument,
+                    std::string* path, DatasetSession* session) {
     std::string error;
-    if (!ResolveDatasetPath(argument, &path, &error) ||
-        !OpenDatasetSession(plugin, path, session, &error)) {
+    if (!ResolveDatasetPath(argument, path, &error)) {
         FailCommand(options, error);
-        return nullptr;
+        return false;
     }
+    Diagnostic diagnostic;
+    if (!AcceptedVolume(plugin, *path, &diagnostic)) {
+        ReportDiagnostic(options, diagnostic, kExitNegative);
+        return false;
+    }
+    if (!OpenDatasetSession(plugin, *path, session, &error)) {
+        FailCommand(options, error);
+        return false;
+    }
+    return true;
+}
+
+SensorMetaData* MetadataForCommand(HostOptions& options, const OrvuPlugin& plugin,
+                                   const std::string& argument, DatasetSession* session,
+                                   std::string* pathOut) {
+    std::string path;
+    if (!PrepareDataset(options, plugin, argument, &path, session)) return nullptr;
+    if (pathOut != nullptr) *pathOut = path;
     HostError* report = nullptr;
     SensorMetaData* metadata = ExtractMetadata(plugin, *session, &report);
     if (report == nullptr && metadata != nullptr) return metadata;
-    ShowAndDisposeReport(&report);
     plugin.freeSensorMetaData(metadata);
-    if (metadata == nullptr) std::cerr << "orvu-host: no metadata record returned\n";
-    options.exitCode = kExitNegative;
+    Diagnostic diagnostic = ReaderDiagnostic(
+        path, metadata == nullptr ? "the plug-in returned no metadata record for " + path
+                                  : "the metadata of " + path + " could not be read");
+    diagnostic.chain = TakeChain(&report);
+    ReportDiagnostic(options, diagnostic, kExitNegative);
+    return nullptr;
+}
+
+GenericPushbroomParams* ParamsForCommand(HostOptions& options, const OrvuPlugin& plugin,
+                                         const std::string& path, const SensorMetaData* metadata) {
+    HostError* report = nullptr;
+    int32_t hostInt = 0;
+    void* hostPointer = nullptr;
+    GenericPushbroomParams* params =
+        plugin.extractGenericParams(metadata, nullptr, nullptr, &hostInt, &hostPointer, &report);
+    std::string headline;
+    if (params == nullptr) {
+        headline = "the plug-in returned no parameter record for " + path;
+    } else if (report != nullptr) {
+        headline = "the model of " + path + " could not be built";
+    } else {
+        const std::vector<std::string> problems = ModelProblems(*params);
+        if (problems.empty()) return params;
+        headline = "unusable model of " + path + ": " + JoinProblems(problems);
+    }
+    if (params != nullptr) ReleaseGenericParams(params);
+    Diagnostic diagnostic = ReaderDiagnostic(path, headline);
+    diagnostic.chain = TakeChain(&report);
+    ReportDiagnostic(options, diagnostic, kExitNegative);
     return nullptr;
 }

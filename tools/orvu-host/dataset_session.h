@@ -35,11 +35,25 @@ bool OpenDatasetSession(const OrvuPlugin& plugin, const std::string& path,
 SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const DatasetSession& session,
                                 HostError** report);
 
-// What every command that needs the metadata does first: resolves the
-// argument (or the bundled sample), opens the session and extracts. On any
-// failure it shows the reason or the plug-in's report, sets the exit status
-// and gives null; otherwise the caller owns the record.
+// The host's order before any extraction: resolves the argument (or the
+// bundled sample), checks the path and asks orvuIsFileValid, then opens the
+// session. On a refusal it reports the reason, sets the exit status and
+// returns false.
+bool PrepareDataset(HostOptions& options, const OrvuPlugin& plugin, const std::string& argument,
+                    std::string* path, DatasetSession* session);
+
+// What every command that needs the metadata does first: PrepareDataset,
+// then extraction. On any failure it shows the reason or the plug-in's
+// report, sets the exit status and gives null; otherwise the caller owns
+// the record. `path` (may be null) receives the resolved path.
 SensorMetaData* MetadataForCommand(HostOptions& options, const OrvuPlugin& plugin,
-                                   const std::string& argument, DatasetSession* session);
+                                   const std::string& argument, DatasetSession* session,
+                                   std::string* path = nullptr);
+
+// orvuExtractGenericParams on an extracted record, refused (reported, exit
+// 1, null) when the plug-in reports a problem or the record could not
+// stand for a scene (model_checks.h). The caller releases the record.
+GenericPushbroomParams* ParamsForCommand(HostOptions& options, const OrvuPlugin& plugin,
+                                         const std::string& path, const SensorMetaData* metadata);
 
 #endif

@@ -1,14 +1,18 @@
 // orvu-host: drives the plug-in from the command line as a host would.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "commands.h"
+#include "diagnostics.h"
+#include "parse_errors.h"
 #include "plugin_scope.h"
 
 void FailCommand(HostOptions& options, const std::string& reason) {
-    std::cerr << "orvu-host: " << reason << '\n';
-    options.exitCode = kExitFailure;
+    ReportDiagnostic(options, Diagnostic{{}, reason, ""}, kExitFailure);
 }
 
 bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
@@ -23,13 +27,16 @@ int main(int argc, char** argv) {
     CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
     app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION);
     HostOptions options;
+    // Global options stand before or after the subcommand, as users type them.
+    app.fallthrough();
     app.add_option("--plugin", options.pluginPath, "Path of the plug-in library")
         ->default_str("beside orvu-host, else ../lib");
     app.add_flag("--json", options.json, "Machine-readable output (doubles exact)");
+    app.add_flag("-q,--quiet", options.quiet, "No progress and no 'wrote FILE' lines");
     app.footer(
         "Without DATASET the bundled sample is used.\n"
-        "Exit status: 0 success; 1 invalid dataset, no support files, or a report;\n"
-        "2 the plug-in, a dataset or an argument could not be used.");
+        "Exit status: 0 success; 1 a dataset that is invalid, unreadable or read in part;\n"
+        "2 a bad argument, the plug-in or an output file could not be used.");
     app.require_subcommand(1);
     AddTitlesCommands(app, options);
     AddDatasetCommands(app, options);
@@ -37,10 +44,13 @@ int main(int argc, char** argv) {
     AddViewCommand(app, options);
     AddProjectCommand(app, options);
     AddReportCommand(app, options);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --json may stand after the word that failed, so look for it here.
+        const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
+        return HandleParseError(app, e, args, json);
     }
     return options.exitCode;
 }

@@ -1,5 +1,6 @@
 #include "metadata_json.h"
 
+#include "iso_time.h"
 #include "json_numbers.h"
 #include "text_output.h"
 
@@ -9,9 +10,11 @@ namespace {
 
 json TimeJson(const UtcDateTime* t) {
     if (t == nullptr) return nullptr;
+    const std::string iso = IsoUtc(t->year, t->month, t->day, t->hour, t->minute, t->seconds);
     return json{{"year", t->year},     {"month", t->month},   {"day", t->day},
                 {"hour", t->hour},     {"minute", t->minute}, {"padding", t->padding},
-                {"seconds", JsonDouble(t->seconds)}};
+                {"seconds", JsonDouble(t->seconds)},
+                {"iso8601", iso.empty() ? json(nullptr) : json(iso)}};
 }
 
 json SceneJson(const SceneRecord* s) {

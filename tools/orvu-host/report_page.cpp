@@ -31,6 +31,7 @@ const char kStyle[] =
     "svg.plot{background:#fafafa;border:1px solid #ccc;font-size:11px}"
     "svg.plot .ptitle{font-size:13px;font-weight:bold}"
     "p.note{color:#555;font-size:0.9em}"
+    "section.problems{border:2px solid #b00;background:#fff4f4}"
     "section.report{overflow-x:auto}svg.plot{max-width:100%;height:auto}"
     "svg.plot .plabel{font-size:12px;font-weight:bold;fill:#2a4d7a}"
     "svg.plot .secondary{fill:#777}"
@@ -250,6 +251,21 @@ std::string PageBody(const std::string& page, std::string* style) {
     return page.substr(bodyOpen + 6, bodyClose - bodyOpen - 6);
 }
 
+namespace {
+
+// A page built from a dataset read in part says so first, before any
+// figure on it can be taken for a measurement.
+std::string ProblemBox(const std::vector<std::string>& problems) {
+    if (problems.empty()) return "";
+    std::string out = "<section class=\"report problems\" id=\"problems\"><h2>Incomplete report"
+                      "</h2><p>Parts of this dataset could not be read; figures they feed are "
+                      "missing or zero.</p><ul>";
+    for (const std::string& problem : problems) out += "<li>" + HtmlEscape(problem) + "</li>";
+    return out + "</ul></section>\n";
+}
+
+}  // namespace
+
 std::string ReportPage(const ReportInput& input) {
     const SensorMetaData* m = input.metadata;
     const SceneRecord* scene = m != nullptr ? m->scene : nullptr;
@@ -262,6 +278,7 @@ std::string ReportPage(const ReportInput& input) {
                       kStyle + "</style></head><body>\n";
     out += "<header class=\"report\"><h1>Scene <span id=\"scene-id\">" + HtmlEscape(sceneId) +
            "</span></h1><div>" + HtmlEscape(input.datasetPath) + "</div></header>\n";
+    out += ProblemBox(input.problems);
 
     std::vector<Row> rows;
     rows.push_back({"sensor", m != nullptr ? Text(m->sensorTypeName) : "absent"});

@@ -6,6 +6,7 @@
 #define ORVU_HOST_REPORT_PAGE_H
 
 #include <string>
+#include <vector>
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
@@ -16,6 +17,7 @@ struct ReportInput {
     const SensorMetaData* metadata = nullptr;       // may be null
     const GenericPushbroomParams* params = nullptr; // may be null
     std::string windowPage;                         // the window as a full HTML page, or ""
+    std::vector<std::string> problems;              // what is missing and why; shown on top
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an

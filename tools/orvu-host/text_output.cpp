@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "core/native_file.h"
+#include "units.h"
 
 std::string Utf8(const char16_t* text) {
     if (text == nullptr) return {};
@@ -41,10 +42,13 @@ namespace {
 std::string LeafText(const nlohmann::ordered_json& leaf) {
     if (leaf.is_string()) return leaf.get<std::string>();
     if (leaf.is_number_float()) {
-        // The shortest text that reads back to the same double.
+        // The shortest text that reads back to the same double, written as
+        // a real number ("0.0", as in the JSON) so it never reads as a count.
         char buffer[40];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, leaf.get<double>()).ptr;
-        return std::string(buffer, end);
+        std::string text(buffer, end);
+        if (text.find_first_of(".eninf") == std::string::npos) text += ".0";
+        return text;
     }
     return leaf.dump();
 }
@@ -59,7 +63,8 @@ void Flatten(std::ostream& out, const std::string& path, const nlohmann::ordered
             Flatten(out, path + "[" + std::to_string(i) + "]", node[i]);
         }
     } else {
-        out << path << ": " << LeafText(node) << '\n';
+        const std::string unit = node.is_number() ? UnitOf(path) : std::string();
+        out << path << ": " << LeafText(node) << (unit.empty() ? "" : " " + unit) << '\n';
     }
 }
 

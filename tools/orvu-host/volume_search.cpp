@@ -18,6 +18,7 @@ VolumeSearchResult FindVolumeFiles(const fs::path& root, const VolumeSearch& sea
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     if (ec) {
         result.warnings.push_back("cannot read " + root.u8string() + ": " + ec.message());
+        result.complete = false;
         return result;
     }
     size_t seen = 0;
@@ -26,7 +27,8 @@ VolumeSearchResult FindVolumeFiles(const fs::path& root, const VolumeSearch& sea
     while (it != end) {
         if (++seen > search.maxEntries) {
             result.warnings.push_back("stopped after " + std::to_string(search.maxEntries) +
-                                      " entries");
+                                      " entries; what lies beyond was not searched");
+            result.complete = false;
             break;
         }
         const fs::directory_entry& entry = *it;
@@ -45,12 +47,14 @@ VolumeSearchResult FindVolumeFiles(const fs::path& root, const VolumeSearch& sea
         it.increment(ec);
         if (ec) {
             result.warnings.push_back("cannot read below " + root.u8string() + ": " + ec.message());
+            result.complete = false;
             break;
         }
     }
     if (deepSkipped) {
         result.warnings.push_back("folders below depth " + std::to_string(search.maxDepth) +
                                   " were not searched");
+        result.complete = false;
     }
     std::sort(result.volumes.begin(), result.volumes.end());
     return result;

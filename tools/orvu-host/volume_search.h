@@ -16,6 +16,7 @@ struct VolumeSearch {
 struct VolumeSearchResult {
     std::vector<std::filesystem::path> volumes;  // sorted
     std::vector<std::string> warnings;           // folders that could not be read, limits hit
+    bool complete = true;  // false when a limit or an unreadable folder cut the walk short
 };
 
 // True for a file name whose stem starts with "VOL" in any letter case.

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
+
+#include "cubic_fit.h"
 
 namespace synth {
 namespace {
@@ -36,20 +39,107 @@ std::array<double, 4> Fit(const double (&x)[4], const double (&y)[4], const doub
     return Solve(m);
 }
 
+// Coefficients of value = a + b x through two points.
+std::array<double, 2> FitLine(double x0, double x1, double v0, double v1) {
+    const double b = (v1 - v0) / (x1 - x0);
+    return {v0 - b * x0, b};
+}
+
+struct FileCorners {
+    double p[4], l[4], lat[4], lon[4];  // UL, UR, LR, LL
+};
+
+FileCorners CornersOf(const Scene& s, int32_t file) {
+    const double lastColumn = s.filePixels - 1;
+    const double lastRow = s.numRows - 1;
+    const double columns[4] = {0.0, lastColumn, lastColumn, 0.0};
+    const double rows[4] = {0.0, 0.0, lastRow, lastRow};
+    FileCorners c{};
+    for (int k = 0; k < 4; ++k) {
+        const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, columns[k]), LineTime(s, rows[k]), rows[k]);
+        c.p[k] = columns[k];
+        c.l[k] = rows[k];
+        c.lat[k] = g.geodetic.latitude;
+        c.lon[k] = g.geodetic.longitude;
+    }
+    return c;
+}
+
+constexpr int kGridColumns = 9, kGridRows = 9;
+
+struct GridPoint {
+    double column, row, latitude, longitude;
+};
+
+// The ground under a grid over the file: the writer's camera at each point.
+std::vector<GridPoint> GridOf(const Scene& s, int32_t file, int* rows) {
+    *rows = s.numRows < kGridRows ? s.numRows : kGridRows;
+    std::vector<GridPoint> points;
+    for (int j = 0; j < *rows; ++j) {
+        const double row = *rows > 1 ? double(s.numRows - 1) * j / (*rows - 1) : 0.0;
+        for (int i = 0; i < kGridColumns; ++i) {
+            const double column = double(s.filePixels - 1) * i / (kGridColumns - 1);
+            const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, column), LineTime(s, row), row);
+            points.push_back({column, row, g.geodetic.latitude, g.geodetic.longitude});
+        }
+    }
+    return points;
+}
+
+enum class Which { Latitude, Longitude, Column, Line };
+
+// One of the four polynomials over the grid: lat or lon in (p, l), of a
+// degree in l that the grid's rows carry; p or l in (lat, lon).
+std::array<double, 10> FitGrid(const std::vector<GridPoint>& grid, int rows, Which which) {
+    std::vector<FitPoint> points;
+    for (const GridPoint& g : grid) {
+        switch (which) {
+            case Which::Latitude: points.push_back({g.column, g.row, g.latitude}); break;
+            case Which::Longitude: points.push_back({g.column, g.row, g.longitude}); break;
+            case Which::Column: points.push_back({g.latitude, g.longitude, g.column}); break;
+            case Which::Line: points.push_back({g.latitude, g.longitude, g.row}); break;
+        }
+    }
+    const bool forward = which == Which::Latitude || which == Which::Longitude;
+    return FitCubic(points, forward ? (rows - 1 < 3 ? rows - 1 : 3) : 3);
+}
+
+// p(lat, lon) and l(lat, lon) of one line: the column linear in whichever
+// of lat or lon varies more, the line 0.
+void OneLineInverse(const FileCorners& c, std::array<double, 40>* out) {
+    const bool byLat = std::fabs(c.lat[1] - c.lat[0]) >= std::fabs(c.lon[1] - c.lon[0]);
+    const std::array<double, 2> p = byLat ? FitLine(c.lat[0], c.lat[1], c.p[0], c.p[1])
+                                          : FitLine(c.lon[0], c.lon[1], c.p[0], c.p[1]);
+    (*out)[20] = p[0];
+    (*out)[byLat ? 21 : 22] = p[1];
+}
+
 }  // namespace
 
-std::array<double, 40> CornerPolynomials(const Scene& s) {
-    double p[4], l[4], lat[4], lon[4];
-    for (int k = 0; k < 4; ++k) {
-        p[k] = s.corners[k].column;
-        l[k] = s.corners[k].row;
-        lat[k] = s.corners[k].geodetic.latitude;
-        lon[k] = s.corners[k].geodetic.longitude;
-    }
-    const std::array<double, 4> fits[4] = {Fit(p, l, lat), Fit(p, l, lon), Fit(lat, lon, p), Fit(lat, lon, l)};
+std::array<double, 40> FilePolynomials(const Scene& s, int32_t file) {
+    int rows = 0;
+    const std::vector<GridPoint> grid = GridOf(s, file, &rows);
     std::array<double, 40> out{};
-    for (int f = 0; f < 4; ++f)
-        for (int k = 0; k < 4; ++k) out[f * 10 + k] = fits[f][k];
+    const Which order[4] = {Which::Latitude, Which::Longitude, Which::Column, Which::Line};
+    // The inverse needs the grid to span the ground both ways: with fewer
+    // than four rows it is bilinear through the corners, or for one line p
+    // linear in lat or lon and l = 0.
+    const int fitted = rows >= 4 ? 4 : 2;
+    for (int f = 0; f < fitted; ++f) {
+        const std::array<double, 10> c = FitGrid(grid, rows, order[f]);
+        for (int k = 0; k < 10; ++k) out[size_t(f * 10 + k)] = c[size_t(k)];
+    }
+    if (fitted == 4) return out;
+    const FileCorners c = CornersOf(s, file);
+    if (s.numRows < 2) {
+        OneLineInverse(c, &out);
+        return out;
+    }
+    const std::array<double, 4> p = Fit(c.lat, c.lon, c.p), l = Fit(c.lat, c.lon, c.l);
+    for (int k = 0; k < 4; ++k) {
+        out[20 + k] = p[k];
+        out[30 + k] = l[k];
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ground_pattern.h"
 #include "scene_parts.h"
 #include "synth_scene.h"
 #include "synth_sun.h"
@@ -11,17 +12,18 @@ namespace synth {
 namespace {
 
 struct SensorDesign {
-    int32_t defaultLines, filePixels, sceneColumns, files, bits;
-    int64_t lineMicros;
-    double focal, pitch;
+    int32_t defaultLines, filePixels, border, files, bits;
+    double lineInterval, focal, pitch;
+    bool sideBySide;  // CCD files that make the line together; bands overlay
+    int32_t SceneColumns() const { return sideBySide ? files * (filePixels - 2 * border) : filePixels; }
 };
 
+// Real products: a PRISM 1B1 scene is four CCD files of 4928 columns that
+// overlap by 32, so 19584 columns, over 16000 lines taken in 5.923615 s;
+// AVNIR-2 is four band files of 7100 columns on the same ground.
 SensorDesign DesignOf(const Options& o) {
-    if (o.sensor == Sensor::Avnir2) return {7000, 7100, 7100, 4, 8, 1480, 0.8, 11.5e-6};
-    // PRISM: 4992-pixel CCD files; the scene line is the 35 km observation
-    // width the CCDs make together.
-    const int32_t files = o.view == View::Nadir ? 6 : 8;
-    return {16000, 4992, 14496, files, 8, 370, 1.939, 7e-6};
+    if (o.sensor == Sensor::Avnir2) return {kAvnirDefaultLines, 7100, 0, 4, 8, kAvnirLineInterval, 0.8, 11.5e-6, false};
+    return {16000, 4928, 16, 4, 8, kPrismLineInterval, 1.939, 7e-6, true};
 }
 
 double ViewTilt(const Options& o) {
@@ -62,29 +64,31 @@ Scene BuildScene(const Options& options) {
         throw std::invalid_argument("AVNIR-2 has no forward or backward view");
     const SensorDesign d = DesignOf(options);
     const int64_t lines = options.lines == 0 ? d.defaultLines : options.lines;
-    if (lines < 1 || lines > kMaxLines || static_cast<double>(lines * d.lineMicros) / 1e6 > kMaxSweepSeconds)
+    if (lines < 1 || lines > kMaxLines || static_cast<double>(lines) * d.lineInterval > kMaxSweepSeconds)
         throw std::invalid_argument("number of lines out of range");
 
     Scene s;
     s.options = options;
     s.numRows = static_cast<int32_t>(lines);
-    s.numColumns = d.sceneColumns;
+    s.numColumns = d.SceneColumns();
     s.filePixels = d.filePixels;
+    s.fileBorder = d.border;
+    s.filesSideBySide = d.sideBySide;
     s.imageFiles = d.files;
     s.bitsPerPixel = d.bits;
-    s.lineMicros = d.lineMicros;
-    s.lineInterval = static_cast<double>(d.lineMicros) / 1e6;
+    s.lineInterval = d.lineInterval;
     s.scanRate = 1.0 / s.lineInterval;
     s.sweepStart = options.start;
-    s.centreTime = options.start + (lines - 1) * d.lineMicros / 2;
+    s.centreTime = LineTime(s, static_cast<double>(lines - 1) / 2.0);
     s.viewTilt = ViewTilt(options);
-    s.camera = {Alignment(s.viewTilt), d.focal, d.pitch, (d.sceneColumns - 1) / 2.0, 0.0};
+    s.camera = {Alignment(s.viewTilt), d.focal, d.pitch, (d.SceneColumns() - 1) / 2.0, 0.0};
     s.orbit = ChooseOrbit(options, s.centreTime);
     s.precessionNutation = PrecessionNutation();
     FillGrids(s);
     FillTruth(s);
     FillSun(s);
     FillNames(s);
+    s.targets = PlaceTargets(s);
     return s;
 }
 

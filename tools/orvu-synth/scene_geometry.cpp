@@ -23,4 +23,14 @@ GroundPoint LocatePixel(const Scene& scene, double column, Instant lineTime, dou
     return {column, row, lineTime, ToGeodetic(*hit)};
 }
 
+Instant LineTime(const Scene& scene, double row) {
+    return scene.sweepStart + std::llround(row * scene.lineInterval * static_cast<double>(kMicrosPerSecond));
+}
+
+double SceneColumnOf(const Scene& scene, int32_t file, double fileColumn) {
+    if (!scene.filesSideBySide) return fileColumn;
+    const int32_t step = scene.filePixels - 2 * scene.fileBorder;
+    return static_cast<double>(file) * step + fileColumn - scene.fileBorder;
+}
+
 }  // namespace synth

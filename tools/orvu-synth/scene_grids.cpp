@@ -31,7 +31,7 @@ void FillGrids(Scene& s) {
     }
     s.ephemerisInterval = 60.0;
 
-    const Instant sweepEnd = s.sweepStart + s.numRows * s.lineMicros;
+    const Instant sweepEnd = LineTime(s, s.numRows);
     const Instant first = FloorTo(s.sweepStart - kAttitudeMargin, kTenth);
     s.attitude.clear();
     Quaternion previous{0, 0, 0, 1};
@@ -46,8 +46,8 @@ void FillGrids(Scene& s) {
 void FillTruth(Scene& s) {
     const double lastColumn = s.numColumns - 1;
     const int64_t lastRow = s.numRows - 1;
-    const Instant lastTime = s.sweepStart + lastRow * s.lineMicros;
     const double lastRowD = static_cast<double>(lastRow);
+    const Instant lastTime = LineTime(s, lastRowD);
     s.corners[0] = LocatePixel(s, 0.0, s.sweepStart, 0.0);
     s.corners[1] = LocatePixel(s, lastColumn, s.sweepStart, 0.0);
     s.corners[2] = LocatePixel(s, lastColumn, lastTime, lastRowD);

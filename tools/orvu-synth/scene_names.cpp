@@ -37,7 +37,8 @@ void FillNames(Scene& s) {
     else
         std::snprintf(id, sizeof id, "ALAV2A%05d%04d", s.orbitNumber, s.frame);
     s.sceneId = id;
-    s.productId = "O1B1___F";
+    // PRISM product IDs end in the view letter; AVNIR-2's have seven characters.
+    s.productId = o.sensor == Sensor::Prism ? std::string("O1B1___") + ViewLetter(o.view) : "O1B1___";
     const std::string part = s.sceneId + "-" + s.productId;
     auto name = [&](const std::string& n) { return o.lowerCase ? Lower(n) : n; };
     s.names.volume = name("VOL-" + part);

@@ -14,8 +14,9 @@ std::vector<std::string> WriteDataset(const Scene& scene) {
     std::vector<std::string> paths;
     paths.push_back(WriteVolume(scene, PlanFiles(scene)));
     paths.push_back(WriteLeader(scene));
-    for (const std::string& p : WriteImages(scene)) paths.push_back(p);
-    paths.push_back(WriteTrailer(scene));
+    std::vector<Histogram> histograms;
+    for (const std::string& p : WriteImages(scene, &histograms)) paths.push_back(p);
+    paths.push_back(WriteTrailer(scene, histograms));
     paths.push_back(WriteSupplement(scene));
     paths.push_back(WriteTruth(scene));
     return paths;

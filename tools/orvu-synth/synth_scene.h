@@ -24,10 +24,16 @@ struct Options {
     int64_t lines = 0;  // 0: the sensor's default
     Instant start = 0;  // the sweep start, the time of row 0
     bool lowerCase = false;
+    bool pixels = false;  // write 8-bit image content instead of holes
     uint32_t seed = 0;
 };
 
 constexpr int64_t kMaxLines = 100000;
+constexpr double kPrismLineInterval = 0.3702491e-3;  // s
+constexpr double kAvnirLineInterval = 1.47992e-3;    // s
+// 7100 lines, 10.5 s: inside the 11.9 s the model's orbit track covers from the
+// sweep start (8000 lines, 11.84 s, would leave its last lines outside it).
+constexpr int64_t kAvnirDefaultLines = 7100;
 constexpr double kMaxSweepSeconds = 60.0;
 
 struct EphemerisPoint {
@@ -48,6 +54,13 @@ struct GroundPoint {
     Geodetic geodetic;
 };
 
+// A bright disc on the ground that --pixels draws.
+struct GroundTarget {
+    double latitude, longitude;  // degrees
+    double radius;               // metres
+    double column, row;          // the scene pixel it was placed at
+};
+
 struct FileNames {
     std::string volume, leader, trailer, supplement;
     std::vector<std::string> images;
@@ -62,11 +75,12 @@ struct Scene {
     int32_t numRows = 0;
     int32_t numColumns = 0;      // the scene line the model sees
     int32_t filePixels = 0;      // pixels per line of each image file
+    int32_t fileBorder = 0;      // columns at either edge of a file outside the scene
+    bool filesSideBySide = false;  // PRISM CCDs; AVNIR-2 bands cover the same ground
     int32_t imageFiles = 0;
     int32_t firstCcd = 1;
     int32_t bitsPerPixel = 8;
-    int64_t lineMicros = 0;      // line interval, whole microseconds
-    double lineInterval = 0.0;   // seconds
+    double lineInterval = 0.0;   // seconds; line times round to whole microseconds
     double scanRate = 0.0;       // lines per second
     Instant sweepStart = 0;
     Instant centreTime = 0;
@@ -87,6 +101,7 @@ struct Scene {
 
     GroundPoint corners[4];  // upper-left, upper-right, lower-right, lower-left
     GroundPoint centre;
+    std::vector<GroundTarget> targets;
 };
 
 // Throws std::invalid_argument on options out of range.
@@ -98,6 +113,14 @@ State InertialStateAt(const Scene& scene, Instant t);
 Mat3 BodyToEarthFixed(const Scene& scene, Instant t);
 // The ground point of a pixel on a whole-microsecond line time.
 GroundPoint LocatePixel(const Scene& scene, double column, Instant lineTime, double row);
+
+// The time of a row: the sweep start plus row line intervals, rounded to
+// the whole microsecond the image record's prefix can carry.
+Instant LineTime(const Scene& scene, double row);
+// The scene column of column `fileColumn` of image file `file` (0-based):
+// PRISM's CCD files lie side by side, each less fileBorder columns at
+// either edge; AVNIR-2's band files each cover the whole scene line.
+double SceneColumnOf(const Scene& scene, int32_t file, double fileColumn);
 
 }  // namespace synth
 

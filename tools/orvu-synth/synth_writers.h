@@ -12,6 +12,9 @@
 
 namespace synth {
 
+// Histogram of one image file's pixel values: 256 counts.
+using Histogram = std::vector<uint32_t>;
+
 // What the volume file's pointer record says of one file.
 struct FilePlan {
     std::string name;
@@ -28,8 +31,8 @@ std::vector<FilePlan> PlanFiles(const Scene& scene);
 
 std::string WriteVolume(const Scene& scene, const std::vector<FilePlan>& plans);
 std::string WriteLeader(const Scene& scene);
-std::vector<std::string> WriteImages(const Scene& scene);
-std::string WriteTrailer(const Scene& scene);
+std::vector<std::string> WriteImages(const Scene& scene, std::vector<Histogram>* histograms);
+std::string WriteTrailer(const Scene& scene, const std::vector<Histogram>& histograms);
 std::string WriteSupplement(const Scene& scene);
 std::string WriteTruth(const Scene& scene);
 
@@ -40,11 +43,18 @@ RecordBuffer LeaderRadiometric(const Scene& scene);
 RecordBuffer LeaderPlatformPosition(const Scene& scene);
 
 // Shared pieces.
+// The CEOS superstructure format control document that every descriptor
+// names (not a SAR document).
+constexpr const char* kFormatDocument = "CCB-CCT-0002";
+// The 16-character file ID of a descriptor, e.g. "AL PSMB1LEADBSQ".
+std::string FileLabel(const Scene& scene, const char* classCode);
+
 RecordBuffer FileDescriptor(const ceos::RecordCode& code, uint32_t length, int32_t fileNumber,
                             const std::string& fileName);
 std::string PathIn(const Scene& scene, const std::string& name);
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 int64_t ImageRecordLength(const Scene& scene);
+uint32_t TrailerRecordLength(const Scene& scene);
 int64_t SupplementMaxRecordLength(const Scene& scene);
 
 // The corner order of the leader file: upper-left, upper-right, lower-left,

@@ -6,6 +6,24 @@
 #include "synth_writers.h"
 
 namespace synth {
+namespace {
+
+// Block n holds CCD or band n + 1, in that image file's own columns; the
+// blocks of CCDs without a file stay zero.
+void WritePolynomialBlocks(RecordBuffer& r, const Scene& s) {
+    namespace l = ceos::led;
+    const uint32_t blocks = s.options.sensor == Sensor::Prism ? l::kPolynomialBlocksPrism : l::kPolynomialBlocksAvnir;
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const int32_t file = static_cast<int32_t>(b) + 1 - s.firstCcd;
+        const bool present = file >= 0 && file < s.imageFiles;
+        std::array<double, 40> poly{};
+        if (present) poly = FilePolynomials(s, file);
+        const uint32_t at = l::kPolynomialStart + b * l::kPolynomialBlockBytes;
+        for (uint32_t k = 0; k < l::kPolynomialDoubles; ++k) r.B8(at + 8 * k, poly[k]);
+    }
+}
+
+}  // namespace
 
 RecordBuffer LeaderMapProjection(const Scene& s) {
     namespace l = ceos::led;
@@ -20,14 +38,7 @@ RecordBuffer LeaderMapProjection(const Scene& s) {
     r.Fixed(l::kSemiMajorAxis, kGrs80A, 4);
     r.Fixed(l::kSemiMinorAxis, kGrs80B, 4);
     r.Ascii(l::kDatum, "ITRF97");
-    const std::array<double, 40> poly = CornerPolynomials(s);
-    const uint32_t blocks = s.options.sensor == Sensor::Prism ? l::kPolynomialBlocksPrism : l::kPolynomialBlocksAvnir;
-    for (uint32_t b = 0; b < blocks; ++b) {
-        const uint32_t at = l::kPolynomialStart + b * l::kPolynomialBlockBytes;
-        // One block per image file present; the others stay zero.
-        for (uint32_t k = 0; k < l::kPolynomialDoubles; ++k)
-            r.B8(at + 8 * k, b < static_cast<uint32_t>(s.imageFiles) ? poly[k] : 0.0);
-    }
+    WritePolynomialBlocks(r, s);
     return r;
 }
 
@@ -35,9 +46,24 @@ RecordBuffer LeaderRadiometric(const Scene& s) {
     namespace l = ceos::led;
     RecordBuffer r(l::kRadiometricRecord, l::kRadiometricCode, l::kRecordLength, ' ');
     r.Ascii(l::kOperationMode, s.options.sensor == Sensor::Prism ? "OB1" : "OBS");
+    r.Integer(l::kLowerLimit, 0);
+    r.Integer(l::kUpperLimit, 255);
+    r.Ascii(l::kSensorGains, "222222");
     if (s.options.sensor == Sensor::Prism) {
+        r.Ascii(l::kPrismCompression, "1");
+        r.Fixed(l::kCcdTemperature, 20.0, 3);
+        r.Fixed(l::kProcessingTemperature, 25.0, 3);
         r.Fixed(l::kAbsoluteGain, 1.0, 4);
         r.Fixed(l::kAbsoluteOffset, 0.0, 4);
+        return r;
+    }
+    for (uint32_t b = 0; b < 4; ++b)
+        r.Integer({l::kExposureStart + b * l::kExposureWidth, l::kExposureWidth}, 100);
+    for (uint32_t k = 0; k < l::kTemperatureCount; ++k) r.Fixed({l::kTemperatureStart + 8 * k, 8}, 20.0, 3);
+    for (uint32_t b = 0; b < 4; ++b) {
+        const uint32_t at = l::kAbsoluteGain.offset + b * l::kGainOffsetBytes;
+        r.Fixed({at, 8}, 1.0, 4);
+        r.Fixed({at + 8, 8}, 0.0, 4);
     }
     return r;
 }
@@ -55,6 +81,9 @@ RecordBuffer LeaderPlatformPosition(const Scene& s) {
     r.Exponent(l::kFirstSeconds, SecondsOfDay(first));
     r.Exponent(l::kInterval, s.ephemerisInterval);
     r.Ascii(l::kReferenceSystem, "EARTH FIXED GRS80");
+    // Position errors (m) along track, across track, radial; then velocity errors (m/s).
+    const double errors[l::kErrorCount] = {1.0, 1.0, 1.0, 0.001, 0.001, 0.001};
+    for (uint32_t k = 0; k < l::kErrorCount; ++k) r.Fixed({l::kErrorStart + 16 * k, 16}, errors[k], 7);
     for (size_t k = 0; k < s.ephemeris.size(); ++k) {
         const State& e = s.ephemeris[k].earthFixed;
         const double values[l::kPointValues] = {e.position[0], e.position[1], e.position[2],

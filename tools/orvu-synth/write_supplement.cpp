@@ -79,7 +79,7 @@ int64_t SupplementMaxRecordLength(const Scene& s) {
 
 std::string WriteSupplement(const Scene& s) {
     namespace p = ceos::sup;
-    RecordBuffer d = FileDescriptor(p::kDescriptorCode, p::kDescriptorLength, 1, "SUPPLEMENT");
+    RecordBuffer d = FileDescriptor(p::kDescriptorCode, p::kDescriptorLength, 1, FileLabel(s, "SPPL"));
     d.Ascii(p::kClass, p::kClassCode);
     d.Integer(p::kRecordCount, 3);
     std::vector<uint8_t> bytes;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ground_pattern.h"
 #include "synth_writers.h"
 
 namespace synth {
@@ -65,11 +66,22 @@ json SceneJson(const Scene& s) {
 
 }  // namespace
 
+json PixelsJson(const Scene& s) {
+    json targets = json::array();
+    for (const GroundTarget& t : s.targets)
+        targets.push_back({{"lat", t.latitude}, {"lon", t.longitude}, {"radiusMetres", t.radius},
+                           {"column", t.column}, {"row", t.row}});
+    return {{"written", s.options.pixels}, {"checkerDegrees", kCheckerDegrees},
+            {"targetValue", kTargetValue}, {"targets", targets},
+            {"fileColumns", "scene column = file index x (filePixels - 2 x fileBorder) + file column - fileBorder"},
+            {"fileBorder", s.filesSideBySide ? s.fileBorder : 0}, {"filesSideBySide", s.filesSideBySide}};
+}
+
 std::string WriteTruth(const Scene& s) {
     json files = {{"volume", s.names.volume}, {"leader", s.names.leader}, {"trailer", s.names.trailer},
                   {"supplement", s.names.supplement}, {"images", s.names.images}};
     const Camera& c = s.camera;
-    json doc = {{"files", files}, {"scene", SceneJson(s)}, {"ephemeris", EphemerisJson(s)},
+    json doc = {{"files", files}, {"scene", SceneJson(s)}, {"pixels", PixelsJson(s)}, {"ephemeris", EphemerisJson(s)},
                 {"attitude", AttitudeJson(s)},
                 {"firstMatrix", Transpose(s.precessionNutation)}, {"secondMatrix", s.precessionNutation},
                 {"sensor", {{"matrix", c.alignment}, {"focalLength", c.focalLength},

@@ -13,7 +13,7 @@ RecordBuffer VolumeDescriptor(const Scene& s, int32_t pointers) {
     namespace v = ceos::vol;
     RecordBuffer r(1, v::kDescriptorCode, v::kRecordLength, ' ');
     r.Ascii(v::kAsciiFlag, "A");
-    r.Ascii(v::kSpecNumber, "CEOS-SAR-CCT");
+    r.Ascii(v::kSpecNumber, kFormatDocument);
     r.Ascii(v::kSpecRevision1, " A");
     r.Ascii(v::kSpecRevision2, " A");
     r.Ascii(v::kSoftwareVersion, "ORVU-SYNTH");
@@ -83,13 +83,13 @@ RecordBuffer TextRecord(const Scene& s, uint32_t sequence) {
 std::vector<FilePlan> PlanFiles(const Scene& s) {
     std::vector<FilePlan> plans;
     const int64_t led = ceos::led::kRecordLength;
-    plans.push_back({s.names.leader, ceos::vol::kClassLeader, "SAR LEADER FILE", "MBAA", 0, kLeaderRecords, led, led});
+    plans.push_back({s.names.leader, ceos::vol::kClassLeader, "LEADER FILE", "MBAA", 0, kLeaderRecords, led, led});
     const int64_t imgLength = ImageRecordLength(s);
     for (int32_t k = 0; k < s.imageFiles; ++k)
-        plans.push_back({s.names.images[k], ceos::vol::kClassImage, "IMAGERY", "BINO", s.firstCcd + k,
+        plans.push_back({s.names.images[k], ceos::vol::kClassImage, "IMAGERY FILE", "BINO", s.firstCcd + k,
                          s.numRows + 1, ceos::img::kDescriptorLength, imgLength});
-    plans.push_back({s.names.trailer, ceos::vol::kClassTrailer, "SAR TRAILER FILE", "MBAA", 0,
-                     s.imageFiles + 1, ceos::trl::kDescriptorLength, ceos::trl::kHistogramLength});
+    plans.push_back({s.names.trailer, ceos::vol::kClassTrailer, "TRAILER FILE", "MBAA", 0, 2,
+                     ceos::trl::kDescriptorLength, TrailerRecordLength(s)});
     plans.push_back({s.names.supplement, ceos::vol::kClassSupplement, "SUPPLEMENTAL FILE", "BINO", 0, 4,
                      ceos::sup::kDescriptorLength, SupplementMaxRecordLength(s)});
     return plans;

@@ -11,7 +11,7 @@ RecordBuffer FileDescriptor(const ceos::RecordCode& code, uint32_t length, int32
     namespace d = ceos::descriptor;
     RecordBuffer r(1, code, length, ' ');
     r.Ascii(d::kAsciiFlag, "A");
-    r.Ascii(d::kDocumentNumber, "CEOS-SAR-CCT");
+    r.Ascii(d::kDocumentNumber, kFormatDocument);
     r.Ascii(d::kRevision1, " A");
     r.Ascii(d::kRevision2, " A");
     r.Ascii(d::kSoftwareRelease, "ORVU-SYNTH");
@@ -38,6 +38,12 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string FileLabel(const Scene& scene, const char* classCode) {
+    // "AL" mission, the sensor, the level, the file's class, the interleave.
+    const char* sensor = scene.options.sensor == Sensor::Prism ? "PSM" : "AV2";
+    return std::string("AL ") + sensor + "B1" + classCode + "BSQ";
 }
 
 int64_t ImageRecordLength(const Scene& scene) {

@@ -1,0 +1,13 @@
+// The unit of each leaf the dataset commands print, so the text output
+// says "0.00037 s" where the JSON keys are documented with their units.
+#ifndef ORVU_HOST_UNITS_H
+#define ORVU_HOST_UNITS_H
+
+#include <string>
+
+// The unit of the leaf at a flattened path ("params.samples[3].vx"), or ""
+// for counts, flags, texts, dimensionless values and members whose unit
+// the records do not fix.
+std::string UnitOf(const std::string& flatPath);
+
+#endif
