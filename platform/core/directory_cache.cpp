@@ -53,13 +53,6 @@ struct Kept {
 std::mutex g_lock;
 Kept g_kept;
 
-void KindFromType(unsigned char type, DirectoryEntry* entry) {
-    entry->kindKnown = type != DT_UNKNOWN && type != DT_LNK;
-    entry->kind = type == DT_REG ? NativeEntry::RegularFile
-                  : type == DT_DIR ? NativeEntry::Directory
-                                   : NativeEntry::Other;
-}
-
 // One open, one fstat for the stamp, the entries in as few reads as the
 // system allows, one close: what opendir and readdir make, with the stamp
 // taken from the same open directory.
@@ -84,7 +77,7 @@ bool Scan(const std::string& native, DirectoryListing* out, Stamp* stamp, bool* 
             DirectoryEntry entry;
             if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
             if (!Utf8ToWide(d->d_name, &entry.name)) continue;
-            KindFromType(d->d_type, &entry);
+            KindFromDirentType(d->d_type, &entry);
             out->entries.push_back(std::move(entry));
         }
     }

@@ -38,9 +38,7 @@ bool ReadDirectoryEntries(const char16_t* directory, std::vector<DirectoryEntry>
 
 #else
 
-namespace {
-
-void KindFromType(unsigned char type, DirectoryEntry* entry) {
+void KindFromDirentType(unsigned char type, DirectoryEntry* entry) {
     entry->kindKnown = true;
     switch (type) {
         case DT_REG: entry->kind = NativeEntry::RegularFile; break;
@@ -53,8 +51,6 @@ void KindFromType(unsigned char type, DirectoryEntry* entry) {
     }
 }
 
-}  // namespace
-
 bool ReadDirectoryEntries(const char16_t* directory, std::vector<DirectoryEntry>* entries) {
     std::string native;
     if (!WideToUtf8(directory, &native)) return false;
@@ -65,7 +61,7 @@ bool ReadDirectoryEntries(const char16_t* directory, std::vector<DirectoryEntry>
         while (const dirent* found = ::readdir(dir)) {
             DirectoryEntry entry;
             if (!Utf8ToWide(found->d_name, &entry.name) || IsDotEntry(entry.name)) continue;
-            KindFromType(found->d_type, &entry);
+            KindFromDirentType(found->d_type, &entry);
             entries->push_back(std::move(entry));
         }
     } catch (...) {

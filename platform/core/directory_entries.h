@@ -23,6 +23,11 @@ struct DirectoryEntry {
 bool ReadDirectoryNames(const char16_t* directory, std::vector<std::u16string>* names);
 bool ReadDirectoryEntries(const char16_t* directory, std::vector<DirectoryEntry>* entries);
 
+#ifndef _WIN32
+// The kind a POSIX listing's d_type tells (not for a link or DT_UNKNOWN).
+void KindFromDirentType(unsigned char type, DirectoryEntry* entry);
+#endif
+
 // The entry's kind, from the listing when it told it, else from the file
 // system (directory + name).
 ORVU_PLATFORM_API NativeEntry EntryKind(const std::u16string& directory, const DirectoryEntry& entry);
