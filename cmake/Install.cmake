@@ -1,48 +1,56 @@
-# Installed layout, relative to the prefix:
-#   bin/orvu-host, bin/orvu-synth       the host and the dataset writer
-#   lib/liborvu.so, lib/orvu.tgs         the module and its window script, side by side
-#   lib/liborvuplatform.so               the host platform both of them use
-#   share/orvu/sample/                   the bundled sample dataset
-#   share/doc/orvu/                      the documentation
-# Every binary finds its libraries through $ORIGIN-relative run paths
-# (CMAKE_INSTALL_RPATH), so the tree works wherever it is unpacked; the
-# host finds the module in ../lib and the sample in ../share/orvu/sample.
+# Installed layout, relative to the prefix (LIBDIR is lib, or on a Debian
+# system with prefix /usr lib/<multiarch>):
+#   bin/orvu-host, bin/orvu-synth          the host and the dataset writer
+#   LIBDIR/liborvu.so.0, LIBDIR/orvu.tgs   the module (no unversioned link) and its window script
+#   LIBDIR/liborvuplatform.so.0            the host platform both of them use
+#   include/orvu/                          the headers a host builds against
+#   LIBDIR/cmake/orvu/, LIBDIR/pkgconfig/  find_package(orvu) and pkg-config
+#   share/orvu/sample/                     the bundled sample dataset
+#   share/doc/orvu/, share/doc/liborvu-dev/examples/   the documentation, the example hosts
+#   share/man/man1/                        orvu-host.1, orvu-synth.1
+# The libraries carry their version (liborvu.so.0.1.0, SONAME liborvu.so.0).
+# Binaries find their libraries through $ORIGIN-relative run paths unless
+# ORVU_INSTALL_RPATH is off (a system package); the host finds the module in
+# LIBDIR and the sample in ../share/orvu/sample, both relative to itself.
 if(WIN32 OR CMAKE_CROSSCOMPILING)
   install(TARGETS orvu orvuplatform RUNTIME DESTINATION bin LIBRARY DESTINATION lib)
   install(FILES ${CMAKE_BINARY_DIR}/bin/orvu.tgs DESTINATION bin)
   return()
 endif()
 
-set(ORVU_INSTALL_LIB lib)
-install(TARGETS orvu orvuplatform LIBRARY DESTINATION ${ORVU_INSTALL_LIB} COMPONENT runtime)
-install(FILES ${CMAKE_BINARY_DIR}/bin/orvu.tgs DESTINATION ${ORVU_INSTALL_LIB} COMPONENT runtime)
+set(ORVU_INSTALL_LIB ${CMAKE_INSTALL_LIBDIR})
+set(ORVU_INSTALL_CMAKE ${ORVU_INSTALL_LIB}/cmake/orvu)
+# Three parts, as Debian splits a library: `lib` the two shared libraries
+# and the script (package liborvu0), `dev` what a host builds against
+# (liborvu-dev), `tools` orvu-host, orvu-synth, the sample and the manuals
+# (orvu). A plain install installs all three.
+set(ORVU_INSTALL_DOC ${CMAKE_INSTALL_DATADIR}/doc/orvu)
+set(ORVU_INSTALL_DEV_DOC ${CMAKE_INSTALL_DATADIR}/doc/liborvu-dev)
+
+# The module is loaded by its versioned name and never linked, so it gets
+# no unversioned link; the platform keeps one, for -lorvuplatform.
+install(TARGETS orvu EXPORT orvuTargets
+        LIBRARY DESTINATION ${ORVU_INSTALL_LIB} COMPONENT lib NAMELINK_SKIP)
+install(TARGETS orvuplatform EXPORT orvuTargets
+        LIBRARY DESTINATION ${ORVU_INSTALL_LIB} COMPONENT lib NAMELINK_COMPONENT dev
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${CMAKE_BINARY_DIR}/bin/orvu.tgs DESTINATION ${ORVU_INSTALL_LIB} COMPONENT lib)
 if(TARGET orvu-host AND TARGET orvu-synth)
-  install(TARGETS orvu-host orvu-synth RUNTIME DESTINATION bin COMPONENT runtime)
+  install(TARGETS orvu-host orvu-synth RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT tools)
 endif()
 if(TARGET orvu-sample)
   # The writer's ground truth stays in the build tree; the sample is the dataset.
-  install(DIRECTORY ${CMAKE_BINARY_DIR}/sample/ DESTINATION share/orvu/sample COMPONENT runtime
-          PATTERN truth.json EXCLUDE)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/sample/ DESTINATION ${CMAKE_INSTALL_DATADIR}/orvu/sample
+          COMPONENT tools PATTERN truth.json EXCLUDE)
 endif()
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/orvu COMPONENT runtime
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${ORVU_INSTALL_DOC} COMPONENT tools
         FILES_MATCHING PATTERN "*.md")
 if(EXISTS ${PROJECT_SOURCE_DIR}/README.md)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/orvu COMPONENT runtime)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${ORVU_INSTALL_DOC} COMPONENT tools)
 endif()
-
-# Debian package: everything under /opt/orvu, so the module's script sits
-# beside it and nothing is mixed into the system's library folders.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME orvu)
-set(CPACK_PACKAGE_VENDOR "orvu developers")
-set(CPACK_PACKAGE_CONTACT "orvu developers <orvu@example.org>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "orvu developers <orvu@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Sensor-model plug-in for ALOS PRISM and AVNIR-2 Level 1B1 datasets, with a command-line host")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /opt/orvu)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES OFF)
-include(CPack)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${ORVU_INSTALL_DEV_DOC}/examples
+        COMPONENT dev)
+include(cmake/ManPages.cmake)
+include(cmake/SdkPackage.cmake)
+include(cmake/DebianPackage.cmake)

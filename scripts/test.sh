@@ -12,13 +12,25 @@ export CTEST_OUTPUT_ON_FAILURE=1
 
 BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev python3 strace)
 
+# What the man pages, the Debian package and its checks need.
+PACKAGE_TOOLS=(help2man lintian dpkg-dev file man-db pkg-config binutils)
+
 leg_default() {
-  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" &&
+  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}" &&
     cmake --preset default &&
     cmake --build --preset default -j "$jobs" &&
     ctest --preset default -j "$jobs" --no-tests=error &&
     scripts/check-exports.sh linux build/bin/liborvu.so &&
-    run_benchmarks_once
+    run_benchmarks_once &&
+    check_debian_package
+}
+
+# The Release build of the package preset, packed and checked in a
+# throw-away root (tests/install/deb_test.sh).
+check_debian_package() {
+  cmake --preset package &&
+    cmake --build --preset package -j "$jobs" &&
+    tests/install/deb_test.sh build-package build-package/deb-test
 }
 
 # Benchmarks are never pass/fail timings here: each runs once, briefly, so
@@ -43,14 +55,16 @@ leg_windows() {
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
+    scripts/check-dll-version.py build-mingw build-mingw/bin/orvu.dll build-mingw/bin/orvuplatform.dll &&
     scripts/check-wine-prefix.sh build-mingw &&
     scripts/run-wine-smoke.sh build-mingw &&
     scripts/compare-model-bits.sh build build-mingw
 }
 
 leg_valgrind() {
-  scripts/setup-deps.sh valgrind &&
-    scripts/valgrind-check.sh build
+  scripts/setup-deps.sh valgrind pkg-config &&
+    scripts/valgrind-check.sh build &&
+    ORVU_REQUIRE_VALGRIND=1 tests/install/examples_test.sh build build/examples-valgrind examples lib
 }
 
 # Everything at once first, so one apt-get run serves all legs; a package

@@ -1,11 +1,13 @@
 /* The plug-in's interface for hosts: nine C functions, exported under
  * their plain names. Everything they hand out belongs to the host and is
- * released with HostFree / NameListFree / orvuFreeSensorMetaData /
- * ReleaseGenericParams of the host platform. No function throws. */
+ * released with HostFree / NameListFree / ErrorDispose (orvu/host_core.h),
+ * orvuFreeSensorMetaData, or ReleaseGenericParams (orvu/orbit_math.h) of
+ * the host platform. No function throws. */
 #ifndef ORVU_ORVU_H
 #define ORVU_ORVU_H
 
 #include "orvu/generic_params.h"
+#include "orvu/host_core.h"
 #include "orvu/records.h"
 
 #if defined(_WIN32)
@@ -21,9 +23,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-typedef struct HostError HostError;
-typedef struct NameList NameList;
 
 /* The host's file-name block: the module reads the dataset path at offset 0
  * and the support file path at offset 24. */

@@ -159,7 +159,9 @@ const DirectoryEntry* FindEntryIgnoringCase(const DirectoryListing& listing,
     for (const DirectoryEntry& entry : listing.entries) {
         if (entry.name.size() != name.size()) continue;
         if (entry.name == name) return &entry;
-        if (folded != nullptr) continue;
+        // Of several spellings the first in code-unit order, whatever order
+        // the directory lists them in.
+        if (folded != nullptr && !(entry.name < folded->name)) continue;
         bool same = true;
         for (size_t i = 0; same && i < name.size(); ++i) same = AsciiLower(entry.name[i]) == AsciiLower(name[i]);
         if (same) folded = &entry;

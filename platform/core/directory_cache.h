@@ -32,8 +32,9 @@ ORVU_PLATFORM_API std::shared_ptr<const DirectoryListing> ListDirectory(const st
 // Whether a listing of exactly this directory is kept; costs no system call.
 ORVU_PLATFORM_API bool HoldsListing(const std::u16string& directory);
 
-// The entry named name, the exact spelling first, else the first that
-// differs from it in letter case alone; null when none.
+// The entry named name, the exact spelling first, else of those that
+// differ from it in letter case alone the first in code-unit order; null
+// when none.
 ORVU_PLATFORM_API const DirectoryEntry* FindEntryIgnoringCase(const DirectoryListing& listing,
                                                               const std::u16string& name);
 

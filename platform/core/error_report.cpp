@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/native_file.h"
+#include "core/terminal_text.h"
 #include "host/host_core.h"
 
 extern "C" HostError* ErrorNew(const char16_t* operation, int32_t location, int32_t severity,
@@ -28,14 +29,15 @@ extern "C" HostError* ErrorNew(const char16_t* operation, int32_t location, int3
 
 namespace {
 
-// One link, one line: line breaks inside a text are shown as spaces.
+// One link, one line: line breaks inside a text are shown as spaces, and
+// other controls escaped, as a message may quote a dataset's bytes.
 std::string Narrow(const char16_t* text) {
     std::string out;
     if (text == nullptr || !WideToUtf8(text, &out)) return "?";
     for (char& c : out) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    return out;
+    return TerminalSafe(out);
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ NameList* ToNameList(const std::vector<std::u16string>& paths) {
 // with upper-case kinds ("VOL-", "LED-") and media written on Windows carry
 // them in any case. Only when the exact name is missing is the directory
 // scanned once for a regular file whose name differs in letter case alone.
-bool RegularFileIgnoringCase(const char16_t* path) {
+// Of several such files the first in code-unit order is taken, so the
+// answer does not depend on the order the directory lists them in.
+bool RegularFileIgnoringCase(const char16_t* path, std::u16string* found) {
     std::u16string full = path;
     size_t slash = full.rfind(u'/');
     std::u16string directory = slash == std::u16string::npos ? u"" : full.substr(0, slash + 1);
@@ -85,14 +87,22 @@ bool RegularFileIgnoringCase(const char16_t* path) {
     if (name.empty()) return false;
     const std::shared_ptr<const DirectoryListing> listing = ListDirectory(directory);
     if (listing == nullptr) return false;
-    for (const DirectoryEntry& candidate : listing->entries) {
-        if (candidate.name.size() != name.size()) continue;
-        if (!std::equal(candidate.name.begin(), candidate.name.end(), name.begin(),
+    bool any = false;
+    std::u16string best;
+    for (const DirectoryEntry& entry : listing->entries) {
+        const std::u16string& candidate = entry.name;
+        if (candidate.size() != name.size()) continue;
+        if (!std::equal(candidate.begin(), candidate.end(), name.begin(),
                         [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); }))
             continue;
-        if (EntryKind(directory, candidate) == NativeEntry::RegularFile) return true;
+        if (any && !(candidate < best)) continue;
+        // The listing's entry type spares a stat of each candidate.
+        if (EntryKind(directory, entry) != NativeEntry::RegularFile) continue;
+        best = candidate;
+        any = true;
     }
-    return false;
+    if (any && found != nullptr) *found = directory + best;
+    return any;
 }
 #endif
 
@@ -104,12 +114,36 @@ extern "C" int32_t PathExists(const char16_t* path, HostError** /*error*/) {
     if (kind == NativeEntry::RegularFile) return 1;
 #ifndef _WIN32
     try {
-        if (kind == NativeEntry::Missing && RegularFileIgnoringCase(path)) return 1;
+        if (kind == NativeEntry::Missing && RegularFileIgnoringCase(path, nullptr)) return 1;
     } catch (...) {
         return 0;
     }
 #endif
     return 0;
+}
+
+extern "C" char16_t* PathAsOnDisk(const char16_t* path, HostError** error) {
+    if (path == nullptr) return nullptr;
+    try {
+        std::u16string found;
+        const NativeEntry kind = NativeEntryKind(path);
+        if (kind == NativeEntry::RegularFile) {
+            found = path;  // spelled as formed: kept exactly
+#ifndef _WIN32
+        } else if (kind != NativeEntry::Missing || !RegularFileIgnoringCase(path, &found)) {
+            return nullptr;
+#else
+        } else {
+            return nullptr;
+#endif
+        }
+        char16_t* copy = WideDup(found.c_str());
+        if (copy != nullptr) return copy;
+    } catch (...) {
+    }
+    // A report already in the holder becomes the cause, as a chain is built.
+    if (error != nullptr) *error = ErrorNew(u"PathAsOnDisk", 1, 2, *error, u"out of memory");
+    return nullptr;
 }
 
 extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t* pattern) {

@@ -145,4 +145,14 @@ void UiRemoveFrame(UiPart* frame, HostError** error) {
     if (UsableFrame(frame, error, u"UiRemoveFrame")) UiRegistryDiscardFrame(frame);
 }
 
+void UiReleaseScript(UiScript* script, HostError** error) {
+    try {
+        if (!UiRegistryDiscardScript(script)) {
+            UiReport(error, u"UiReleaseScript", 1, u"not a live script");
+        }
+    } catch (...) {
+        UiReport(error, u"UiReleaseScript", 3, u"out of memory");
+    }
+}
+
 }  // extern "C"

@@ -28,6 +28,14 @@ ORVU_PLATFORM_API void UiHostReset();
 ORVU_PLATFORM_API bool UiHostRunTerminal(std::string* reason);
 ORVU_PLATFORM_API bool UiHostWriteHtml(const std::string& path, std::string* reason);
 ORVU_PLATFORM_API std::string UiHostHtmlPage();
+// The same page written to the file as it is laid out; false when a write failed.
+ORVU_PLATFORM_API bool UiHostWriteHtmlPage(std::FILE* file);
+// The pieces of that page for a host that embeds the frames in a page of
+// its own: the style sheet, and the frames' sections (the page's body)
+// written to the file as they are laid out, never held whole; false when a
+// write failed.
+ORVU_PLATFORM_API std::string UiHostHtmlStyle();
+ORVU_PLATFORM_API bool UiHostWriteHtmlFrames(std::FILE* file);
 ORVU_PLATFORM_API void UiHostPrint(std::FILE* out);
 // Text lines of one frame as the print and terminal views lay it out.
 ORVU_PLATFORM_API std::string UiHostFrameText(UiPart* frame);

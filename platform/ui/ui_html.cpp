@@ -1,12 +1,43 @@
 // One self-contained page (inline style, no scripts, no network) holding
 // every shown frame with all its values and all table rows.
 #include <cstdio>
+#include <string>
+#include <utility>
 
+#include "core/terminal_text.h"
 #include "ui/ui_cells.h"
 #include "ui/ui_host.h"
 #include "ui/ui_registry.h"
 
 namespace {
+
+// Where the page goes: a string, or a file written a block at a time so
+// that a table of a million rows is never held whole.
+class HtmlOut {
+public:
+    explicit HtmlOut(std::FILE* file) : file_(file) {}
+    ~HtmlOut() { Flush(); }
+    HtmlOut(const HtmlOut&) = delete;
+    HtmlOut& operator=(const HtmlOut&) = delete;
+    HtmlOut& operator+=(const std::string& text) {
+        text_ += text;
+        if (file_ != nullptr && text_.size() >= kBlock) Flush();
+        return *this;
+    }
+    void Flush() {
+        if (file_ == nullptr || text_.empty()) return;
+        ok_ = std::fwrite(text_.data(), 1, text_.size(), file_) == text_.size() && ok_;
+        text_.clear();
+    }
+    bool ok() const { return ok_; }
+    std::string& text() { return text_; }
+
+private:
+    static constexpr size_t kBlock = size_t{64} * 1024;
+    std::FILE* file_;
+    std::string text_;
+    bool ok_ = true;
+};
 
 const char kStyle[] =
     "body{font-family:sans-serif;margin:1em;background:#f4f4f4;color:#111}"
@@ -21,7 +52,10 @@ const char kStyle[] =
     "table.cells thead th{position:sticky;top:0;background:#e8e8e8}"
     "button{margin-top:0.5em}";
 
-std::string Escape(const std::string& text) {
+// Controls in a dataset's text are shown in their visible form (they are
+// not valid in HTML, and a page sent to a terminal must not drive it).
+std::string Escape(const std::string& raw) {
+    const std::string text = TerminalSafe(raw);
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -43,7 +77,7 @@ std::string PathOf(const UiPart& part) {
     return path;
 }
 
-void Table(const UiPart& part, std::string* out) {
+void Table(const UiPart& part, HtmlOut* out) {
     const UiTable& t = *part.table;
     *out += "<p>" + Escape(UiPartLabel(part)) + " &mdash; " + Escape(UiUtf8FromWide(t.info)) +
             "</p><div class=\"cells\"><table class=\"cells\" data-path=\"" +
@@ -59,7 +93,7 @@ void Table(const UiPart& part, std::string* out) {
     *out += "</tbody></table></div>";
 }
 
-void Children(const UiPart& parent, std::string* out) {
+void Children(const UiPart& parent, HtmlOut* out) {
     bool open = false;  // inside a run of labelled values
     for (const auto& child : parent.children) {
         const UiPart& p = *child;
@@ -84,21 +118,46 @@ void Children(const UiPart& parent, std::string* out) {
     if (open) *out += "</table>";
 }
 
+void Frames(HtmlOut* out) {
+    for (const UiPart* frame : UiRegistryShownFrames()) {
+        *out += "<section class=\"frame\" data-path=\"" + Escape(PathOf(*frame)) + "\"><h1>" +
+                Escape(UiUtf8FromWide(frame->text)) + "</h1>";
+        Children(*frame, out);
+        *out += "</section>\n";
+    }
+}
+
 }  // namespace
 
-std::string UiHostHtmlPage() {
-    std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
+void Page(HtmlOut* out) {
+    *out += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
     const auto& shown = UiRegistryShownFrames();
-    out += shown.empty() ? "" : Escape(UiUtf8FromWide(shown.front()->text));
-    out += "</title><style>" + std::string(kStyle) + "</style></head><body>\n";
-    for (const UiPart* frame : shown) {
-        out += "<section class=\"frame\" data-path=\"" + Escape(PathOf(*frame)) + "\"><h1>" +
-               Escape(UiUtf8FromWide(frame->text)) + "</h1>";
-        Children(*frame, &out);
-        out += "</section>\n";
-    }
-    out += "</body></html>\n";
-    return out;
+    *out += shown.empty() ? "" : Escape(UiUtf8FromWide(shown.front()->text));
+    *out += "</title><style>" + std::string(kStyle) + "</style></head><body>\n";
+    Frames(out);
+    *out += "</body></html>\n";
+}
+
+std::string UiHostHtmlPage() {
+    HtmlOut out(nullptr);
+    Page(&out);
+    return std::move(out.text());
+}
+
+bool UiHostWriteHtmlPage(std::FILE* file) {
+    HtmlOut out(file);
+    Page(&out);
+    out.Flush();
+    return out.ok();
+}
+
+std::string UiHostHtmlStyle() { return kStyle; }
+
+bool UiHostWriteHtmlFrames(std::FILE* file) {
+    HtmlOut out(file);
+    Frames(&out);
+    out.Flush();
+    return out.ok();
 }
 
 bool UiHostWriteHtml(const std::string& path, std::string* reason) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/terminal_text.h"
 #include "ui/ui_cells.h"
 #include "ui/ui_registry.h"
 
@@ -76,5 +77,7 @@ std::vector<std::string> UiLayoutFrame(const UiPart& frame) {
     std::string title = UiUtf8FromWide(frame.text);
     out.push_back("== " + title + " ==");
     LayoutChildren(frame, "", &out);
+    // Dataset text reaches the print and terminal views: controls escaped.
+    for (std::string& line : out) line = TerminalSafe(line);
     return out;
 }

@@ -75,6 +75,21 @@ bool UiRegistryDiscardFrame(UiPart* frame) {
     return true;
 }
 
+bool UiRegistryDiscardScript(UiScript* script) {
+    if (!UiRegistryIsLiveScript(script)) return false;
+    // Each discard may end the script itself, so the frames are taken first.
+    std::vector<UiPart*> frames;
+    for (const auto& frame : script->frames) frames.push_back(frame.get());
+    for (UiPart* frame : frames) UiRegistryDiscardFrame(frame);
+    Registry& r = State();
+    r.scripts.erase(std::remove_if(r.scripts.begin(), r.scripts.end(),
+                                   [script](const std::unique_ptr<UiScript>& s) {
+                                       return s.get() == script;
+                                   }),
+                    r.scripts.end());
+    return true;
+}
+
 UiPart* UiRegistryFrameById(uint64_t id) {
     for (const auto& s : State().scripts) {
         for (const auto& f : s->frames) {

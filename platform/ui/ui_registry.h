@@ -18,6 +18,9 @@ bool UiRegistryIsLiveScript(const UiScript* script);
 // Removes the frame (and its script once it holds no frame); false when
 // the frame is not live.
 bool UiRegistryDiscardFrame(UiPart* frame);
+// Removes every frame the script still holds, and the script; false when
+// the script is not live.
+bool UiRegistryDiscardScript(UiScript* script);
 // The live frame with this id, or null; ids are never reused.
 UiPart* UiRegistryFrameById(uint64_t id);
 void UiRegistryMarkShown(UiPart* frame);

@@ -12,12 +12,15 @@ bool UiHostRunTerminal(std::string* reason) {
 
 #else
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "ui/ui_layout.h"
@@ -25,7 +28,27 @@ bool UiHostRunTerminal(std::string* reason) {
 
 namespace {
 
-enum class Key { None, Up, Down, Left, Right, PageUp, PageDown, Home, End, Close, Other };
+// Redraw: a signal came that asks for one (resize, resumed after a stop).
+enum class Key { None, Up, Down, Left, Right, PageUp, PageDown, Home, End, Close, Other, Redraw };
+
+// The terminal as it was before the view, and the signals that must give it
+// back. A handler only writes the signal's number to a pipe; the view loop
+// reads it where it waits for keys, and acts there, outside the handler.
+struct TerminalState {
+    termios saved{};
+    int signalPipe[2] = {-1, -1};
+};
+TerminalState g_terminal;
+
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction g_previous[sizeof kHandled / sizeof kHandled[0]];
+
+void OnSignal(int number) {
+    const int savedErrno = errno;
+    const unsigned char byte = static_cast<unsigned char>(number);
+    (void)!::write(g_terminal.signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
 
 struct View {
     int top = 0;
@@ -43,20 +66,89 @@ void Write(const std::string& text) {
     }
 }
 
-bool ByteWithin(int milliseconds, unsigned char* byte) {
-    pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&fd, 1, milliseconds) <= 0) return false;
+void EnterView() {
+    termios raw = g_terminal.saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    Write("\x1b[?1049h\x1b[?25l");
+}
+
+void LeaveView() {
+    Write("\x1b[?25h\x1b[?1049l");
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &g_terminal.saved);
+}
+
+void SetHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (size_t i = 0; i < sizeof kHandled / sizeof kHandled[0]; ++i) {
+        ::sigaction(kHandled[i], &action, &g_previous[i]);
+    }
+}
+
+void RestoreHandlers() {
+    for (size_t i = 0; i < sizeof kHandled / sizeof kHandled[0]; ++i) {
+        ::sigaction(kHandled[i], &g_previous[i], nullptr);
+    }
+}
+
+// Gives the terminal back, then lets the signal do what it would have done
+// without the view (end the process, or stop it); after a stop, takes the
+// terminal again. Returns when the process goes on.
+void PassOn(int number) {
+    LeaveView();
+    RestoreHandlers();
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(number, &plain, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, number);
+    ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(number);
+    // Only a stop comes back here, once the process is continued.
+    SetHandlers();
+    EnterView();
+}
+
+// Reads the signals that came; Redraw when the view must be drawn again.
+Key TakeSignals() {
+    unsigned char numbers[16];
+    const ssize_t count = ::read(g_terminal.signalPipe[0], numbers, sizeof numbers);
+    for (ssize_t i = 0; i < count; ++i) {
+        const int number = numbers[i];
+        if (number == SIGINT || number == SIGTERM || number == SIGHUP || number == SIGTSTP) {
+            PassOn(number);
+        }
+    }
+    return Key::Redraw;  // resized, resumed, back from a stop, or nothing after all
+}
+
+// A byte of input within the time (-1: no limit); false on a timeout, at
+// the end of input, or when a signal came (*signal is then set).
+bool ByteWithin(int milliseconds, unsigned char* byte, Key* signal = nullptr) {
+    // Within an escape sequence (no *signal) a signal waits for the next key.
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_terminal.signalPipe[0], POLLIN, 0}};
+    const nfds_t watched = signal != nullptr ? 2 : 1;
+    int ready = 0;
+    do {
+        ready = ::poll(fds, watched, milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return false;
+    if (watched == 2 && (fds[1].revents & POLLIN)) {
+        if (signal != nullptr) *signal = TakeSignals();
+        return false;
+    }
     return ::read(STDIN_FILENO, byte, 1) == 1;
 }
 
-Key ReadKey() {
-    unsigned char c = 0;
-    if (!ByteWithin(-1, &c)) return Key::Close;  // input closed: nothing more can come
-    if (c == 'q' || c == 'Q') return Key::Close;
-    if (c == 'j') return Key::Down;
-    if (c == 'k') return Key::Up;
-    if (c == ' ') return Key::PageDown;
-    if (c != 0x1B) return Key::Other;
+// What follows an Escape byte: an arrow or page key, or a lone Escape.
+Key EscapeSequence() {
     unsigned char a = 0, b = 0;
     if (!ByteWithin(50, &a)) return Key::Close;  // a lone Escape
     if (a != '[' && a != 'O') return Key::Other;
@@ -78,6 +170,20 @@ Key ReadKey() {
         if (b == '4' || b == '8') return Key::End;
     }
     return Key::Other;
+}
+
+Key ReadKey() {
+    unsigned char c = 0;
+    Key signal = Key::None;
+    if (!ByteWithin(-1, &c, &signal)) {
+        // A signal came, or the input closed: then nothing more can come.
+        return signal != Key::None ? signal : Key::Close;
+    }
+    if (c == 'q' || c == 'Q') return Key::Close;
+    if (c == 'j') return Key::Down;
+    if (c == 'k') return Key::Up;
+    if (c == ' ') return Key::PageDown;
+    return c == 0x1B ? EscapeSequence() : Key::Other;
 }
 
 std::string Slice(const std::string& line, int left, int width) {
@@ -132,7 +238,7 @@ bool Scroll(Key key, int lineCount, View* v) {
         case Key::Left: v->left = std::max(0, v->left - 8); break;
         case Key::Right: v->left += 8; break;
         case Key::Close: return false;
-        default: break;
+        default: break;  // Redraw and other keys: the loop draws again
     }
     v->top = std::clamp(v->top, 0, maxTop);
     return true;
@@ -151,6 +257,43 @@ void ViewFrame(uint64_t id) {
     }
 }
 
+// The terminal and the handlers for one run of the view, given back on
+// every way out of it: the last frame closed, an exception, or a signal
+// that ends the process (PassOn).
+class TerminalSession {
+public:
+    bool Begin(std::string* reason) {
+        if (::tcgetattr(STDIN_FILENO, &g_terminal.saved) != 0) {
+            *reason = "cannot read the terminal settings";
+            return false;
+        }
+        if (::pipe(g_terminal.signalPipe) != 0) {
+            *reason = "cannot make the signal pipe";
+            return false;
+        }
+        for (int fd : g_terminal.signalPipe) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+        SetHandlers();
+        EnterView();
+        active_ = true;
+        return true;
+    }
+    ~TerminalSession() {
+        if (!active_) return;
+        LeaveView();
+        RestoreHandlers();
+        for (int& fd : g_terminal.signalPipe) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+
+private:
+    bool active_ = false;
+};
+
 }  // namespace
 
 bool UiHostRunTerminal(std::string* reason) {
@@ -158,20 +301,9 @@ bool UiHostRunTerminal(std::string* reason) {
         *reason = "standard input and output are not a terminal";
         return false;
     }
-    termios saved{};
-    if (::tcgetattr(STDIN_FILENO, &saved) != 0) {
-        *reason = "cannot read the terminal settings";
-        return false;
-    }
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    Write("\x1b[?1049h\x1b[?25l");
+    TerminalSession session;
+    if (!session.Begin(reason)) return false;
     while (!UiRegistryShownFrames().empty()) ViewFrame(UiRegistryShownFrames().front()->frameId);
-    Write("\x1b[?25h\x1b[?1049l");
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return true;
 }
 

@@ -46,6 +46,9 @@ ORVU_PLATFORM_API void UiSetNumber(UiPart* part, double value, HostError** error
 ORVU_PLATFORM_API void UiSetFrameTitle(UiPart* frame, const char16_t* title, HostError** error);
 ORVU_PLATFORM_API void UiShowFrame(UiPart* frame, HostError** error);
 ORVU_PLATFORM_API void UiRemoveFrame(UiPart* frame, HostError** error);
+/* Removes every frame of the script that is still there, shown or not, and
+ * the script with them; its handles are no longer live afterwards. */
+ORVU_PLATFORM_API void UiReleaseScript(UiScript* script, HostError** error);
 
 #ifdef __cplusplus
 }

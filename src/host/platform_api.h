@@ -1,15 +1,8 @@
-/* Visibility of the host platform library's interface. */
+/* Visibility of the host platform library's interface; declared with the
+ * installed headers. */
 #ifndef ORVU_HOST_PLATFORM_API_H
 #define ORVU_HOST_PLATFORM_API_H
 
-#if defined(_WIN32)
-#  if defined(ORVU_BUILDING_PLATFORM)
-#    define ORVU_PLATFORM_API __declspec(dllexport)
-#  else
-#    define ORVU_PLATFORM_API __declspec(dllimport)
-#  endif
-#else
-#  define ORVU_PLATFORM_API __attribute__((visibility("default")))
-#endif
+#include "orvu/platform_api.h"
 
 #endif

@@ -27,6 +27,15 @@ void CopyPaths(const OrvuDataset* dataset, SensorMetaData* record) {
     if (files->supportPath != nullptr) record->supportFileName = WideDup(files->supportPath);
 }
 
+// A regular file at the path, also when only its letter case differs.
+bool IsVolumeFile(const char16_t* path) {
+    if (path == nullptr) return false;
+    HostError* ignored = nullptr;
+    const bool exists = PathExists(path, &ignored) != 0;
+    ErrorDispose(&ignored);
+    return exists;
+}
+
 // Steps from the scene to Close; stops with a report when a count is short.
 // The caller has made sure every sub-record is there.
 void ReadRecords(CeosReader* reader, SensorMetaData* record, HostError** holder) {
@@ -69,10 +78,13 @@ SensorMetaData* ExtractSensorMetaData(const OrvuDataset* dataset, HostError** ho
         Report(holder, kRecordLocation, u"Failed to create the sensor metadata record");
         return record;
     }
-    // No reader (no path to open, or memory exhausted) is an unreadable
-    // dataset: it gives no ephemeris.
-    CeosReader* reader =
-        record->sourceFileName != nullptr ? CeosReader::Create(record->sourceFileName) : nullptr;
+    // No reader (no path to open, no volume file there, or memory exhausted)
+    // is an unreadable dataset: it gives no ephemeris. The reader would read
+    // a set whose volume is missing or a folder from its siblings alone,
+    // handing out metadata for a path that recognition refuses.
+    CeosReader* reader = IsVolumeFile(record->sourceFileName)
+                             ? CeosReader::Create(record->sourceFileName)
+                             : nullptr;
     if (reader == nullptr) {
         Report(holder, kEphemerisLocation, u"Failed to get sensor ephemeris data");
         return record;

@@ -148,11 +148,26 @@ NameList* AppendSiblings(const Siblings& siblings, HostError** local, bool* comp
     return list;
 }
 
+// Where names tell letter case apart, a formed name ("LED-" + scene) may
+// exist only in another spelling ("led-..."); the host must get the names
+// it can open. A name that exists as formed is kept as formed. False, with
+// the platform's report in the local holder, when a name cannot be had.
+bool SpellAsOnDisk(Siblings* siblings, HostError** local) {
+    for (char16_t*& name : siblings->names) {
+        char16_t* spelled = PathAsOnDisk(name, local);
+        if (spelled == nullptr) return false;
+        HostFree(name);
+        name = spelled;
+    }
+    return true;
+}
+
 NameList* CollectSupportFiles(const char16_t* siblingDir, const char16_t* scene,
                               HostError** local) {
     Siblings siblings;
     FormSiblings(siblingDir, scene, &siblings, local);
     if (!AllSiblingsExist(siblings, local)) return nullptr;
+    if (!SpellAsOnDisk(&siblings, local)) return nullptr;
     bool complete = false;
     NameList* list = AppendSiblings(siblings, local, &complete);
     if (complete) return list;

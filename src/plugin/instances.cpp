@@ -18,19 +18,28 @@ const char16_t* TitleOf(int32_t instance) {
     return SensorTitles.titles[instance];
 }
 
+// A new array of copies of every title, or null: a host walks `count`
+// entries, so a list with a title missing is never handed out.
+char16_t** CopyTitles() {
+    auto* list = static_cast<char16_t**>(HostAlloc(SensorTitles.count, sizeof(char16_t*)));
+    if (list == nullptr) return nullptr;
+    for (uint32_t i = 0; i < SensorTitles.count; ++i) {
+        list[i] = WideDup(SensorTitles.titles[i]);
+        if (list[i] != nullptr) continue;
+        for (uint32_t j = 0; j < i; ++j) HostFree(list[j]);
+        HostFree(list);
+        return nullptr;
+    }
+    return list;
+}
+
 }  // namespace
 
 extern "C" ORVU_EXPORT int32_t orvuInstanceTitleListGet(uint32_t* count, char16_t*** titles) {
     try {
         if (count != nullptr) *count = SensorTitles.count;
         if (titles == nullptr) return 0;
-        auto* list = static_cast<char16_t**>(HostAlloc(SensorTitles.count, sizeof(char16_t*)));
-        if (list != nullptr) {
-            for (uint32_t i = 0; i < SensorTitles.count; ++i) {
-                list[i] = WideDup(SensorTitles.titles[i]);
-            }
-        }
-        *titles = list;
+        *titles = CopyTitles();
     } catch (...) {
     }
     return 0;

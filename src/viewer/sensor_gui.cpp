@@ -67,10 +67,11 @@ void FindParts(SensorInfo* record, UiScript* script, const PartSlot (&slots)[N],
 }
 
 // A form that failed after parsing would otherwise stay behind in the
-// toolkit with no owner: remove it, and forget the handles into it.
-void DiscardForm(SensorInfo* record) {
+// toolkit with no owner: release the script with every frame it made (the
+// form's frame may be the one that is missing), and forget the handles.
+void DiscardForm(SensorInfo* record, UiScript* script) {
     HostError* ignored = nullptr;
-    if (record->frame != nullptr) UiRemoveFrame(record->frame, &ignored);
+    UiReleaseScript(script, &ignored);
     ErrorDispose(&ignored);
     for (const PartSlot& slot : kFormParts) record->*(slot.member) = nullptr;
     for (const PartSlot& slot : kAttitudeParts) record->*(slot.member) = nullptr;
@@ -78,10 +79,10 @@ void DiscardForm(SensorInfo* record) {
 }
 
 void Fail(HostError** holder, HostError** local, int32_t location, const char16_t* message,
-          SensorInfo* record) {
+          SensorInfo* record, UiScript* script) {
     *holder = ErrorNew(u"GetSensorGUI", location, 2, *local, message);
     *local = nullptr;
-    DiscardForm(record);
+    DiscardForm(record, script);
 }
 
 }  // namespace
@@ -103,12 +104,14 @@ void GetSensorGUI(SensorInfo* record, HostError** error) {
         UiInstallCellArray(record->ephemerisTable);
         SetEphemerisTableAtBuild(record->ephemerisTable, &local);
         if (local != nullptr) {
-            Fail(holder, &local, 995, u"Unable to create cellarray", record);
+            Fail(holder, &local, 995, u"Unable to create cellarray", record, script);
         } else {
             FindParts(record, script, kAttitudeParts, &local);
             UiInstallCellArray(record->attitudeTable);
             SetAttitudeTableAtBuild(record->attitudeTable, &local);
-            if (local != nullptr) Fail(holder, &local, 1090, u"Unable to create cellarray", record);
+            if (local != nullptr) {
+                Fail(holder, &local, 1090, u"Unable to create cellarray", record, script);
+            }
         }
     }
     if (holder == &own) ErrorDispose(&own);

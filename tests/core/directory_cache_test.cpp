@@ -99,11 +99,14 @@ TEST_F(DirectoryCacheTest, NamesAreFoundExactFirstThenIgnoringCase) {
     Write("vol-a");
     Write("VOL-a");
     Write("led-a");
+    Write("sup-B");
+    Write("SUP-b");
     auto listing = ListDirectory(wideDir_);
     ASSERT_NE(listing, nullptr);
     const struct { const char16_t* asked; const char16_t* found; } cases[] = {
         {u"VOL-a", u"VOL-a"}, {u"vol-a", u"vol-a"}, {u"LED-A", u"led-a"},
-        {u"SUP-a", nullptr}, {u"led-", nullptr}, {u"led-ab", nullptr}};
+        {u"Sup-b", u"SUP-b"},  // of two spellings the first in code-unit order
+        {u"TRL-a", nullptr}, {u"led-", nullptr}, {u"led-ab", nullptr}};
     for (const auto& c : cases) {
         const DirectoryEntry* e = FindEntryIgnoringCase(*listing, c.asked);
         if (c.found == nullptr) {

@@ -115,6 +115,49 @@ TEST_F(FileTests, PathExistsIgnoresLetterCaseOfTheName) {
     EXPECT_EQ(e, nullptr);
 }
 
+#ifndef _WIN32
+// The spelling a host can open. Each case writes its own names into a
+// fresh folder and asks for one formed name.
+TEST_F(FileTests, PathAsOnDiskGivesTheSpellingThatExists) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files, folders;
+        std::string asked;
+        const char* expected;  // null: no such file
+    };
+    const Case cases[] = {
+        {"exact name kept as formed", {"LED-a", "led-a"}, {}, "LED-a", "LED-a"},
+        {"only another case on disk", {"led-scene_f"}, {}, "LED-SCENE_F", "led-scene_f"},
+        {"mixed case on disk", {"Sup-Scene"}, {}, "SUP-scene", "Sup-Scene"},
+        {"several: first in code-unit order", {"vol-x", "Vol-x", "VOL-X"}, {}, "vOL-x", "VOL-X"},
+        {"a folder of that spelling is no file", {}, {"trl-a"}, "TRL-a", nullptr},
+        {"a folder skipped for a file", {"trl-b"}, {"TRL-B"}, "Trl-b", "trl-b"},
+        {"exact folder, variant file: no file", {"img-c"}, {"IMG-C"}, "IMG-C", nullptr},
+        {"nothing like it", {"LED-a"}, {}, "LED-ab", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        for (const std::string& f : c.files) Write(f);
+        for (const std::string& f : c.folders) fs::create_directory(dir_ / f);
+        HostError* e = nullptr;
+        char16_t* spelled = PathAsOnDisk(At(c.asked).c_str(), &e);
+        EXPECT_EQ(e, nullptr);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(spelled, nullptr);
+        } else {
+            ASSERT_NE(spelled, nullptr);
+            EXPECT_EQ(std::u16string(spelled), At(c.expected));
+        }
+        HostFree(spelled);
+    }
+    HostError* e = nullptr;
+    EXPECT_EQ(PathAsOnDisk(nullptr, &e), nullptr);
+    EXPECT_EQ(e, nullptr);
+}
+#endif
+
 TEST_F(FileTests, NativeFileReadsExactRanges) {
     Write("data", "0123456789");
     Write("\xc3\xa9t\xc3\xa9", "abc");  // a non-ASCII name

@@ -45,6 +45,21 @@ TEST(HostCli, VersionAndHelp) {
     }
 }
 
+// Both tools answer --version alone, before any option is required, with
+// the version and build type this build was configured with.
+TEST(HostCli, BothToolsPrintTheirVersionAndBuildType) {
+    const std::string tail = std::string(" ") + ORVU_VERSION + " (" + ORVU_BUILD_TYPE + " build)\n";
+    for (const char* tool : {"orvu-host", "orvu-synth"}) {
+        SCOPED_TRACE(tool);
+        for (const char* arguments : {"--version", "--version --lines 0"}) {
+            const HostRun run = RunTool(tool, arguments);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, tool + tail);
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
 TEST(HostCli, NoOrUnknownSubcommandFails) {
     EXPECT_NE(RunHost("").exitCode, 0);
     EXPECT_NE(RunHost("frobnicate").exitCode, 0);
@@ -118,6 +133,31 @@ TEST(HostCli, SupportListsFourOrReportsNone) {
     EXPECT_EQ(none.out, "no support files\n");
 }
 
+// A set written in lower case, as orvu-synth writes it: every listed path
+// opens, and the listing equals the files of the set other than images.
+TEST(HostCli, SupportOfALowerCaseSetListsFilesThatExist) {
+    DatasetDir dir;
+    const HostRun synth =
+        RunTool("orvu-synth", "--lower-case --lines 32 --out " + Quote(dir.path().string()));
+    ASSERT_EQ(synth.exitCode, 0) << synth.err;
+    std::string volume;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        if (entry.path().filename().string().rfind("vol-", 0) == 0) volume = entry.path().string();
+    }
+    ASSERT_FALSE(volume.empty());
+    const HostRun run = RunHost("--json support " + Quote(volume));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json list = json::parse(run.out)["supportFiles"];
+    ASSERT_EQ(list.size(), 4u) << run.out;
+    const std::string scene = std::filesystem::path(volume).filename().string().substr(4);
+    const char* kinds[] = {"vol-", "led-", "trl-", "sup-"};
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string path = list[i].get<std::string>();
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_EQ(path, (dir.path() / (kinds[i] + scene)).string());
+    }
+}
+
 // A volume without leader data gives no ephemeris: the plug-in's report
 // chain reaches stderr and the status is non-zero.
 TEST(HostCli, MetadataReportGoesToStderr) {
@@ -139,16 +179,18 @@ TEST(HostCli, ExplainNamesTheProblem) {
     EXPECT_EQ(run.out.find("no problem found"), std::string::npos) << run.out;
 }
 
-// An installed layout: the host in bin/, the module in lib/, no sample.
+// An installed layout: the host in bin/, the module under its versioned
+// name in the library folder, no sample.
 TEST(HostCli, InstalledLayoutFindsModuleInLibAndNamesMissingSample) {
     namespace fs = std::filesystem;
     DatasetDir root;
+    const fs::path libDir = (root.path() / "bin" / ORVU_PLUGIN_RELATIVE_DIR).lexically_normal();
     fs::create_directories(root.path() / "bin");
-    fs::create_directories(root.path() / "lib");
+    fs::create_directories(libDir);
     const fs::path bin = BinDir();
     fs::copy_file(bin / "orvu-host", root.path() / "bin" / "orvu-host");
-    fs::copy_file(bin / "liborvuplatform.so", root.path() / "bin" / "liborvuplatform.so");
-    fs::copy_file(bin / "liborvu.so", root.path() / "lib" / "liborvu.so");
+    fs::copy_file(bin / ORVU_PLATFORM_FILE_NAME, root.path() / "bin" / ORVU_PLATFORM_FILE_NAME);
+    fs::copy_file(bin / ORVU_PLUGIN_FILE_NAME, libDir / ORVU_PLUGIN_FILE_NAME);
     const std::string host = Quote((root.path() / "bin" / "orvu-host").string());
     const HostRun titles = RunCommand(host + " titles");
     EXPECT_EQ(titles.exitCode, 0) << titles.err;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/host_alloc_testing.h"
 #include "host/host_core.h"
 #include "orvu/orvu.h"
 #include "plugin/module_loader.h"
@@ -64,6 +65,36 @@ TEST_F(Instances, TitleListHasBothTitlesInOrder) {
         for (uint32_t i = 0; i < count; ++i) HostFree(list[i]);
         HostFree(list);
     }
+}
+
+// The array, then one copy per title: whichever of the three fails, the
+// host gets no list rather than one with a null entry (the sanitizer and
+// valgrind legs see that the copies made before the failure are freed).
+TEST_F(Instances, AFailedCopyHandsOutNoListAtAll) {
+    for (int64_t k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        uint32_t count = 0;
+        char16_t** titles = reinterpret_cast<char16_t**>(&count);  // must be overwritten
+        HostAllocFailAt(k);
+        const int32_t result = titleListGet_(&count, &titles);
+        const int64_t allocations = HostAllocCount();
+        HostAllocFailAt(0);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(allocations, k);  // nothing more is tried after the failure
+        EXPECT_EQ(count, 2u);
+        EXPECT_EQ(titles, nullptr);
+    }
+    HostAllocFailAt(4);  // past the last allocation: the whole list
+    uint32_t count = 0;
+    char16_t** titles = nullptr;
+    titleListGet_(&count, &titles);
+    HostAllocFailAt(0);
+    ASSERT_NE(titles, nullptr);
+    for (uint32_t i = 0; i < count; ++i) {
+        ASSERT_NE(titles[i], nullptr);
+        HostFree(titles[i]);
+    }
+    HostFree(titles);
 }
 
 TEST_F(Instances, NullOutParametersAreTolerated) {

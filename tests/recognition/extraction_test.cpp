@@ -2,6 +2,7 @@
 // rule, the two reports, and host records that lack what the module reads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/host_alloc_testing.h"
@@ -217,6 +218,52 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingPathCase{"NullFileNames", false, true, false},
                       MissingPathCase{"NullDatasetPath", false, false, true}),
     [](const ::testing::TestParamInfo<MissingPathCase>& param) { return std::string(param.param.name); });
+
+// The volume path names no volume file, while the leader and the
+// supplementary file beside it are whole: extraction refuses it as it does
+// a dataset it cannot read, and reads nothing from the siblings.
+struct NotAVolumeCase {
+    const char* name;
+    void (*replace)(const std::filesystem::path& volume);
+};
+
+void PrintTo(const NotAVolumeCase& c, std::ostream* os) { *os << c.name; }
+
+class NotAVolume : public ::testing::TestWithParam<NotAVolumeCase> {};
+
+TEST_P(NotAVolume, IsRefusedWithReport477) {
+    SynthDataset set("--sensor prism --lines 32");
+    const std::filesystem::path volume = set.File("VOL-");
+    ASSERT_FALSE(volume.empty());
+    std::filesystem::remove(volume);
+    GetParam().replace(volume);
+    HostDataset host(volume.u16string(), set.Wide("SUP-"));
+    int32_t flag = -1;
+    EXPECT_EQ(orvuIsFileValid(host.volume.c_str(), nullptr, &flag), 0);
+    currentInstance = 0;
+    Extraction e;
+    e.metadata = orvuExtractSensorMetaData(&host.record, nullptr, &e.report);
+    ASSERT_NE(e.metadata, nullptr);
+    ExpectReport(e.report, 477, u"Failed to get sensor ephemeris data");
+    EXPECT_EQ(Str(e.metadata->sourceFileName), host.volume);
+    EXPECT_EQ(e.metadata->sensorTypeName, nullptr);
+    EXPECT_EQ(currentInstance, 0);
+    EXPECT_EQ(e.metadata->ephemeris->count, 0);
+    EXPECT_EQ(e.metadata->scene->sceneId, nullptr);
+    std::filesystem::remove(volume);  // the folder or the link
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VolumePaths, NotAVolume,
+    ::testing::Values(
+        NotAVolumeCase{"Folder", [](const std::filesystem::path& v) {
+                           std::filesystem::create_directory(v);
+                       }},
+        NotAVolumeCase{"Missing", [](const std::filesystem::path&) {}},
+        NotAVolumeCase{"LinkToItself", [](const std::filesystem::path& v) {
+                           std::filesystem::create_symlink(v.filename(), v);
+                       }}),
+    [](const ::testing::TestParamInfo<NotAVolumeCase>& param) { return std::string(param.param.name); });
 
 TEST(Extraction, NullSupportPathIsCarriedAsAbsent) {
     SynthDataset set("--sensor prism --lines 32");

@@ -57,6 +57,43 @@ TEST(IdentifySupportFiles, LowerCaseImageStemIsAccepted) {
     EXPECT_EQ(Take(list), Expected(dir.WideDir(), "alpsmn012345670-o1b1___n"));
 }
 
+#ifndef _WIN32
+// On a file system that tells letter case apart the formed names ("LED-"
+// + scene) are not the files' names: the list gives the names on disk, and
+// a name that is on disk as formed stays as formed.
+TEST(IdentifySupportFiles, NamesComeBackAsTheyAreOnDisk) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> onDisk;  // VOL, LED, TRL, SUP; IMG from the scene
+        std::string asked;
+    };
+    const std::string lower = "alpsmn012345670-o1b1___n";
+    const Case cases[] = {
+        {"all lower case",
+         {"vol-" + lower, "led-" + lower, "trl-" + lower, "sup-" + lower},
+         "img-01-" + lower},
+        {"volume as formed, the rest lower case",
+         {"VOL-" + lower, "led-" + lower, "trl-" + lower, "sup-" + lower},
+         "VOL-" + lower},
+        {"mixed", {"Vol-" + lower, "LED-" + lower, "tRL-" + lower, "SUP-" + lower}, "vol-" + lower},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DatasetDir dir;
+        dir.WriteVolume(c.onDisk[0], 1);
+        for (size_t i = 1; i < c.onDisk.size(); ++i) dir.WriteEmpty(c.onDisk[i]);
+        dir.WriteEmpty("img-01-" + lower);
+        int32_t flag = 0;
+        std::vector<std::u16string> names =
+            Take(orvuIdentifySupportFiles(dir.Wide(c.asked).c_str(), nullptr, &flag));
+        EXPECT_EQ(flag, 1);
+        std::vector<std::u16string> expected;
+        for (const std::string& name : c.onDisk) expected.push_back(dir.Wide(name));
+        EXPECT_EQ(names, expected);
+    }
+}
+#endif
+
 struct RefusedCase {
     const char* name;
     std::string file;

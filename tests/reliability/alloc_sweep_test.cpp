@@ -308,11 +308,10 @@ TEST(AllocSweepInstances, TitleListAndInstanceTitle) {
         EXPECT_EQ(count, 2u);
         if (titles != nullptr) {
             const char16_t* expected[] = {u"ALOS AVNIR", u"ALOS PRISM"};
+            // A list is handed out whole or not at all: every entry is there.
             for (uint32_t i = 0; i < count; ++i) {
-                // A title that could not be copied is absent, never garbage.
-                if (titles[i] != nullptr) {
-                    EXPECT_EQ(Text(titles[i]), expected[i]);
-                }
+                ASSERT_NE(titles[i], nullptr) << "title " << i;
+                EXPECT_EQ(Text(titles[i]), expected[i]);
                 HostFree(titles[i]);
             }
             HostFree(titles);

@@ -238,9 +238,9 @@ TEST_F(Paths, DirectoryWhereAFileBelongs) {
     };
     // Recognition reads the volume only, so only a volume directory is not
     // valid. Extraction reads the leader and the supplementary file, and
-    // gives no ephemeris when either cannot be read; it does not need the
-    // volume file's bytes.
-    const Case cases[] = {{"VOL-", true}, {"LED-", false}, {"SUP-", false}};
+    // gives no ephemeris when either cannot be read; a volume path that is
+    // no file is refused the same way, though the siblings could be read.
+    const Case cases[] = {{"VOL-", false}, {"LED-", false}, {"SUP-", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const fs::path dir = Write(std::string("dir-") + c.kind);
@@ -272,7 +272,7 @@ TEST_F(Paths, SymbolicLinkLoops) {
         const char* kind;
         bool extracted;  // else a report of location 477
     };
-    for (const Case& c : {Case{"VOL-", true}, Case{"LED-", false}, Case{"SUP-", false}}) {
+    for (const Case& c : {Case{"VOL-", false}, Case{"LED-", false}, Case{"SUP-", false}}) {
         SCOPED_TRACE(c.kind);
         const fs::path dir = Write(std::string("loop-") + c.kind);
         const std::string scene = SceneOf(dir);

@@ -363,6 +363,42 @@ std::string Written(bool enabled) {
     return text;
 }
 
+// Written as it goes (the window's sections straight into the file), the
+// page has the very bytes of the page made whole, and a failed write of the
+// window is a failed page.
+TEST(ReportPage, WrittenAsItGoesIsTheSamePage) {
+    Records r;
+    ReportInput whole;
+    whole.datasetPath = "d/VOL-1";
+    whole.hostVersion = "9.9";
+    whole.metadata = &r.metadata;
+    whole.params = &r.params;
+    whole.sensorShown = "ALOS PRISM";
+    whole.windowPage = "<!DOCTYPE html><html><head><style>w{x}</style></head><body>\n"
+                       "<section>rows</section>\n</body></html>\n";
+    ReportInput streamed = whole;
+    streamed.windowPage.clear();
+    streamed.windowStyle = "w{x}";
+    streamed.writeWindow = [](std::FILE* file) {
+        return std::fputs("\n<section>rows</section>\n", file) >= 0;
+    };
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(WriteReportPage(streamed, file));
+    std::string written(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    ASSERT_EQ(std::fread(&written[0], 1, written.size(), file), written.size());
+    std::fclose(file);
+    EXPECT_EQ(written, ReportPage(whole));
+    EXPECT_NE(written.find("<section>rows</section>"), std::string::npos);
+
+    streamed.writeWindow = [](std::FILE*) { return false; };
+    std::FILE* failing = std::tmpfile();
+    ASSERT_NE(failing, nullptr);
+    EXPECT_FALSE(WriteReportPage(streamed, failing));
+    std::fclose(failing);
+}
+
 TEST(ReportProgress, WritesOnlyWhenEnabledAndClearsItsLine) {
     EXPECT_EQ(Written(false), "");
     const std::string text = Written(true);

@@ -94,6 +94,54 @@ TEST_F(UiRenderers, HtmlPageIsSelfContainedWithEscapedValuesAndAllRows) {
     EXPECT_EQ(g_closed, 0);  // writing the page closes nothing
 }
 
+// A host writes the page, or the frames for a page of its own, to a file
+// as they are laid out: the same bytes as the page made whole, across the
+// writer's blocks (3,000 rows is past one block).
+TEST_F(UiRenderers, FramesWrittenAsTheyGoAreThePageBody) {
+    UiSetParameters(UiFindPart(script_, u"main:g:cells", &error_), &error_, u"rowcount",
+                    int32_t{3000}, u"");
+    ASSERT_EQ(error_, nullptr) << ChainText(error_);
+    const std::string page = UiHostHtmlPage();
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(UiHostWriteHtmlFrames(file));
+    std::string frames(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    ASSERT_EQ(std::fread(&frames[0], 1, frames.size(), file), frames.size());
+    std::fclose(file);
+    EXPECT_GT(frames.size(), 64u * 1024u);
+    EXPECT_NE(frames.find("<tr><th>3000</th>"), std::string::npos);
+    const std::string head = "<style>" + UiHostHtmlStyle() + "</style></head><body>\n";
+    const size_t body = page.find(head);
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(page.substr(body + head.size()), frames + "</body></html>\n");
+
+    std::FILE* whole = std::tmpfile();
+    ASSERT_NE(whole, nullptr);
+    ASSERT_TRUE(UiHostWriteHtmlPage(whole));
+    std::string written(static_cast<size_t>(std::ftell(whole)), '\0');
+    std::rewind(whole);
+    ASSERT_EQ(std::fread(&written[0], 1, written.size(), whole), written.size());
+    std::fclose(whole);
+    EXPECT_EQ(written, page);
+}
+
+// Text from a dataset holding controls: visible in print and HTML alike.
+TEST_F(UiRenderers, ControlsInTextAreShownEscaped) {
+    UiSetText(UiFindPart(script_, u"main:name", &error_), u"a\x1b]0;t\x07\x9b", &error_);
+    ASSERT_EQ(error_, nullptr) << ChainText(error_);
+    const std::string page = UiHostHtmlPage();
+    EXPECT_NE(page.find(">a\\x1b]0;t\\x07\\u009b<"), std::string::npos);
+    UiPart* frame = UiHostShownFrame(0);
+    const std::string text = UiHostFrameText(frame);
+    EXPECT_NE(text.find("a\\x1b]0;t\\x07\\u009b\n"), std::string::npos) << text;
+    for (const std::string* out : {&page, &text}) {
+        EXPECT_EQ(out->find('\x1b'), std::string::npos);
+        EXPECT_EQ(out->find('\x07'), std::string::npos);
+        EXPECT_EQ(out->find("\xc2\x9b"), std::string::npos);
+    }
+}
+
 TEST_F(UiRenderers, TerminalViewRefusesWithoutATerminal) {
     std::string reason;
     if (isatty(0) && isatty(1)) GTEST_SKIP() << "running on a terminal";

@@ -144,6 +144,39 @@ TEST_F(UiToolkit, StaleAndNullHandlesLeaveReportsNotCrashes) {
     EXPECT_EQ(Utf8(error_->message), "not a live script");
 }
 
+TEST_F(UiToolkit, ReleasingAScriptRemovesEveryFrameItStillHoldsAndNoOther) {
+    WriteScriptBesideProgram("ui_two.tgs", "frame a { text t }\nframe b { text u }\n");
+    UiScript* kept = Parse(u"ui_sample.tgs");
+    UiScript* script = Parse(u"ui_two.tgs");
+    ASSERT_NE(script, nullptr) << ChainText(error_);
+    UiPart* keptFrame = UiFindPart(kept, u"main", &error_);
+    UiPart* a = UiFindPart(script, u"a", &error_);
+    UiPart* u = UiFindPart(script, u"b:u", &error_);
+    UiShowFrame(a, &error_);  // shown or not, both go
+    ASSERT_EQ(error_, nullptr);
+    ASSERT_EQ(UiHostLiveFrameCount(), 3);
+    UiReleaseScript(script, &error_);
+    EXPECT_EQ(error_, nullptr) << ChainText(error_);
+    EXPECT_EQ(UiHostLiveFrameCount(), 1);
+    EXPECT_EQ(UiHostShownFrameCount(), 0);
+    EXPECT_FALSE(UiHostIsLive(a));
+    EXPECT_FALSE(UiHostIsLive(u));
+    EXPECT_TRUE(UiHostIsLive(keptFrame));
+    // Released is released: a second release, or one after the last frame
+    // was removed, is a report.
+    UiReleaseScript(script, &error_);
+    ASSERT_NE(error_, nullptr);
+    EXPECT_EQ(Utf8(error_->message), "not a live script");
+    ErrorDispose(&error_);
+    UiRemoveFrame(keptFrame, &error_);
+    UiReleaseScript(kept, &error_);
+    ASSERT_NE(error_, nullptr);
+    EXPECT_EQ(Utf8(error_->message), "not a live script");
+    ErrorDispose(&error_);
+    UiReleaseScript(nullptr, &error_);
+    EXPECT_NE(error_, nullptr);
+}
+
 TEST_F(UiToolkit, CloseFiresTheHandlerWithTheContextAndForgetsIt) {
     for (bool handlerRemoves : {true, false}) {
         UiScript* script = Parse(u"ui_sample.tgs");

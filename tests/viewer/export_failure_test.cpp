@@ -33,6 +33,12 @@ std::string Without(std::string text, const std::string& line) {
     return text;
 }
 
+std::string Renamed(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 class ModuleCopy {
 public:
     // script null: no orvu.tgs beside the copy.
@@ -84,6 +90,11 @@ TEST(ViewerEditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
         {"header part missing", true, Without(good, "label propsheet \"Properties\"\n"),
          "GetSensorGUI 995: Unable to create cellarray <- UiFindPart 2: no part at "
          "'warppropframe:propsheet'"},
+        // The script parses, but its one frame has another name: the frame
+        // it made must not stay behind in the toolkit.
+        {"form frame missing", true, Renamed(good, "frame warppropframe", "frame otherframe"),
+         "GetSensorGUI 995: Unable to create cellarray <- UiFindPart 2: no part at "
+         "'warppropframe'"},
         {"attitude table missing", true, Without(good, "table attitudenodes \"Attitude nodes\"\n"),
          "GetSensorGUI 1090: Unable to create cellarray <- UiFindPart 2: no part at "
          "'warppropframe:attitudegroup:attitudenodes'"},

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "check_fields.h"
 #include "dataset_check.h"
 #include "dataset_session.h"
 #include "host/orbit_math.h"
@@ -10,7 +11,10 @@
 #include "reader_findings.h"
 #include "plugin_scope.h"
 #include "report_progress.h"
+#include "sensor_shown.h"
+#include "core/terminal_text.h"
 #include "text_output.h"
+#include "tree_sink.h"
 #include "core/native_file.h"
 
 namespace fs = std::filesystem;
@@ -88,7 +92,7 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     SensorMetaData* metadata = ExtractMetadata(plugin, session, &report);
     if (report != nullptr) v.problem = ReasonFor(v.path, FirstMessage(&report));
     if (metadata != nullptr) {
-        v.sensor = Utf8(metadata->sensorTypeName);
+        v.sensor = ShownSensor(metadata, v.path).name;
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
         if (v.problem.empty()) v.problem = ModelProblem(plugin, metadata);
     } else if (v.problem.empty()) {
@@ -98,11 +102,16 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     return v;
 }
 
+// A name that is not UTF-8 keeps its bytes beside it (check_fields.h).
 json VerdictJson(const Verdict& v) {
-    auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
-    return json{{"path", v.path},       {"valid", v.valid},         {"flag", v.flag},
-                {"sensor", text(v.sensor)}, {"sceneId", text(v.sceneId)},
-                {"problem", text(v.problem)}};
+    json line = json::object();
+    AddTextMember(line, "path", v.path);
+    line["valid"] = v.valid;
+    line["flag"] = v.flag;
+    AddTextMember(line, "sensor", v.sensor);
+    AddTextMember(line, "sceneId", v.sceneId);
+    AddTextMember(line, "problem", v.problem);
+    return line;
 }
 
 // "valid", "invalid" or "unreadable" (valid volume, but reading failed).
@@ -129,30 +138,32 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     search.maxDepth = request.maxDepth;
     search.maxEntries = request.maxEntries;
     Progress progress(!options.quiet && Progress::ForTerminal().enabled());
-    progress.Step(0, 0, "searching " + request.directory);  // no count yet
+    progress.Step(0, 0, "searching " + TerminalSafe(request.directory));  // no count yet
     const VolumeSearchResult found = FindVolumeFiles(root, search);
     progress.Done();
-    for (const auto& warning : found.warnings) std::cerr << "orvu-host: " << warning << '\n';
+    for (const auto& warning : found.warnings) {
+        std::cerr << "orvu-host: " << TerminalSafe(warning) << '\n';
+    }
     bool allValid = !found.volumes.empty();
     const long total = static_cast<long>(found.volumes.size());
     if (request.header && !options.json) std::cout << kHeader << '\n';
     for (long i = 0; i < total; ++i) {
         const fs::path& volume = found.volumes[static_cast<size_t>(i)];
-        progress.Step(i + 1, total, volume.u8string());
+        progress.Step(i + 1, total, TerminalSafe(volume.u8string()));
         const Verdict v = Examine(scope.plugin(), volume);
         progress.Done();
         allValid = allValid && v.valid && v.problem.empty();
         if (options.json) {
-            std::cout << VerdictJson(v).dump() << '\n';
+            std::cout << JsonDump(VerdictJson(v)) << '\n';
         } else {
             // Fixed columns, "-" for what is unknown, so the lines sort and cut.
-            auto column = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
-            std::cout << Status(v) << '\t' << v.path << '\t' << column(v.sensor) << '\t'
-                      << column(v.sceneId) << '\t' << column(v.problem) << '\n';
+            std::cout << TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}) << '\n';
         }
         std::cout.flush();
     }
-    if (found.volumes.empty()) std::cerr << "orvu-host: no volume file under " << request.directory << '\n';
+    if (found.volumes.empty()) {
+        std::cerr << "orvu-host: no volume file under " << TerminalSafe(request.directory) << '\n';
+    }
     // A walk cut short may have passed over datasets: never a clean success.
     if (!found.complete) {
         std::cerr << "orvu-host: the search stopped early; datasets beyond it were not checked\n";

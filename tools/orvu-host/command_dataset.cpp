@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "check_recursive.h"
+#include "core/terminal_text.h"
 #include "commands.h"
 #include "dataset_check.h"
 #include "dataset_session.h"
@@ -13,6 +14,7 @@
 #include "explain_command.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
+#include "sensor_shown.h"
 #include "text_output.h"
 
 namespace {
@@ -89,7 +91,7 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     } else if (names.is_null()) {
         std::cout << "no support files\n";
     } else {
-        for (const auto& name : names) std::cout << name.get<std::string>() << '\n';
+        for (const auto& name : names) std::cout << TerminalSafe(name.get<std::string>()) << '\n';
     }
     options.exitCode = list != nullptr ? kExitOk : kExitNegative;
 }
@@ -100,7 +102,12 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (!scope.loaded()) return;
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
     if (metadata == nullptr) return;
-    PrintTree(std::cout, MetadataJson(metadata), options.json);
+    const SensorShown shown = ShownSensor(metadata, Utf8(session.volumePath.c_str()));
+    if (!shown.doubt.empty()) std::cerr << "orvu-host: " << shown.doubt << '\n';
+    // Written as it is walked: the node lists are never held twice.
+    auto sink = MakeSink(std::cout, options.json);
+    WriteMetadata(*sink, metadata, shown.name);
+    sink->Finish();
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;
 }

@@ -9,6 +9,7 @@
 #include "explain_command.h"
 #include "reader_findings.h"
 #include "plugin_scope.h"
+#include "core/terminal_text.h"
 #include "text_output.h"
 
 namespace {
@@ -30,10 +31,10 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
         return;
     }
     if (f.problems.empty()) {
-        std::cout << (f.problem.empty() ? "no problem found" : f.problem) << '\n';
+        std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
         return;
     }
-    for (const std::string& line : f.problems) std::cout << line << '\n';
+    for (const std::string& line : f.problems) std::cout << TerminalSafe(line) << '\n';
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {

@@ -17,12 +17,16 @@ namespace {
 // The record's members as they are, and the sweep start once more as one
 // ISO 8601 text (dateText and startSecondsOfDay together).
 void PrintParams(const HostOptions& options, GenericPushbroomParams* params) {
+    // The samples are bounded (ORVU_MAX_ORBIT_SAMPLES), so the parameters
+    // are one small tree; it goes out through the same sink as the rest.
     const std::string start = IsoUtcFromDayText(Utf8(params->dateText), params->startSecondsOfDay);
-    PrintTree(std::cout,
-              nlohmann::ordered_json{{"params", GenericParamsJson(params)},
-                                     {"sweepStartUtc", start.empty() ? nlohmann::ordered_json(nullptr)
-                                                                     : nlohmann::ordered_json(start)}},
-              options.json);
+    auto sink = MakeSink(std::cout, options.json);
+    sink->BeginObject();
+    sink->Member("params", GenericParamsJson(params));
+    sink->Member("sweepStartUtc", start.empty() ? nlohmann::ordered_json(nullptr)
+                                                : nlohmann::ordered_json(start));
+    sink->EndObject();
+    sink->Finish();
 }
 
 void RunModel(HostOptions& options, const std::string& argument) {

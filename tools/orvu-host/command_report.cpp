@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/terminal_text.h"
 #include "dataset_check.h"
+#include "dataset_files.h"
 #include "dataset_session.h"
 #include "diagnostics.h"
 #include "model_checks.h"
@@ -18,6 +20,8 @@
 #include "plugin_scope.h"
 #include "report_page.h"
 #include "report_progress.h"
+#include "safe_output.h"
+#include "sensor_shown.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
 
@@ -26,6 +30,7 @@ namespace {
 struct ReportOptions {
     std::string dataset;
     std::string htmlPath;
+    bool overwrite = false;
 };
 
 // The records the plug-in handed out, released on every path while the
@@ -54,32 +59,38 @@ struct WindowsClosed {
     }
 };
 
-bool WriteFile(const std::string& path, const std::string& text, std::string* reason) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        *reason = "cannot create " + path;
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) *reason = "cannot write " + path;
-    return ok;
-}
-
-// The window as the toolkit renders it to HTML; "" when the plug-in
-// reported a problem (its chain lands in *chain).
-std::string WindowPage(const OrvuPlugin& plugin, SensorMetaData* metadata,
-                       std::vector<std::string>* chain) {
-    WindowsClosed closed;
+// Shows the window in the toolkit's HTML mode, so that the page can take
+// its sections while it is written; false when the plug-in reported a
+// problem (its chain lands in *chain) or showed nothing.
+bool ShowWindow(const OrvuPlugin& plugin, SensorMetaData* metadata, ReportInput* input,
+                std::vector<std::string>* chain) {
     UiHostStart(UiHostMode::Html);
     HostError* report = nullptr;
     plugin.editSensorMetaData(metadata, nullptr, &report);
     if (report != nullptr) {
         const std::vector<std::string> links = TakeChain(&report);
         chain->insert(chain->end(), links.begin(), links.end());
-        return "";
+        return false;
     }
-    return UiHostHtmlPage();
+    if (UiHostShownFrameCount() == 0) return false;
+    input->windowStyle = UiHostHtmlStyle();
+    // The toolkit's page body starts on a line of its own.
+    input->writeWindow = [](std::FILE* file) {
+        return std::fputc('\n', file) != EOF && UiHostWriteHtmlFrames(file);
+    };
+    return true;
+}
+
+// The page written as it is made: the window's node tables go from the
+// toolkit to the file a block at a time.
+bool WritePage(const OutputTarget& target, const ReportInput& input, std::string* error) {
+    SafeOutput output;
+    if (!output.Open(target, error)) return false;
+    if (!WriteReportPage(input, output.stream())) {
+        *error = WriteFailure(target);
+        return false;
+    }
+    return output.Commit(error);
 }
 
 // What was read in part, for the box on top of the page: the plug-in's
@@ -134,12 +145,14 @@ void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
 
 void Announce(HostOptions& options, const std::string& htmlPath, const std::string& path,
               const Shortfall& shortfall) {
-    if (options.json) {
+    if (htmlPath == "-") {
+        // The page itself is the answer on standard output.
+    } else if (options.json) {
         PrintJson(std::cout, nlohmann::ordered_json{{"wrote", htmlPath},
                                                     {"complete", shortfall.problems.empty()},
                                                     {"problems", shortfall.problems}});
     } else if (!options.quiet) {
-        std::cout << "wrote " << htmlPath << '\n';
+        std::cout << "wrote " << TerminalSafe(htmlPath) << '\n';
     }
     options.exitCode = kExitOk;
     if (shortfall.problems.empty()) return;
@@ -148,6 +161,19 @@ void Announce(HostOptions& options, const std::string& htmlPath, const std::stri
     diagnostic.chain = shortfall.chain;
     ShowDiagnostic(diagnostic);
     options.exitCode = kExitNegative;
+}
+
+// What the page is made from; the sensor type only as the data bears it out.
+ReportInput PageInput(const std::string& path, const HandedOut& records) {
+    ReportInput input;
+    input.datasetPath = path;
+    input.hostVersion = ORVU_VERSION;
+    input.metadata = records.metadata;
+    input.params = records.params;
+    const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    input.sensorShown = sensor.name;
+    return input;
 }
 
 void RunReport(HostOptions& options, const ReportOptions& request) {
@@ -159,6 +185,11 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     std::string path;
     DatasetSession session;
     if (!PrepareDataset(options, scope.plugin(), request.dataset, &path, &session)) return;
+    // Refused before any work, so a misnamed output costs nothing.
+    const OutputTarget target{request.htmlPath, request.overwrite,
+                              CommandInputs(path, options.pluginPath)};
+    std::string error;
+    if (!CheckOutputTarget(target, &error)) return FailCommand(options, error);
     HandedOut records(scope.plugin());
     Shortfall shortfall;
     records.metadata =
@@ -167,23 +198,20 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
     progress.Step(3, kSteps, "building the model parameters");
     BuildModel(scope.plugin(), &records, &shortfall);
     progress.Step(4, kSteps, "laying out the metadata window");
-    ReportInput input;
-    input.datasetPath = path;
-    input.hostVersion = ORVU_VERSION;
-    input.metadata = records.metadata;
-    input.params = records.params;
-    input.windowPage = WindowPage(scope.plugin(), records.metadata, &shortfall.chain);
-    if (input.windowPage.empty()) shortfall.problems.push_back("the metadata window was not shown");
+    ReportInput input = PageInput(path, records);
+    WindowsClosed closed;
+    if (!ShowWindow(scope.plugin(), records.metadata, &input, &shortfall.chain)) {
+        shortfall.problems.push_back("the metadata window was not shown");
+    }
     if (!shortfall.problems.empty()) {
         const std::string reason = ReaderProblem(path);
         input.problems = shortfall.problems;
         if (!reason.empty()) input.problems.push_back("the reader: " + reason);
     }
-    progress.Step(5, kSteps, "writing " + request.htmlPath);
-    const std::string page = ReportPage(input);
+    progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
+    const bool written = WritePage(target, input, &error);
     progress.Done();
-    std::string error;
-    if (!WriteFile(request.htmlPath, page, &error)) return FailCommand(options, error);
+    if (!written) return FailCommand(options, error);
     Announce(options, request.htmlPath, path, shortfall);
 }
 
@@ -194,7 +222,10 @@ void AddReportCommand(CLI::App& app, HostOptions& options) {
     auto* command = app.add_subcommand(
         "report", "Write an HTML report of DATASET: metadata window, footprint and orbit plots");
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    command->add_option("--html", request->htmlPath, "The page to write")->required();
+    command->add_option("--html", request->htmlPath, "The page to write (- for standard output)")
+        ->required();
+    command->add_flag("--overwrite", request->overwrite,
+                      "Replace an output that is a link, or write to a device or pipe");
     command->callback([&options, request]() {
         try {
             RunReport(options, *request);

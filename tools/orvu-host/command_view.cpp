@@ -8,9 +8,13 @@
 #include <memory>
 
 #include "commands.h"
+#include "core/terminal_text.h"
+#include "dataset_files.h"
 #include "dataset_session.h"
 #include "diagnostics.h"
 #include "plugin_scope.h"
+#include "safe_output.h"
+#include "sensor_shown.h"
 #include "text_output.h"
 #include "ui/ui_host.h"
 
@@ -20,6 +24,7 @@ struct ViewOptions {
     std::string dataset;
     std::string htmlPath;
     bool noUi = false;
+    bool overwrite = false;
 };
 
 UiHostMode ChooseMode(const ViewOptions& view, bool json) {
@@ -36,9 +41,21 @@ void CloseAllWindows() {
     UiHostReset();
 }
 
+// The page written as it is laid out, the node tables never held whole.
+bool WritePage(const OutputTarget& target, std::string* reason) {
+    SafeOutput output;
+    if (!output.Open(target, reason)) return false;
+    if (!UiHostWriteHtmlPage(output.stream())) {
+        *reason = WriteFailure(target);
+        return false;
+    }
+    return output.Commit(reason);
+}
+
 // Under --json the view is an answer like any other: the windows' titles
 // and text, the page written, or that no window was shown.
-bool RenderJson(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
+bool RenderJson(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
+                HostOptions& options) {
     using json = nlohmann::ordered_json;
     std::string reason;
     if (mode == UiHostMode::None) {
@@ -46,11 +63,12 @@ bool RenderJson(UiHostMode mode, const ViewOptions& view, HostOptions& options) 
         return true;
     }
     if (mode == UiHostMode::Html) {
-        if (!UiHostWriteHtml(view.htmlPath, &reason)) {
+        if (!WritePage(target, &reason)) {
             FailCommand(options, reason);
             return false;
         }
-        PrintJson(std::cout, json{{"shown", true}, {"wrote", view.htmlPath}});
+        // With --html - the page itself is the answer on standard output.
+        if (!IsStandardOutput(target)) PrintJson(std::cout, json{{"shown", true}, {"wrote", view.htmlPath}});
         return true;
     }
     json windows = json::array();
@@ -63,19 +81,23 @@ bool RenderJson(UiHostMode mode, const ViewOptions& view, HostOptions& options) 
 }
 
 // Runs the chosen view; false after reporting a failure.
-bool Render(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
-    if (options.json) return RenderJson(mode, view, options);
+// Runs the chosen view; false after reporting a failure.
+bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target,
+            HostOptions& options) {
+    if (options.json) return RenderJson(mode, view, target, options);
     std::string reason;
     switch (mode) {
         case UiHostMode::None:
             std::cout << "no user interface: no window shown\n";
             return true;
         case UiHostMode::Html:
-            if (!UiHostWriteHtml(view.htmlPath, &reason)) {
+            if (!WritePage(target, &reason)) {
                 FailCommand(options, reason);
                 return false;
             }
-            if (!options.quiet) std::cout << "wrote " << view.htmlPath << '\n';
+            if (!options.quiet && !IsStandardOutput(target)) {
+                std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
+            }
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;
@@ -88,12 +110,29 @@ bool Render(UiHostMode mode, const ViewOptions& view, HostOptions& options) {
     return true;
 }
 
+// Refused before the dataset is read, so a misnamed output costs nothing.
+bool CheckHtmlTarget(HostOptions& options, const ViewOptions& view, OutputTarget* target) {
+    std::string path, reason;
+    if (!ResolveDatasetPath(view.dataset, &path, &reason)) {
+        FailCommand(options, reason);
+        return false;
+    }
+    *target = OutputTarget{view.htmlPath, view.overwrite, CommandInputs(path, options.pluginPath)};
+    if (CheckOutputTarget(*target, &reason)) return true;
+    FailCommand(options, reason);
+    return false;
+}
+
 void RunView(HostOptions& options, const ViewOptions& view) {
     PluginScope scope(options);
     DatasetSession session;
     if (!scope.loaded()) return;
+    OutputTarget target;
+    if (!view.htmlPath.empty() && !CheckHtmlTarget(options, view, &target)) return;
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
     if (metadata == nullptr) return;
+    const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
+    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
     const UiHostMode mode = ChooseMode(view, options.json);
     UiHostStart(mode);
     HostError* report = nullptr;
@@ -105,7 +144,7 @@ void RunView(HostOptions& options, const ViewOptions& view) {
         CloseAllWindows();
         return ReportDiagnostic(options, diagnostic, kExitNegative);
     }
-    bool ok = Render(mode, view, options);
+    bool ok = Render(mode, view, target, options);
     CloseAllWindows();
     if (ok) options.exitCode = kExitOk;
 }
@@ -117,7 +156,11 @@ void AddViewCommand(CLI::App& app, HostOptions& options) {
     auto* command = app.add_subcommand("view", "Open the metadata window of a dataset");
     command->add_option("DATASET", view->dataset, "Volume file (default: the bundled sample)");
     auto* html = command->add_option("--html", view->htmlPath,
-                                     "Write the window as a self-contained HTML page");
+                                     "Write the window as a self-contained HTML page (- for "
+                                     "standard output)");
+    command->add_flag("--overwrite", view->overwrite,
+                      "Replace an output that is a link, or write to a device or pipe")
+        ->needs(html);
     command->add_flag("--no-ui", view->noUi, "Run as a host without a user interface")
         ->excludes(html);
     command->callback([&options, view]() { RunView(options, *view); });

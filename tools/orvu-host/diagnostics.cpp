@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "core/terminal_text.h"
 #include "text_output.h"
 
 std::vector<std::string> TakeChain(HostError** report) {
@@ -20,18 +21,24 @@ std::vector<std::string> TakeChain(HostError** report) {
     return lines;
 }
 
+// JSON holds Unicode text only: a reason quoting a path that is not UTF-8
+// gets U+FFFD for each stray byte rather than no error object at all.
 nlohmann::ordered_json DiagnosticJson(const Diagnostic& diagnostic) {
-    nlohmann::ordered_json error{{"message", diagnostic.message},
-                                 {"chain", diagnostic.chain}};
+    std::vector<std::string> chain;
+    for (const std::string& link : diagnostic.chain) chain.push_back(Utf8Replaced(link));
+    nlohmann::ordered_json error{{"message", Utf8Replaced(diagnostic.message)}, {"chain", chain}};
     error["hint"] = diagnostic.hint.empty() ? nlohmann::ordered_json(nullptr)
-                                            : nlohmann::ordered_json(diagnostic.hint);
+                                            : nlohmann::ordered_json(Utf8Replaced(diagnostic.hint));
     return nlohmann::ordered_json{{"error", error}};
 }
 
+// A reason may quote a path or dataset text: shown with controls escaped.
 void ShowDiagnostic(const Diagnostic& diagnostic) {
-    for (const std::string& link : diagnostic.chain) std::cerr << link << '\n';
-    if (!diagnostic.message.empty()) std::cerr << "orvu-host: " << diagnostic.message << '\n';
-    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
+    for (const std::string& link : diagnostic.chain) std::cerr << TerminalSafe(link) << '\n';
+    if (!diagnostic.message.empty()) {
+        std::cerr << "orvu-host: " << TerminalSafe(diagnostic.message) << '\n';
+    }
+    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << TerminalSafe(diagnostic.hint) << '\n';
     std::cerr.flush();
 }
 

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,12 +26,14 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
-    app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION);
+    app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION + " (" +
+                                          ORVU_BUILD_TYPE + " build)");
     HostOptions options;
     // Global options stand before or after the subcommand, as users type them.
     app.fallthrough();
     app.add_option("--plugin", options.pluginPath, "Path of the plug-in library")
-        ->default_str("beside orvu-host, else ../lib");
+        ->default_str(std::string(ORVU_PLUGIN_FILE_NAME) + " beside orvu-host, else in " +
+                      ORVU_PLUGIN_RELATIVE_DIR);
     app.add_flag("--json", options.json, "Machine-readable output (doubles exact)");
     app.add_flag("-q,--quiet", options.quiet, "No progress and no 'wrote FILE' lines");
     app.footer(
@@ -51,6 +54,14 @@ int main(int argc, char** argv) {
         // --json may stand after the word that failed, so look for it here.
         const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
         return HandleParseError(app, e, args, json);
+    }
+    // Output that did not reach its place (a full disk, say) is a failure,
+    // never a success.
+    std::cout.flush();
+    const bool stdioFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!std::cout || stdioFailed) {
+        std::cerr << "orvu-host: cannot write to standard output\n";
+        return kExitFailure;
     }
     return options.exitCode;
 }

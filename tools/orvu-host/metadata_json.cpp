@@ -51,14 +51,19 @@ json SceneJson(const SceneRecord* s) {
                 {"spareArrays", arrays}};
 }
 
-// The list's own count is printed, and as many entries as it holds.
+// The list's own count is printed, and as many entries as it holds, one
+// entry at a time.
 template <typename Node, typename ToJson>
-json ListJson(const NodeList* list, ToJson toJson) {
-    if (list == nullptr) return nullptr;
-    json nodes = json::array();
+void WriteList(TreeSink& sink, const NodeList* list, ToJson toJson) {
+    if (list == nullptr) return sink.Leaf(nullptr);
+    sink.BeginObject();
+    sink.Member("count", list->count);
+    sink.Key("nodes");
+    sink.BeginArray();
     const Node* entries = static_cast<const Node*>(list->nodes);
-    for (int32_t i = 0; entries != nullptr && i < list->count; ++i) nodes.push_back(toJson(entries[i]));
-    return json{{"count", list->count}, {"nodes", nodes}};
+    for (int32_t i = 0; entries != nullptr && i < list->count; ++i) sink.Tree(toJson(entries[i]));
+    sink.EndArray();
+    sink.EndObject();
 }
 
 json EphemerisNodeJson(const EphemerisNode& n) {
@@ -79,25 +84,32 @@ json AttitudeNodeJson(const AttitudeNode& n) {
                 {"y", JsonDouble(n.y)},     {"z", JsonDouble(n.z)}};
 }
 
-json EphemerisJson(const EphemerisRecord* e) {
-    if (e == nullptr) return nullptr;
-    return json{{"spareTime", TimeJson(e->spareTime)},
-                {"startUtc", TimeJson(e->startUtc)},
-                {"count", e->count},
-                {"interval", JsonDouble(e->interval)},
-                {"nodes", ListJson<EphemerisNode>(e->nodes, EphemerisNodeJson)},
-                {"reserved", e->reserved},
-                {"matrixNodes", ListJson<EphemerisMatrixNode>(e->matrixNodes, MatrixNodeJson)}};
+void WriteEphemeris(TreeSink& sink, const EphemerisRecord* e) {
+    if (e == nullptr) return sink.Leaf(nullptr);
+    sink.BeginObject();
+    sink.Member("spareTime", TimeJson(e->spareTime));
+    sink.Member("startUtc", TimeJson(e->startUtc));
+    sink.Member("count", e->count);
+    sink.Member("interval", JsonDouble(e->interval));
+    sink.Key("nodes");
+    WriteList<EphemerisNode>(sink, e->nodes, EphemerisNodeJson);
+    sink.Member("reserved", e->reserved);
+    sink.Key("matrixNodes");
+    WriteList<EphemerisMatrixNode>(sink, e->matrixNodes, MatrixNodeJson);
+    sink.EndObject();
 }
 
-json AttitudeJson(const AttitudeRecord* a) {
-    if (a == nullptr) return nullptr;
-    return json{{"spareTime", TimeJson(a->spareTime)},
-                {"startUtc", TimeJson(a->startUtc)},
-                {"count", a->count},
-                // Widening a float to double is exact, so the bits survive.
-                {"interval", JsonDouble(static_cast<double>(a->interval))},
-                {"nodes", ListJson<AttitudeNode>(a->nodes, AttitudeNodeJson)}};
+void WriteAttitude(TreeSink& sink, const AttitudeRecord* a) {
+    if (a == nullptr) return sink.Leaf(nullptr);
+    sink.BeginObject();
+    sink.Member("spareTime", TimeJson(a->spareTime));
+    sink.Member("startUtc", TimeJson(a->startUtc));
+    sink.Member("count", a->count);
+    // Widening a float to double is exact, so the bits survive.
+    sink.Member("interval", JsonDouble(static_cast<double>(a->interval)));
+    sink.Key("nodes");
+    WriteList<AttitudeNode>(sink, a->nodes, AttitudeNodeJson);
+    sink.EndObject();
 }
 
 json SensorJson(const SensorRecord* s) {
@@ -131,16 +143,20 @@ json IntsJson(const int32_t* values, int count) {
 
 }  // namespace
 
-json MetadataJson(const SensorMetaData* m) {
-    if (m == nullptr) return nullptr;
-    return json{{"sourceFileName", JsonText(m->sourceFileName)},
-                {"supportFileName", JsonText(m->supportFileName)},
-                {"sensorTypeName", JsonText(m->sensorTypeName)},
-                {"reserved", m->reserved},
-                {"scene", SceneJson(m->scene)},
-                {"ephemeris", EphemerisJson(m->ephemeris)},
-                {"attitude", AttitudeJson(m->attitude)},
-                {"sensor", SensorJson(m->sensor)}};
+void WriteMetadata(TreeSink& sink, const SensorMetaData* m, const std::string& sensorShown) {
+    if (m == nullptr) return sink.Leaf(nullptr);
+    sink.BeginObject();
+    sink.Member("sourceFileName", JsonText(m->sourceFileName));
+    sink.Member("supportFileName", JsonText(m->supportFileName));
+    sink.Member("sensorTypeName", sensorShown.empty() ? json(nullptr) : json(sensorShown));
+    sink.Member("reserved", m->reserved);
+    sink.Member("scene", SceneJson(m->scene));
+    sink.Key("ephemeris");
+    WriteEphemeris(sink, m->ephemeris);
+    sink.Key("attitude");
+    WriteAttitude(sink, m->attitude);
+    sink.Member("sensor", SensorJson(m->sensor));
+    sink.EndObject();
 }
 
 json GenericParamsJson(const GenericPushbroomParams* p) {

@@ -1,5 +1,6 @@
-// Every member of the metadata record family as a JSON tree; absent blocks
-// are null. The text output prints the same tree line by line.
+// Every member of the metadata record family, written to a sink as it is
+// walked (the node lists are never held as a tree); absent blocks are null.
+// The text output prints the same members line by line.
 #ifndef ORVU_HOST_METADATA_JSON_H
 #define ORVU_HOST_METADATA_JSON_H
 
@@ -7,8 +8,11 @@
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
+#include "tree_sink.h"
 
-nlohmann::ordered_json MetadataJson(const SensorMetaData* metadata);
+// sensorShown stands for the record's sensor type name: the host prints
+// only a name the data bears out ("" is printed as null).
+void WriteMetadata(TreeSink& sink, const SensorMetaData* metadata, const std::string& sensorShown);
 nlohmann::ordered_json GenericParamsJson(const GenericPushbroomParams* params);
 
 #endif

@@ -71,17 +71,14 @@ bool ResolveAll(void* handle, OrvuPlugin* p, std::string* missing) {
 
 }  // namespace
 
+// Beside orvu-host (a build tree), else in the installed library folder.
 std::string DefaultPluginPath() {
-#if defined(_WIN32)
-    const char* name = "orvu.dll";
-#else
-    const char* name = "liborvu.so";
-#endif
+    const char* name = ORVU_PLUGIN_FILE_NAME;
     const std::filesystem::path dir = ExecutableDirectory();
     const std::filesystem::path beside = dir / name;
     std::error_code ignored;
     if (std::filesystem::exists(beside, ignored)) return beside.u8string();
-    return (dir / ".." / "lib" / name).lexically_normal().u8string();
+    return (dir / ORVU_PLUGIN_RELATIVE_DIR / name).lexically_normal().u8string();
 }
 
 bool LoadPlugin(const std::string& path, OrvuPlugin* plugin, std::string* error) {

@@ -20,7 +20,8 @@ struct OrvuPlugin {
     void* handle = nullptr;
 };
 
-// Default module path: beside the running host, else ../lib of it.
+// Default module path: the versioned name beside the running host, else in
+// the installed library folder relative to it.
 std::string DefaultPluginPath();
 // False with a one-line reason when the library or any export is missing.
 bool LoadPlugin(const std::string& path, OrvuPlugin* plugin, std::string* error);

@@ -264,14 +264,11 @@ std::string ProblemBox(const std::vector<std::string>& problems) {
     return out + "</ul></section>\n";
 }
 
-}  // namespace
-
-std::string ReportPage(const ReportInput& input) {
+// Everything before the window's sections.
+std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
     const SensorMetaData* m = input.metadata;
     const SceneRecord* scene = m != nullptr ? m->scene : nullptr;
     const std::string sceneId = scene != nullptr ? Text(scene->sceneId) : "";
-    std::string windowStyle;
-    const std::string window = PageBody(input.windowPage, &windowStyle);
 
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
                       HtmlEscape("orvu report " + sceneId) + "</title><style>" + windowStyle +
@@ -281,7 +278,9 @@ std::string ReportPage(const ReportInput& input) {
     out += ProblemBox(input.problems);
 
     std::vector<Row> rows;
-    rows.push_back({"sensor", m != nullptr ? Text(m->sensorTypeName) : "absent"});
+    rows.push_back({"sensor", m == nullptr                 ? "absent"
+                              : input.sensorShown.empty() ? "not known from the data"
+                                                          : input.sensorShown});
     rows.push_back({"volume file", m != nullptr ? Text(m->sourceFileName) : ""});
     rows.push_back({"support file", m != nullptr ? Text(m->supportFileName) : ""});
     if (scene != nullptr) {
@@ -321,8 +320,31 @@ std::string ReportPage(const ReportInput& input) {
     out += OrbitPanel(m, input.params);
 
     out += "<section class=\"report\" id=\"window\"><h2>Metadata window</h2>";
-    out += window.empty() ? "<p class=\"note\">The metadata window was not shown.</p>" : window;
-    out += "</section>\n<p class=\"note\">Written by orvu-host " + HtmlEscape(input.hostVersion) +
-           ".</p></body></html>\n";
     return out;
+}
+
+std::string PageTail(const ReportInput& input) {
+    return "</section>\n<p class=\"note\">Written by orvu-host " + HtmlEscape(input.hostVersion) +
+           ".</p></body></html>\n";
+}
+
+const char kNoWindow[] = "<p class=\"note\">The metadata window was not shown.</p>";
+
+bool Put(const std::string& text, std::FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
+
+}  // namespace
+
+std::string ReportPage(const ReportInput& input) {
+    std::string windowStyle;
+    const std::string window = PageBody(input.windowPage, &windowStyle);
+    return PageHead(input, windowStyle) + (window.empty() ? kNoWindow : window) + PageTail(input);
+}
+
+bool WriteReportPage(const ReportInput& input, std::FILE* file) {
+    if (!input.writeWindow) return Put(ReportPage(input), file);
+    bool ok = Put(PageHead(input, input.windowStyle), file);
+    ok = ok && input.writeWindow(file);
+    return ok && Put(PageTail(input), file);
 }

@@ -5,6 +5,8 @@
 #ifndef ORVU_HOST_REPORT_PAGE_H
 #define ORVU_HOST_REPORT_PAGE_H
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,11 @@ struct ReportInput {
     const SensorMetaData* metadata = nullptr;       // may be null
     const GenericPushbroomParams* params = nullptr; // may be null
     std::string windowPage;                         // the window as a full HTML page, or ""
+    std::string sensorShown;  // the sensor type the data bears out (sensor_shown.h), or ""
+    // Instead of windowPage, for a window too large to hold as text: its
+    // style sheet, and a writer of its sections straight into the file.
+    std::string windowStyle;
+    std::function<bool(std::FILE*)> writeWindow;
     std::vector<std::string> problems;              // what is missing and why; shown on top
 };
 
@@ -34,5 +41,8 @@ std::string PageBody(const std::string& page, std::string* style);
 
 // The whole page: UTF-8, self-contained (inline CSS and SVG, no scripts).
 std::string ReportPage(const ReportInput& input);
+// The same page written to the file as it is made; with writeWindow set
+// the window's sections never exist as one text. False when a write failed.
+bool WriteReportPage(const ReportInput& input, std::FILE* file);
 
 #endif

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "core/terminal_text.h"
+
 
 namespace {
 
@@ -47,7 +49,9 @@ int DecimalsFor(double step) {
 
 }  // namespace
 
-std::string HtmlEscape(const std::string& text) {
+// Controls from a dataset are shown in their visible form (terminal_text.h).
+std::string HtmlEscape(const std::string& raw) {
+    const std::string text = TerminalSafe(raw);
     std::string out;
     out.reserve(text.size());
     for (char c : text) {

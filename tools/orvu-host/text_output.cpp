@@ -1,10 +1,9 @@
 #include "text_output.h"
 
-#include <charconv>
 #include <ostream>
 
 #include "core/native_file.h"
-#include "units.h"
+#include "tree_sink.h"
 
 std::string Utf8(const char16_t* text) {
     if (text == nullptr) return {};
@@ -37,42 +36,17 @@ void ShowAndDisposeReport(HostError** report) {
     ErrorDispose(report);
 }
 
-namespace {
-
-std::string LeafText(const nlohmann::ordered_json& leaf) {
-    if (leaf.is_string()) return leaf.get<std::string>();
-    if (leaf.is_number_float()) {
-        // The shortest text that reads back to the same double, written as
-        // a real number ("0.0", as in the JSON) so it never reads as a count.
-        char buffer[40];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, leaf.get<double>()).ptr;
-        std::string text(buffer, end);
-        if (text.find_first_of(".eninf") == std::string::npos) text += ".0";
-        return text;
-    }
-    return leaf.dump();
+void PrintFlat(std::ostream& out, const nlohmann::ordered_json& tree) {
+    auto sink = MakeFlatSink(out);
+    sink->Tree(tree);
+    sink->Finish();
 }
 
-void Flatten(std::ostream& out, const std::string& path, const nlohmann::ordered_json& node) {
-    if (node.is_object()) {
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            Flatten(out, path.empty() ? it.key() : path + "." + it.key(), it.value());
-        }
-    } else if (node.is_array()) {
-        for (size_t i = 0; i < node.size(); ++i) {
-            Flatten(out, path + "[" + std::to_string(i) + "]", node[i]);
-        }
-    } else {
-        const std::string unit = node.is_number() ? UnitOf(path) : std::string();
-        out << path << ": " << LeafText(node) << (unit.empty() ? "" : " " + unit) << '\n';
-    }
+void PrintJson(std::ostream& out, const nlohmann::ordered_json& tree) {
+    auto sink = MakeJsonSink(out);
+    sink->Tree(tree);
+    sink->Finish();
 }
-
-}  // namespace
-
-void PrintFlat(std::ostream& out, const nlohmann::ordered_json& tree) { Flatten(out, "", tree); }
-
-void PrintJson(std::ostream& out, const nlohmann::ordered_json& tree) { out << tree.dump(2) << '\n'; }
 
 void PrintTree(std::ostream& out, const nlohmann::ordered_json& tree, bool json) {
     if (json) {

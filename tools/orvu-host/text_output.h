@@ -18,8 +18,8 @@ nlohmann::ordered_json JsonText(const char16_t* text);
 // Shows the chain one link per line on stderr and disposes of it.
 void ShowAndDisposeReport(HostError** report);
 
-// One "path: value" line per leaf; doubles in the shortest
-// text that reads back to the same bits.
+// One "path: value" line per leaf; doubles in the shortest text that reads
+// back to the same bits, texts made safe for a terminal (terminal_text.h).
 void PrintFlat(std::ostream& out, const nlohmann::ordered_json& tree);
 // The tree as indented JSON, doubles exact (see json_numbers.h).
 void PrintJson(std::ostream& out, const nlohmann::ordered_json& tree);

@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"Writes a synthetic ALOS PRISM or AVNIR-2 Level 1B1 CEOS file set"};
+    // Answered before any option is checked, so it needs no --out.
+    app.set_version_flag("--version", std::string("orvu-synth ") + ORVU_VERSION + " (" +
+                                          ORVU_BUILD_TYPE + " build)");
     synth::Options options;
     std::string start = "2006-07-15T01:23:45.500";
     const std::map<std::string, synth::Sensor> sensors{{"prism", synth::Sensor::Prism},

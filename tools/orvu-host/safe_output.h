@@ -1,0 +1,66 @@
+// Every file the host writes (an HTML page, an ISD, an RPC text) goes
+// through here, so that no output can destroy a file:
+//  - the text goes to a temporary file in the target's folder, which is
+//    renamed over the target only once it is complete, so a failed write
+//    (full disk, file-size limit) leaves the old file as it was;
+//  - a target that is one of the command's inputs (the dataset's files, the
+//    plug-in) is refused, links resolved: files are compared by identity
+//    (device and inode, or volume and file index), never by name;
+//  - a target that is a link, a device, a pipe or a folder is refused unless
+//    the user said --overwrite. With it a link is replaced by the new file
+//    (what it pointed to is kept), a device or pipe is written in place, and
+//    a folder is still refused: replacing it would lose what it holds;
+//  - "-" is standard output;
+//  - a signal that ends the host while the file is written (SIGINT,
+//    SIGTERM, SIGHUP) removes the temporary file first.
+// A refusal or a failed write is a failure of the command (exit 2).
+#ifndef ORVU_HOST_SAFE_OUTPUT_H
+#define ORVU_HOST_SAFE_OUTPUT_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct OutputTarget {
+    std::string path;                 // UTF-8; "-" for standard output
+    bool overwrite = false;           // --overwrite
+    std::vector<std::string> inputs;  // UTF-8 paths the command reads; never written
+};
+
+// True when the target is standard output.
+bool IsStandardOutput(const OutputTarget& target);
+// The reason to give when writing the target failed.
+std::string WriteFailure(const OutputTarget& target);
+
+// Checks the target before the command does its work; false with a
+// one-line reason when it must be refused.
+bool CheckOutputTarget(const OutputTarget& target, std::string* reason);
+
+// One output being written. Open checks the target again and creates the
+// temporary file; Commit completes it (flush, sync, rename). Destroyed
+// without a Commit, the temporary file is removed and the target is left
+// as it was.
+class SafeOutput {
+public:
+    SafeOutput() = default;
+    ~SafeOutput();
+    SafeOutput(const SafeOutput&) = delete;
+    SafeOutput& operator=(const SafeOutput&) = delete;
+
+    bool Open(const OutputTarget& target, std::string* reason);
+    // Where to write while open; null before Open or after Commit.
+    std::FILE* stream() const { return stream_; }
+    bool Commit(std::string* reason);
+
+private:
+    void Abandon();
+    std::FILE* stream_ = nullptr;
+    std::string target_;     // the final path
+    std::string temporary_;  // "" when written in place (stdout, a device)
+    bool toStdout_ = false;
+};
+
+// Open, one write of the whole text, Commit.
+bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::string* reason);
+
+#endif
