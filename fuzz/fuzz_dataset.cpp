@@ -125,6 +125,8 @@ void BaseDataset::Splice(int index, size_t offset, const uint8_t* data, size_t s
     WriteAll(files_[index].path, bytes.data(), bytes.size());
 }
 
+void BaseDataset::Remove(int index) const { std::remove(files_[index].path.c_str()); }
+
 void BaseDataset::Restore(int index) const {
     WriteAll(files_[index].path, files_[index].bytes.data(), files_[index].bytes.size());
 }

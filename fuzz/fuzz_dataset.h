@@ -31,6 +31,8 @@ public:
     // they reach past its end), then cut there when truncate is set.
     void Splice(int index, size_t offset, const uint8_t* data, size_t size, bool truncate) const;
     void Restore(int index) const;
+    // The file is gone until Restore writes it back.
+    void Remove(int index) const;
 
     BaseDataset(const BaseDataset&) = delete;
     BaseDataset& operator=(const BaseDataset&) = delete;

@@ -23,10 +23,12 @@ void CheckCounts(const SensorMetaData* record) {
 
 }  // namespace
 
-void RunReaderWithFile(const char* prefix, const uint8_t* data, size_t size) {
+void RunReaderWithFile(const char* prefix, const uint8_t* data, size_t size, const char* without) {
     const BaseDataset& base = BaseDataset::Get();
     const int index = base.IndexOf(prefix);
+    const int absent = without != nullptr ? base.IndexOf(without) : -1;
     base.Replace(index, data, size);
+    if (absent >= 0) base.Remove(absent);
 
     const std::u16string volume = base.Wide(base.IndexOf("VOL-"));
     CeosReader* reader = CeosReader::Create(volume.c_str());
@@ -52,6 +54,7 @@ void RunReaderWithFile(const char* prefix, const uint8_t* data, size_t size) {
         ReleaseSensorMetaData(record);
     }
     base.Restore(index);
+    if (absent >= 0) base.Restore(absent);
 }
 
 }  // namespace fuzz

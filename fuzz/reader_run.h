@@ -9,8 +9,9 @@
 
 namespace fuzz {
 
-// prefix names the replaced file: "VOL-", "LED-", "IMG-", "TRL-", "SUP-".
-void RunReaderWithFile(const char* prefix, const uint8_t* data, size_t size);
+// prefix names the replaced file: "VOL-", "LED-", "IMG-", "TRL-", "SUP-";
+// `without`, when given, names a file that is absent for the run.
+void RunReaderWithFile(const char* prefix, const uint8_t* data, size_t size, const char* without = nullptr);
 
 }  // namespace fuzz
 

@@ -25,7 +25,7 @@ build=${ORVU_FUZZ_BUILD:-build-fuzz}
 cores=$(nproc 2>/dev/null || echo 2)
 workers=${ORVU_FUZZ_WORKERS:-$((cores > 1 ? cores - 1 : 1))}
 hang=${ORVU_FUZZ_TIMEOUT:-10}
-harnesses=${ORVU_FUZZ_HARNESSES:-"fuzz_reader_volume fuzz_reader_leader fuzz_reader_image
+harnesses=${ORVU_FUZZ_HARNESSES:-"fuzz_reader_volume fuzz_reader_leader fuzz_reader_leader_derived fuzz_reader_image
   fuzz_reader_trailer fuzz_reader_supplement fuzz_tgs fuzz_exports"}
 
 command -v clang++ >/dev/null || { echo "soak.sh: clang++ is needed" >&2; exit 2; }

@@ -10,7 +10,10 @@ cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
 
-BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev python3 strace)
+# python3 and gdal-bin: the bridge tests check orvu-host rpc through the real GDAL.
+# strace (with python3): the system-call budget test counts a host pass.
+BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  liberfa-dev pkg-config python3 gdal-bin strace)
 
 # What the man pages, the Debian package and its checks need.
 PACKAGE_TOOLS=(help2man lintian dpkg-dev file man-db pkg-config binutils)
@@ -75,7 +78,7 @@ fi
 
 # Every libFuzzer harness for about a minute under ASan and UBSan.
 leg_fuzz() {
-  scripts/setup-deps.sh clang libclang-rt-14-dev &&
+  scripts/setup-deps.sh clang libclang-rt-14-dev liberfa-dev pkg-config &&
     scripts/soak.sh 60
 }
 

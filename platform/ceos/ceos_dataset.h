@@ -74,6 +74,9 @@ struct ImageData {
     int64_t lines = 0, pixels = 0;
     int32_t prefixBytes = 0, suffixBytes = 0;
     double scanStartSecondsOfDay = 0.0;  // ms of day + µs
+    // Where the pixels lie: the descriptor's length and the first image
+    // record's, as their headers give them.
+    uint32_t descriptorLength = 0, recordLength = 0;
 };
 
 struct AttitudeNodeData {
@@ -83,6 +86,7 @@ struct AttitudeNodeData {
 
 struct AttitudeData {
     bool ok = false;
+    uint32_t recordNumber = 0;      // where it came from, for provenance
     UtcDateTime startUtc{};
     double interval = 0.0;
     std::vector<AttitudeNodeData> nodes;
@@ -102,9 +106,24 @@ struct ConversionData {
 
 struct SensorData {
     bool ok = false;
+    uint32_t recordNumber = 0;      // where it came from, for provenance
     double matrix[9]{};
     double focalLength = 0.0, pixelSize = 0.0;
     double columnOffset = 0.0, rowOffset = 0.0;
+};
+
+// Where each supplementary part came from: the file's record, or derived.
+enum class SupLayout { Ours, Missing, Foreign };
+
+struct PartSource {
+    bool derived = false;
+    std::u16string text;            // "<file> record <n>" or "derived: <method>"
+};
+
+struct SupProvenance {
+    SupLayout layout = SupLayout::Ours;
+    PartSource conversion, attitude, sensor;
+    double fitResidualPixels = 0.0; // worst residual of the derived attitude
 };
 
 struct LeaderData {

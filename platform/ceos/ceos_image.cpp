@@ -51,6 +51,8 @@ void ReadImageFile(RecordFile& file, ImageData* out, Problem* problem) {
     if (!file.ReadRecord(descriptor.length, 2, lspec, &line, problem)) return;
     FieldReader lf(line, file.Name(), lspec.kind, problem);
     if (!FirstLine(lf, line, &d)) return;
+    d.descriptorLength = descriptor.length;
+    d.recordLength = line.length;
     d.ok = true;
     *out = d;
 }

@@ -18,6 +18,8 @@ public:
     // the record's first byte, as the layout tables count.
     void NoteRecord(const std::u16string& file, uint32_t record, const char* kind,
                     uint64_t offset, const std::string& what);
+    // Text already formed, such as another holder's reason with a preface.
+    void NoteText(const std::u16string& text);
     bool Any() const { return !lines_.empty(); }
     // The first reason: what went wrong first is what a caller reports.
     const char16_t* Text() const { return lines_.empty() ? nullptr : lines_.front().c_str(); }

@@ -168,6 +168,27 @@ void NoteMissingSupRecords(CeosReaderState* s) {
     if (!s->sup.sensor.ok) s->problem.NoteFile(s->files.supplement.name, "no usable sensor record");
 }
 
+// Our SUP is read as it stands; a missing or foreign one is replaced by
+// records derived from the leader. The file opened by name is taken when
+// the directory found the same one.
+void ReadOrDeriveSupplement(CeosReaderState* s, RecordFile* named, const std::u16string& namedPath) {
+    SweepStart(s);
+    RecordFile fresh;
+    RecordFile* supplement = nullptr;
+    if (!s->files.supplement.found) {
+        s->provenance.layout = SupLayout::Missing;
+    } else if ((supplement = WholeFile(s->files.supplement, named, namedPath, &fresh, &s->problem)) !=
+               nullptr) {
+        if (!SupplementIsOurs(*supplement)) s->provenance.layout = SupLayout::Foreign;
+    } else {
+        return;
+    }
+    if (s->provenance.layout != SupLayout::Ours) return DeriveSupplement(s);
+    ReadSupplement(*supplement, &s->sup, &s->problem);
+    NoteMissingSupRecords(s);
+    NoteReadSources(s);
+}
+
 }  // namespace
 
 void OpenDataset(CeosReaderState* s) {
@@ -207,14 +228,8 @@ void ReadDataset(CeosReaderState* s) {
     }
     ReadImages(s, named.all ? named.images.get() : nullptr);
     CheckSceneWidth(s);
-    RecordFile freshSupplement;
-    if (RecordFile* supplement = WholeFile(s->files.supplement, &named.supplement,
-                                           named.supplementPath, &freshSupplement, &s->problem)) {
-        ReadSupplement(*supplement, &s->sup, &s->problem);
-        NoteMissingSupRecords(s);
-    }
+    ReadOrDeriveSupplement(s, &named.supplement, named.supplementPath);
     s->ephemerisTied = TieMatrices(*s, &s->problem);
-    SweepStart(s);
 }
 
 int32_t LowestCcd(const CeosReaderState& s) {

@@ -109,6 +109,27 @@ void CeosReader::GetSceneData(SceneRecord* scene) {
     }
 }
 
+int32_t CeosReader::ImageCount() const {
+    return state_ == nullptr ? 0 : static_cast<int32_t>(state_->images.size());
+}
+
+int32_t CeosReader::GetImageLayout(int32_t index, CeosImageLayout* layout) const {
+    if (state_ == nullptr || layout == nullptr || index < 0 || index >= ImageCount()) return -1;
+    const ceos::ImageData& image = state_->images[static_cast<size_t>(index)];
+    if (!image.ok || static_cast<size_t>(index) >= state_->files.images.size()) return -1;
+    layout->path = state_->files.images[static_cast<size_t>(index)].path.c_str();
+    layout->ccd = image.ccd;
+    layout->bitsPerPixel = image.bitsPerPixel;
+    layout->lines = image.lines;
+    layout->pixels = image.pixels;
+    layout->descriptorLength = image.descriptorLength;
+    layout->recordLength = image.recordLength;
+    layout->prefixBytes = image.prefixBytes;
+    layout->suffixBytes = image.suffixBytes;
+    layout->firstLineSecondsOfDay = image.scanStartSecondsOfDay;
+    return 0;
+}
+
 void CeosReader::GetEphemerisData(EphemerisRecord* ephemeris) {
     if (state_ == nullptr || ephemeris == nullptr) return;
     try {
@@ -147,6 +168,14 @@ int32_t CeosReader::Close() {
 
 const char16_t* CeosReader::Problem() const {
     return state_ == nullptr ? nullptr : state_->problem.Text();
+}
+
+const char16_t* CeosReader::PartSource(int32_t part) const {
+    if (state_ == nullptr || !state_->read) return nullptr;
+    const ceos::SupProvenance& p = state_->provenance;
+    const ceos::PartSource* parts[3] = {&p.conversion, &p.attitude, &p.sensor};
+    if (part < 0 || part > 2 || parts[part]->text.empty()) return nullptr;
+    return parts[part]->text.c_str();
 }
 
 const char16_t* CeosReader::Problems() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ceos/ceos_dataset.h"
+#include "ceos/derive_polynomial.h"
 #include "ceos/ceos_dataset_files.h"
 #include "ceos/ceos_problem.h"
 #include "core/directory_cache.h"
@@ -25,6 +26,7 @@ struct CeosReaderState {
     ceos::LeaderData leader;
     std::vector<ceos::ImageData> images;
     ceos::SupData sup;
+    ceos::SupProvenance provenance;
     bool ephemerisTied = false;       // every point has its matrix pair
     bool sweepSet = false;
     UtcDateTime sweepStart{};
@@ -32,9 +34,23 @@ struct CeosReaderState {
 
 namespace ceos {
 
+class RecordFile;
+
 // The steps of Open and Read.
 void OpenDataset(CeosReaderState* s);
 void ReadDataset(CeosReaderState* s);
+// Whether a supplementary file is in our layout (its descriptor's class is
+// ours); a file that does not even read as CEOS counts as ours, damaged.
+bool SupplementIsOurs(const RecordFile& file);
+// Derives the supplementary records of a dataset whose SUP is missing or
+// foreign, or notes why they cannot be (naming the leader record and field).
+void DeriveSupplement(CeosReaderState* s);
+// What the leader's polynomial blocks follow from in this dataset: the
+// instrument's slots, the first image file's block, the files and their
+// width.
+LayoutFacts PolynomialFactsOf(const CeosReaderState& s);
+// Names the source of every part read from our SUP.
+void NoteReadSources(CeosReaderState* s);
 // Reads the volume's directory for its siblings, once.
 void FindSiblings(CeosReaderState* s);
 // Compares the leader's pixels per line with the width the image files

@@ -39,6 +39,7 @@ bool Count(FieldReader& f, const Record& r, Field field, uint32_t start, uint32_
 void Attitude(const Record& r, const std::u16string& file, AttitudeData* out, Problem* p) {
     FieldReader f(r, file, "attitude", p);
     AttitudeData d;
+    d.recordNumber = r.number;
     int32_t n = 0;
     if (!Time(f, sup::kAttYear.offset, "first seconds of day", &d.startUtc) ||
         !f.B8(sup::kAttInterval.offset, "interval", &d.interval) ||
@@ -95,6 +96,7 @@ void Conversion(const Record& r, const std::u16string& file, ConversionData* out
 void Sensor(const Record& r, const std::u16string& file, SensorData* out, Problem* p) {
     FieldReader f(r, file, "sensor", p);
     SensorData d;
+    d.recordNumber = r.number;
     if (!f.B8Array(sup::kSensorMatrix, 9, "alignment matrix", d.matrix) ||
         !f.B8(sup::kFocalLength.offset, "focal length", &d.focalLength) ||
         !f.B8(sup::kDetectorPitch.offset, "detector pitch", &d.pixelSize) ||

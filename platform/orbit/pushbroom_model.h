@@ -93,6 +93,19 @@ ORVU_PLATFORM_API int32_t GroundToImage(const GenericPushbroomParams* params, do
                                         double longitude, double height, double* column,
                                         double* row, int32_t* iterations);
 
+/* The model's own track at time t (seconds from the sweep start, inside
+ * [firstTime, lastTime]): Earth-fixed position (m), velocity (m/s, the rate
+ * of the interpolated position) and the body-to-Earth-fixed rotation P, row
+ * by row. For bridges to other sensor models, which resample the track. */
+ORVU_PLATFORM_API int32_t PushbroomTrackAt(const PushbroomModel* model, double t,
+                                           double position[3], double velocity[3],
+                                           double rotation[9]);
+
+/* The camera-frame look direction (x, y, f) of a column, in metres, as the
+ * model uses it; the model's `alignment` turns it into body coordinates. */
+ORVU_PLATFORM_API void PushbroomLookDirection(const PushbroomModel* model, double column,
+                                              double direction[3]);
+
 /* GRS80 geodetic latitude, longitude (degrees) and height to Earth-fixed
  * metres, as the model uses it. */
 ORVU_PLATFORM_API void PushbroomEarthFixed(double latitude, double longitude, double height,

@@ -12,6 +12,20 @@
 
 struct CeosReaderState;
 
+/* Where one image file keeps its pixels, as the reader found it: image
+ * record n (from 0) starts at descriptorLength + n * recordLength, and its
+ * pixels follow prefixBytes into it. path stays valid until the reader is
+ * deleted. */
+typedef struct CeosImageLayout {
+    const char16_t* path;
+    int32_t ccd;            /* CCD or band number of the first record */
+    int32_t bitsPerPixel;
+    int64_t lines, pixels;
+    int64_t descriptorLength, recordLength;
+    int64_t prefixBytes, suffixBytes;
+    double firstLineSecondsOfDay;  /* UTC time of day of the first record's line */
+} CeosImageLayout;
+
 class ORVU_PLATFORM_API CeosReader {
 public:
     /* Null when memory is exhausted. Nothing is read yet. */
@@ -35,7 +49,24 @@ public:
     void GetEphemerisData(EphemerisRecord* ephemeris);
     void GetAttitudeData(AttitudeRecord* attitude);
     void GetSensorData(SensorRecord* sensor);
+    /* Image files found beside the volume, read or not (after Read). */
+    int32_t ImageCount() const;
+    /* The layout of image file `index` (0..ImageCount()-1, in name order);
+     * 0 when that file was read cleanly, else -1 and *layout untouched. */
+    int32_t GetImageLayout(int32_t index, CeosImageLayout* layout) const;
+    /* The leader's own geolocation (after Read): geodetic latitude and
+     * longitude in degrees that its image-to-ground polynomial gives for
+     * a scene column and line (0-based, fractions allowed); 0 on success,
+     * -1 when the leader has no usable polynomial there. */
+    int32_t LeaderGroundPoint(double sceneColumn, double line, double* latitude,
+                              double* longitude) const;
     int32_t Close();
+
+    /* Where a supplementary part came from, after Read: 0 the coordinate
+     * conversion matrices, 1 the attitude, 2 the sensor record.
+     * "<file> record <n>" when read from our SUP, "derived: <method>" when
+     * derived from the leader; null when the part is absent or unknown. */
+    const char16_t* PartSource(int32_t part) const;
 
     /* The first thing found wrong (file, record, offset, what), or null. */
     const char16_t* Problem() const;

@@ -18,6 +18,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Without its SUP a dataset's records are derived from the leader; with the
+// leader's polynomials blank as well nothing can be, and it is unreadable.
+void BlankPolynomials(const fs::path& leader) {
+    std::fstream file(leader, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(2 * 4680 + 1964);  // the map projection record's polynomial blocks
+    const std::string zeros(8 * 320, '\0');
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    ASSERT_TRUE(file.good());
+}
+
+const std::string kNoSupReason =
+    "SUP-ALPSMN010002500-O1B1___N: file is missing; the records cannot be derived: "
+    "LED-ALPSMN010002500-O1B1___N: record 3 (map projection), offset 1964: image-to-ground "
+    "polynomial is all zero";
+
 void Touch(const fs::path& path, const std::string& text = "x") {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
@@ -129,17 +144,18 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     }
     EXPECT_EQ(valid, 2);
 
-    // Recognised but not readable: the supplementary file is gone. The row
-    // names the missing file, as the reader does, not the plug-in's words
-    // that are the same for every cause.
+    // Recognised but not readable: the supplementary file is gone and the
+    // leader's polynomials are blank, so its records cannot be derived. The
+    // row names the missing file and why nothing was derived, as the reader
+    // does, not the plug-in's words that are the same for every cause.
     fs::remove(root / "2006" / "b" / "SUP-ALPSMN010002500-O1B1___N");
+    BlankPolynomials(root / "2006" / "b" / "LED-ALPSMN010002500-O1B1___N");
     HostRun unreadable = RunHost("check -r " + Quote((root / "2006").string()));
     EXPECT_EQ(unreadable.exitCode, 1);
     lines = Lines(unreadable.out);
     ASSERT_EQ(lines.size(), 2u) << unreadable.out;
     EXPECT_EQ(lines[1], "unreadable\t" + (root / "2006" / "b").string() +
-                            "/VOL-ALPSMN010002500-O1B1___N\t-\tALPSMN010002500\t"
-                            "SUP-ALPSMN010002500-O1B1___N: file is missing");
+                            "/VOL-ALPSMN010002500-O1B1___N\t-\tALPSMN010002500\t" + kNoSupReason);
     EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
 
     HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));
@@ -157,6 +173,7 @@ TEST(CheckRecursive, RowsGiveTheirReasonUnderAnOptionalHeader) {
     CopySample(root / "nosup");
     fs::remove(root / "noled" / "LED-ALPSMN010002500-O1B1___N");
     fs::remove(root / "nosup" / "SUP-ALPSMN010002500-O1B1___N");
+    BlankPolynomials(root / "nosup" / "LED-ALPSMN010002500-O1B1___N");
     Touch(root / "VOL-BROKEN", "VOL-B");
     const HostRun run = RunHost("check -r --header " + Quote(root.string()));
     EXPECT_EQ(run.exitCode, 1);
@@ -170,7 +187,7 @@ TEST(CheckRecursive, RowsGiveTheirReasonUnderAnOptionalHeader) {
                   "unreadable\t" + (root / "noled").string() + vol +
                       "-\t-\tLED-ALPSMN010002500-O1B1___N: file is missing",
                   "unreadable\t" + (root / "nosup").string() + vol +
-                      "-\tALPSMN010002500\tSUP-ALPSMN010002500-O1B1___N: file is missing"}));
+                      "-\tALPSMN010002500\t" + kNoSupReason}));
     // JSON lines describe themselves: no header line among them.
     const HostRun asJson = RunHost("--json check -r --header " + Quote(root.string()));
     for (const std::string& line : Lines(asJson.out))

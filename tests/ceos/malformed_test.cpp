@@ -86,13 +86,19 @@ const Case kCases[] = {
     {"LedEmpty", "LED", Resize(0), After::Nothing, 0, 150, "file is empty"},
     {"LedMissing", "LED", Keep(), After::Remove, 0, 150, "file is missing"},
     {"LedDirectory", "LED", Keep(), After::Directory, 0, 150, "not a regular file"},
-    {"SupMissing", "SUP", Keep(), After::Remove, 0, 0, "file is missing"},
+    // Without our SUP the records are derived from the leader; this writer's
+    // polynomial blocks are no geometry at all, so the derivation refuses,
+    // naming the block of the first image file (CCD 3: block 2, offset 2604).
+    {"SupMissing", "SUP", Keep(), After::Remove, 0, 0,
+     "file is missing; the records cannot be derived: LED-ALPSMN012345670-O1B1___N: record 3 (map "
+     "projection), offset 2604: image-to-ground polynomial puts a ground point off the Earth"},
     {"SupDirectory", "SUP", Keep(), After::Directory, 0, 0, "not a regular file"},
     {"SupEmpty", "SUP", Resize(0), After::Nothing, 0, 0, "file is empty"},
     {"SupEndsInDescriptor", "SUP", Resize(200), After::Nothing, 0, 0,
      "record 1 (supplementary file descriptor), offset 8: record length 360 runs past the end of the file"},
     {"SupClass", "SUP", Ascii(180, 4, "XXXX"), After::Nothing, 0, 0,
-     "record 1 (supplementary file descriptor), offset 180: class \"XXXX\" is not SPPL"},
+     "layout is not ours; the records cannot be derived: LED-ALPSMN012345670-O1B1___N: record 3 (map "
+     "projection), offset 2604: image-to-ground polynomial puts a ground point off the Earth"},
     {"AttitudeCountHuge", "SUP", B4(kAtt + 44, 0x7fffffff), After::Nothing, 5, 0,
      "record 2 (attitude), offset 44: count 2147483647 does not fit the record"},
     {"AttitudeCountNegative", "SUP", B4(kAtt + 44, -5), After::Nothing, 5, 0,

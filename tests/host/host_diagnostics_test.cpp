@@ -22,6 +22,10 @@ using json = nlohmann::json;
 
 const std::string S = kSampleScene;
 const std::string kExplainHint = "orvu-host: see 'orvu-host explain ";
+// Without its SUP the records are derived from the leader; the "nosup" copy
+// has its leader's polynomials blanked too, so nothing can be.
+const std::string kNoSup = "SUP-" + S + ": file is missing; the records cannot be derived: LED-" + S +
+                           ": record 3 (map projection), offset 1964: image-to-ground polynomial is all zero";
 const std::string kGiveVolume = "orvu-host: give the path of a volume file (VOL-...)";
 const std::string kEphemerisChain =
     "ExtractSensorMetaData (477, severity 2): Failed to get sensor ephemeris data";
@@ -102,8 +106,7 @@ std::vector<WrongInput> Cases() {
          JsonForm::Error},
         {"metadata_no_sup", "metadata {dir}/nosup/VOL-" + S, 1, "",
          {kEphemerisChain,
-          "orvu-host: the metadata of {dir}/nosup/VOL-" + S + " could not be read; SUP-" + S +
-              ": file is missing",
+          "orvu-host: the metadata of {dir}/nosup/VOL-" + S + " could not be read; " + kNoSup,
           "orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"},
          JsonForm::Error},
         {"model_no_led", "model {dir}/noled/VOL-" + S, 1, "",
@@ -114,8 +117,7 @@ std::vector<WrongInput> Cases() {
          JsonForm::Error},
         {"project_no_sup", "project {dir}/nosup/VOL-" + S, 1, "",
          {kEphemerisChain,
-          "orvu-host: the metadata of {dir}/nosup/VOL-" + S + " could not be read; SUP-" + S +
-              ": file is missing",
+          "orvu-host: the metadata of {dir}/nosup/VOL-" + S + " could not be read; " + kNoSup,
           "orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"},
          JsonForm::Error},
         // The plug-in shows orvuIsFileValid's report itself; the host asks
@@ -129,7 +131,7 @@ std::vector<WrongInput> Cases() {
         {"explain_image", "explain " + full + "IMG-02-" + S, 1,
          full + "IMG-02-" + S + " is an image file, not a volume file\n",
          {"orvu-host: give the volume file instead: " + full + "VOL-" + S}, JsonForm::Answer},
-        {"explain_no_sup", "explain {dir}/nosup/VOL-" + S, 1, "SUP-" + S + ": file is missing\n",
+        {"explain_no_sup", "explain {dir}/nosup/VOL-" + S, 1, kNoSup + "\n",
          {"orvu-host: put SUP-" + S + " in {dir}/nosup, beside the volume file"}, JsonForm::Answer},
         // explain lists every problem the reader found, in the order found.
         {"explain_five_bytes", "explain {dir}/VOL-BROKEN", 1,
@@ -158,6 +160,12 @@ protected:
         copies_->Copy("noled");
         copies_->Copy("noimg");
         fs::remove(copies_->File("nosup", "SUP-"));
+        {
+            std::fstream leader(copies_->File("nosup", "LED-"), std::ios::in | std::ios::out | std::ios::binary);
+            leader.seekp(2 * 4680 + 1964);  // the map projection record's polynomial blocks
+            const std::string zeros(8 * 320, '\0');
+            leader.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+        }
         fs::remove(copies_->File("noled", "LED-"));
         for (int i = 1; i <= 6; ++i) fs::remove(copies_->File("noimg", "IMG-0" + std::to_string(i) + "-"));
         std::ofstream(fs::path(copies_->root()) / "VOL-BROKEN") << "VOL-B";

@@ -35,8 +35,12 @@ TEST(HostExplain, ListsEveryProblem) {
     const HostRun text = RunHost("explain " + Quote(volume.string()));
     EXPECT_EQ(text.exitCode, 1);
     const std::string name = leader.filename().string();
+    const std::string sup = "SUP-" + name.substr(4);
     EXPECT_EQ(text.out, name + ": record 2 (scene header), offset 52: scene centre latitude \"4x.500000\" is not a finite number\n" +
-                            name + ": record 3 (map projection), offset 748: scan rate -1.0 is not positive\n");
+                            name + ": record 3 (map projection), offset 748: scan rate -1.0 is not positive\n" +
+                            // Then where each supplementary part came from.
+                            "conversion matrices: " + sup + " record 3\nattitude: " + sup +
+                            " record 2\nsensor record: " + sup + " record 4\n");
     const HostRun json = RunHost("--json explain " + Quote(volume.string()));
     const nlohmann::json tree = nlohmann::json::parse(json.out);
     ASSERT_EQ(tree["problems"].size(), 2u);

@@ -2,6 +2,10 @@
 // read back carries the very bits the plug-in hands a host directly.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <fstream>
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -49,6 +53,11 @@ public:
         fs::remove_all(dir_, ignored);
     }
     const std::string& volume() const { return volume_; }
+    json truth() const {
+        std::ifstream in(dir_ / "truth.json");
+        return json::parse(in);
+    }
+    std::string folder() const { return dir_.string(); }
     std::string support() const {
         const fs::path vol(volume_);
         return (vol.parent_path() / ("SUP-" + vol.filename().string().substr(4))).string();
@@ -198,7 +207,12 @@ TEST(HostMetadata, BundledSampleIsTheDefault) {
     EXPECT_EQ(RunHost("check").exitCode, 0);
     const HostRun explain = RunHost("explain");
     EXPECT_EQ(explain.exitCode, 0);
-    EXPECT_EQ(explain.out, "no problem found\n");
+    // The sample's SUP is ours: every part is named by its record.
+    EXPECT_EQ(explain.out,
+              "no problem found\n"
+              "conversion matrices: SUP-ALPSMN010002500-O1B1___N record 3\n"
+              "attitude: SUP-ALPSMN010002500-O1B1___N record 2\n"
+              "sensor record: SUP-ALPSMN010002500-O1B1___N record 4\n");
 }
 
 // A truncated leader: the extraction's report reaches stderr, and explain
@@ -219,6 +233,87 @@ TEST(HostMetadata, TruncatedLeaderIsExplained) {
     ASSERT_TRUE(answer["problem"].is_string()) << explain.out;
     EXPECT_NE(answer["problem"].get<std::string>().find("LED-"), std::string::npos) << explain.out;
     EXPECT_EQ(answer["ephemerisCount"], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Without our SUP every supplementary part is derived, and every command
+// that shows metadata says so; with it, none claims to be derived. The
+// model, project and report commands work on the derived records.
+struct DerivedCase {
+    const char* sensor;  // orvu-synth options
+    const char* layout;
+    const char* why;     // in the source text
+};
+
+const DerivedCase kDerivedCases[] = {
+    {"--sensor prism --view nadir --lines 2000", "--no-supplement", "is missing"},
+    {"--sensor prism --view forward --lines 2000", "--no-supplement", "is missing"},
+    {"--sensor prism --view backward --lines 2000", "--no-supplement", "is missing"},
+    {"--sensor avnir2 --lines 1000", "--no-supplement", "is missing"},
+    {"--sensor prism --view nadir --lines 2000", "--foreign-supplement", "layout is not ours"},
+    {"--sensor prism --view forward --lines 2000", "--foreign-supplement", "layout is not ours"},
+    {"--sensor prism --view backward --lines 2000", "--foreign-supplement", "layout is not ours"},
+    {"--sensor avnir2 --lines 1000", "--foreign-supplement", "layout is not ours"},
+};
+
+// The truth corners, through `project --ground`, against their pixels.
+double WorstCornerPixels(const SynthDataset& set) {
+    const json corners = set.truth().at("scene").at("corners");
+    std::string arguments;
+    for (const json& c : corners) {
+        arguments += " --ground " + json(c.at("lat").get<double>()).dump() + "," +
+                     json(c.at("lon").get<double>()).dump();
+    }
+    const HostRun run = RunHost("--json project " + Quote(set.volume()) + arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const json answers = json::parse(run.out).at("project").at("groundToPixel");
+    double worst = 0.0;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        EXPECT_EQ(answers.at(k).at("status"), "ok");
+        const json pixel = answers.at(k).at("pixel");
+        worst = std::fmax(worst, std::hypot(pixel[0].get<double>() - corners[k].at("column").get<double>(),
+                                            pixel[1].get<double>() - corners[k].at("row").get<double>()));
+    }
+    return worst;
+}
+
+TEST(HostMetadata, DerivedRecordsServeEveryCommandAndAreNamed) {
+    if (!ORVU_HAVE_ERFA) GTEST_SKIP() << "a build without ERFA derives nothing";
+    for (const DerivedCase& c : kDerivedCases) {
+        const std::string name = std::string(c.sensor) + " " + c.layout;
+        SynthDataset set(name);
+        if (HasFatalFailure() || set.volume().empty()) return;
+        const HostRun metadata = RunHost("--json metadata " + Quote(set.volume()));
+        ASSERT_EQ(metadata.exitCode, 0) << name << ": " << metadata.err;
+        const json derived = json::parse(metadata.out).at("derivedRecords");
+        const json explain = json::parse(RunHost("--json explain " + Quote(set.volume())).out);
+        EXPECT_TRUE(explain["problem"].is_null()) << name << ": " << explain.dump();
+        for (const char* part : {"conversionMatrices", "attitude", "sensor"}) {
+            EXPECT_EQ(derived.at(part).get<std::string>().rfind("derived (SUP-", 0), 0u) << name << " " << part;
+            EXPECT_TRUE(explain["sources"][part]["derived"].get<bool>()) << name << " " << part;
+            EXPECT_NE(explain["sources"][part]["source"].get<std::string>().find(c.why), std::string::npos) << name;
+        }
+        const HostRun model = RunHost("--json model " + Quote(set.volume()));
+        ASSERT_EQ(model.exitCode, 0) << name << ": " << model.err;
+        EXPECT_GT(json::parse(model.out).at("params").at("sampleCount").get<int>(), 0) << name;
+        EXPECT_LT(WorstCornerPixels(set), 0.5) << name;
+        const std::string page = set.folder() + "/report.html";
+        EXPECT_EQ(RunHost("report " + Quote(set.volume()) + " --html " + Quote(page)).exitCode, 0) << name;
+        std::ifstream in(page);
+        const std::string html((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(html.find("derived (SUP-"), std::string::npos) << name;
+    }
+    SynthDataset ours("--sensor avnir2 --lines 200");
+    if (HasFatalFailure() || ours.volume().empty()) return;
+    const json tree = json::parse(RunHost("--json metadata " + Quote(ours.volume())).out);
+    EXPECT_FALSE(tree.contains("derivedRecords"));
+    const json explain = json::parse(RunHost("--json explain " + Quote(ours.volume())).out);
+    for (const char* part : {"conversionMatrices", "attitude", "sensor"}) {
+        EXPECT_FALSE(explain["sources"][part]["derived"].get<bool>()) << part;
+    }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ struct ParseMistake {
 void PrintTo(const ParseMistake& c, std::ostream* out) { *out << c.name; }
 
 const std::string kCommands =
-    "titles, instance, check, support, metadata, explain, model, view, project, report";
+    "titles, instance, check, support, metadata, explain, model, view, project, report, isd, rpc";
 
 std::vector<ParseMistake> Mistakes() {
     return {

@@ -18,8 +18,8 @@ import sys
 PLOTS = ["plot-footprint", "plot-omega", "plot-phi", "plot-kappa",
          "plot-roll", "plot-pitch", "plot-yaw",
          "plot-x", "plot-y", "plot-z", "plot-vx", "plot-vy", "plot-vz",
-         "plot-orbit-residual"]
-TIME_PLOTS = [p for p in PLOTS if p != "plot-footprint"]
+         "plot-orbit-residual", "plot-geolocation"]
+TIME_PLOTS = [p for p in PLOTS if p not in ("plot-footprint", "plot-geolocation")]
 
 
 def fail(message):
@@ -67,7 +67,7 @@ for plot in PLOTS:
     # Every time axis reads in UTC: a tick like 01:23:45.6.
     if plot in TIME_PLOTS and not re.search(r'class="tick utc"[^>]*>\d\d:\d\d:\d\d', found[0]):
         fail("plot %s has no UTC tick labels" % plot)
-for panel in ("attitude", "orbit"):
+for panel in ("attitude", "orbit", "completeness", "image-files-section", "geolocation"):
     if not re.search(r'<section[^>]*\bid="%s"' % panel, text):
         fail("panel %s missing" % panel)
 look = re.search(r'<table[^>]*id="look-angles"[^>]*>(.*?)</table>', text, re.S)
@@ -81,6 +81,55 @@ for corner in ("UL", "UR", "LR", "LL"):
         fail("footprint corner label %s missing" % corner)
 if 'class="scalebar"' not in text or 'class="north"' not in text:
     fail("the footprint has no scale bar or north arrow")
+
+
+def completeness(page_text):
+    """The sources the box at the top names: {label: "read" or "derived"}."""
+    box = re.search(r'<section[^>]*id="completeness"[^>]*>(.*?)</section>', page_text, re.S)
+    if not box:
+        fail("no completeness box")
+    if page_text.find('id="completeness"') > page_text.find('id="scene"'):
+        fail("the completeness box is not at the top")
+    return dict(re.findall(r'<tr><th>([^<]*)</th><td data-source="(read|derived)"', box.group(1)))
+
+
+sources = completeness(text)
+if sources.get("attitude") != "read" or sources.get("sensor record") != "read":
+    fail("the sample's records should read as read from its SUP: %s" % sources)
+files = re.search(r'<table[^>]*id="image-files"[^>]*>(.*?)</table>', text, re.S)
+file_rows = re.findall(r'<tr><td>(IMG-[^<]*)</td><td>(\d+)</td><td>(\d+)</td>', files.group(1)) if files else []
+if len(file_rows) != 4 or [int(r[1]) for r in file_rows] != [1, 2, 3, 4]:
+    fail("the image-file table should list CCDs 1..4: %s" % file_rows)
+if any(int(r[2]) != metadata["scene"]["numRows"] for r in file_rows):
+    fail("the image files' lines differ from the scene's rows")
+figures = re.search(r'image distance, max / RMS \(px\)</th><td>([0-9.]+) / ([0-9.]+)', text)
+if not figures or not float(figures.group(1)) < 0.1:
+    fail("the model and the leader's polynomials should agree within 0.1 px: %s"
+         % (figures.group(0) if figures else "no figures"))
+if "points compared</th><td>81 of 81" not in text:
+    fail("the geolocation grid should compare 81 points")
+
+# Without its SUP the records are derived, and the box says so.
+derived_dir = os.path.join(OUT, "derived")
+shutil.rmtree(derived_dir, ignore_errors=True)
+os.makedirs(derived_dir)
+sample_dir = os.path.dirname(metadata["sourceFileName"])
+for name in os.listdir(sample_dir):
+    if "ALPS" in name and not name.startswith("SUP-"):
+        shutil.copy(os.path.join(sample_dir, name), derived_dir)
+derived_page = os.path.join(OUT, "derived.html")
+run = subprocess.run([host, "report", os.path.join(derived_dir, os.path.basename(
+    metadata["sourceFileName"])), "--html", derived_page], capture_output=True, text=True)
+if run.returncode != 0:
+    fail("report of a derived scene exited %d: %s" % (run.returncode, run.stderr))
+with open(derived_page, encoding="utf-8") as f:
+    derived_text = f.read()
+derived_sources = completeness(derived_text)
+if [derived_sources.get(k) for k in ("conversion matrices", "attitude", "sensor record")] != \
+        ["derived"] * 3:
+    fail("without a SUP the box should name three derived parts: %s" % derived_sources)
+if 'class="derived"' not in derived_text:
+    fail("the derived scene's page does not say its model rests on derived records")
 
 scene = metadata["scene"]
 if '<span id="scene-id">%s</span>' % scene["sceneId"] not in text:
@@ -113,8 +162,9 @@ if picture.returncode != 0 or not os.path.exists(shot):
 with open(shot, "rb") as image:
     if image.read(8) != b"\x89PNG\r\n\x1a\n":
         fail("the screenshot is no PNG")
-# A dataset without its supplementary file: the page is still written, with
-# what could be read, empty orbit plots, and exit status 1.
+# A dataset without its supplementary file whose leader polynomials are
+# blanked, so that nothing can be derived either: the page is still
+# written, with what could be read, empty orbit plots, and exit status 1.
 partial = os.path.join(OUT, "no-sup")
 shutil.rmtree(partial, ignore_errors=True)
 os.makedirs(partial)
@@ -122,6 +172,10 @@ sample_dir = os.path.dirname(metadata["sourceFileName"])
 for name in os.listdir(sample_dir):
     if "ALPS" in name and not name.startswith("SUP-"):
         shutil.copy(os.path.join(sample_dir, name), partial)
+        if name.startswith("LED-"):
+            with open(os.path.join(partial, name), "r+b") as leader:
+                leader.seek(2 * 4680 + 1964)  # the map projection record's polynomials
+                leader.write(bytes(8 * 320))
 partial_page = os.path.join(OUT, "no-sup.html")
 partial_volume = os.path.join(partial, os.path.basename(metadata["sourceFileName"]))
 run = subprocess.run([host, "report", partial_volume, "--html", partial_page],
@@ -134,6 +188,8 @@ if '<span id="scene-id">%s</span>' % scene["sceneId"] not in partial_text:
     fail("the partial page lacks the scene ID")
 if partial_text.count(">no data</text>") < 6:
     fail("the partial page should have empty orbit plots")
+if 'id="problems"' not in partial_text or 'id="reader-problems"' not in partial_text:
+    fail("the partial page does not say what is missing and what the reader found")
 
 print("ok: %d plots, scene %s, %d ephemeris and %d attitude rows; screenshot %s"
       % (len(PLOTS), scene["sceneId"], expected["ephemerisnodes"], expected["attitudenodes"], shot))

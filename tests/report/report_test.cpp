@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report_attitude.h"
+#include "report_dataset_panels.h"
 #include "report_orbit_fit.h"
 #include "report_page.h"
 #include "report_progress.h"
@@ -225,8 +226,10 @@ TEST(ReportPage, HoldsEveryPlotTheSceneAndItsCorners) {
 TEST(ReportPage, AbsentRecordsGiveAPageWithEmptyPlots) {
     ReportInput input;
     const std::string page = ReportPage(input);
-    EXPECT_EQ(Count(page, "class=\"plot\""), 14u);
-    EXPECT_EQ(Count(page, ">no data</text>"), 14u);
+    EXPECT_EQ(Count(page, "class=\"plot\""), 15u);
+    EXPECT_EQ(Count(page, ">no data</text>"), 15u);
+    EXPECT_NE(page.find("No image file could be read."), std::string::npos);
+    EXPECT_NE(page.find("points compared</th><td>0 of 0"), std::string::npos);
     EXPECT_NE(page.find("unknown: no usable model or orbit samples"), std::string::npos);
     EXPECT_NE(page.find("The metadata window was not shown."), std::string::npos);
     EXPECT_NE(page.find("no parameter record"), std::string::npos);
@@ -344,6 +347,55 @@ TEST(ReportOrbitFit, LagrangeAndChebyshevReproduceAPolynomial) {
     std::vector<FitNode> same(9, nodes[0]);
     EXPECT_EQ(FitAllNodes(same, 11).degree, -1);
     EXPECT_TRUE(std::isnan(ChebyshevAt(FitAllNodes(few, 11), 0, 0.0)));
+}
+
+TEST(ReportDataset, TheBoxMarksDerivedPartsAndListsTheReadersFindings) {
+    const std::string read = CompletenessBox({{"attitude", "SUP-X record 2"}}, {});
+    EXPECT_NE(read.find("<th>attitude</th><td data-source=\"read\">SUP-X record 2</td>"),
+              std::string::npos);
+    EXPECT_EQ(read.find("class=\"derived\""), std::string::npos);
+    EXPECT_NE(read.find("The reader found nothing wrong."), std::string::npos);
+    const std::string derived = CompletenessBox(
+        {{"attitude", "derived (SUP-X is missing): Wahba fit"}, {"sensor record", "SUP-X record 4"}},
+        {"LED-X: record 3 <bad>", "TRL-X: file is missing"});
+    EXPECT_NE(derived.find("<td data-source=\"derived\">derived (SUP-X is missing): Wahba fit</td>"),
+              std::string::npos);
+    EXPECT_NE(derived.find("<td data-source=\"read\">SUP-X record 4</td>"), std::string::npos);
+    EXPECT_NE(derived.find("class=\"derived\""), std::string::npos);
+    EXPECT_NE(derived.find("<li>LED-X: record 3 &lt;bad&gt;</li><li>TRL-X: file is missing</li>"),
+              std::string::npos);
+}
+
+TEST(ReportDataset, ImageFilesAreTabledWithTheirFirstLineInUtc) {
+    ImageFileRow a;
+    a.name = "IMG-01-<A>";
+    a.bytes = 8544720;
+    a.lines = 1600;
+    a.pixels = 4928;
+    a.ccd = 1;
+    a.bitsPerPixel = 8;
+    a.firstLineSecondsOfDay = 5025.5;
+    ImageFileRow b = a;
+    b.name = "IMG-02-A";
+    b.ccd = 2;
+    b.bytes = -1;
+    const std::string panel = ImageFilesPanel({a, b});
+    EXPECT_NE(panel.find("<tr><td>IMG-01-&lt;A&gt;</td><td>1</td><td>1600</td><td>4928</td><td>8</td>"
+                         "<td>8544720</td><td>01:23:45.500000</td></tr>"),
+              std::string::npos);
+    EXPECT_NE(panel.find("<td>IMG-02-A</td><td>2</td>"), std::string::npos);
+    EXPECT_NE(panel.find("<td>unknown</td>"), std::string::npos);
+    EXPECT_EQ(panel.find("No image file could be read."), std::string::npos);
+}
+
+TEST(ReportDataset, NoModelComparesNoPoint) {
+    std::vector<double> du, dv;
+    const std::vector<LeaderPoint> grid{{0, 0, 54.3, 142.5}, {10, 10, 54.31, 142.49}};
+    const GeolocationFigures f = CompareWithLeader(nullptr, grid, &du, &dv);
+    EXPECT_EQ(f.points, 0);
+    ASSERT_EQ(du.size(), 2u);
+    EXPECT_TRUE(std::isnan(du[0]) && std::isnan(dv[1]));
+    EXPECT_NE(GeolocationPanel(nullptr, grid).find("points compared</th><td>0 of 2"), std::string::npos);
 }
 
 std::string Written(bool enabled) {

@@ -264,7 +264,8 @@ double Evaluate(const std::array<double, 40>& poly, int which, double x, double 
 
 }  // namespace
 
-// Each file's polynomial is in that file's own columns: its column c lands
+// Each file's polynomial is in that file's own columns, counted from 1 as
+// products count them: its 0-based column c (polynomial column c + 1) lands
 // where scene column k (W - 32) + c - 16 does, and the inner columns of the
 // files tile the scene line.
 TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
@@ -288,11 +289,11 @@ TEST(SynthLayout, EachFilePolynomialIsInItsOwnColumns) {
             for (double column : {16.0, 2464.0, 4911.0}) {
                 const double sceneColumn = SceneColumnOf(s, file, column);
                 const GroundPoint g = LocatePixel(s, sceneColumn, LineTime(s, row), row);
-                EXPECT_NEAR(Evaluate(poly, 0, column, row), g.geodetic.latitude, c.tolerance);
-                EXPECT_NEAR(Evaluate(poly, 1, column, row), g.geodetic.longitude, c.tolerance);
-                // And back: the file column of the ground point.
-                EXPECT_NEAR(Evaluate(poly, 2, g.geodetic.latitude, g.geodetic.longitude), column, c.columns);
-                EXPECT_NEAR(Evaluate(poly, 3, g.geodetic.latitude, g.geodetic.longitude), row, c.columns);
+                EXPECT_NEAR(Evaluate(poly, 0, column + 1, row + 1), g.geodetic.latitude, c.tolerance);
+                EXPECT_NEAR(Evaluate(poly, 1, column + 1, row + 1), g.geodetic.longitude, c.tolerance);
+                // And back: the file column and line of the ground point, counted from 1.
+                EXPECT_NEAR(Evaluate(poly, 2, g.geodetic.latitude, g.geodetic.longitude), column + 1, c.columns);
+                EXPECT_NEAR(Evaluate(poly, 3, g.geodetic.latitude, g.geodetic.longitude), row + 1, c.columns);
             }
         }
         if (c.sensor == Sensor::Prism) {

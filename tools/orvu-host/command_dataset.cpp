@@ -11,6 +11,7 @@
 #include "dataset_check.h"
 #include "dataset_session.h"
 #include "diagnostics.h"
+#include "record_sources.h"
 #include "explain_command.h"
 #include "metadata_json.h"
 #include "plugin_scope.h"
@@ -105,8 +106,15 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     const SensorShown shown = ShownSensor(metadata, Utf8(session.volumePath.c_str()));
     if (!shown.doubt.empty()) std::cerr << "orvu-host: " << shown.doubt << '\n';
     // Written as it is walked: the node lists are never held twice.
+    // Only a derived part is named: metadata read from our SUP prints as it
+    // always has.
+    RecordSources sources;
+    nlohmann::ordered_json derived = nullptr;
+    if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
+        derived = DerivedRecordsJson(sources);
+    }
     auto sink = MakeSink(std::cout, options.json);
-    WriteMetadata(*sink, metadata, shown.name);
+    WriteMetadata(*sink, metadata, shown.name, derived);
     sink->Finish();
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;

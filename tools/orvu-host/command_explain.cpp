@@ -27,14 +27,16 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
                                   {"ephemerisCount", f.ephemerisCount},
-                                  {"attitudeCount", f.attitudeCount}});
+                                  {"attitudeCount", f.attitudeCount},
+                                  {"sources", RecordSourcesJson(f.sources)}});
         return;
     }
-    if (f.problems.empty()) {
-        std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
-        return;
-    }
+    if (f.problems.empty()) std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
     for (const std::string& line : f.problems) std::cout << TerminalSafe(line) << '\n';
+    for (int k = 0; k < 3; ++k) {
+        if (f.sources.text[k].empty()) continue;
+        std::cout << kRecordPartLabels[k] << ": " << TerminalSafe(f.sources.text[k]) << '\n';
+    }
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {

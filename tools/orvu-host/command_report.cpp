@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "record_sources.h"
 #include "commands.h"
 #include "core/terminal_text.h"
 #include "dataset_check.h"
@@ -208,6 +209,15 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
         input.problems = shortfall.problems;
         if (!reason.empty()) input.problems.push_back("the reader: " + reason);
     }
+    RecordSources sources;
+    if (ReadRecordSources(session.volumePath, &sources)) {
+        for (int k = 0; k < 3; ++k) {
+            if (!sources.text[k].empty()) input.recordSources.push_back({kRecordPartLabels[k], sources.text[k]});
+        }
+    }
+    const SceneRecord* scene = records.metadata->scene;
+    ReadDatasetFacts(session.volumePath, scene != nullptr ? scene->numColumns : 0,
+                     scene != nullptr ? scene->numRows : 0, 9, &input.facts);
     progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
     const bool written = WritePage(target, input, &error);
     progress.Done();

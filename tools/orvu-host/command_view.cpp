@@ -12,6 +12,7 @@
 #include "dataset_files.h"
 #include "dataset_session.h"
 #include "diagnostics.h"
+#include "record_sources.h"
 #include "plugin_scope.h"
 #include "safe_output.h"
 #include "sensor_shown.h"
@@ -133,6 +134,13 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     if (metadata == nullptr) return;
     const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
     if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    RecordSources sources;
+    if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
+        for (int k = 0; k < 3; ++k) {
+            if (!sources.Derived(k)) continue;
+            std::cerr << "orvu-host: " << kRecordPartLabels[k] << " " << TerminalSafe(sources.text[k]) << '\n';
+        }
+    }
     const UiHostMode mode = ChooseMode(view, options.json);
     UiHostStart(mode);
     HostError* report = nullptr;

@@ -31,5 +31,6 @@ void AddModelCommand(CLI::App& app, HostOptions& options);       // model
 void AddViewCommand(CLI::App& app, HostOptions& options);        // view
 void AddProjectCommand(CLI::App& app, HostOptions& options);     // project
 void AddReportCommand(CLI::App& app, HostOptions& options);      // report
+void AddBridgeCommands(CLI::App& app, HostOptions& options);     // isd, rpc
 
 #endif

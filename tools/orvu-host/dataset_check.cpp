@@ -152,8 +152,11 @@ bool PathProblem(const OrvuPlugin* plugin, const std::string& path, Diagnostic* 
     return MemberProblem(plugin, fs::u8path(path), path, diagnostic);
 }
 
-std::string ReaderHint(const std::string& path, const std::string& problem) {
-    // "<file>: file is missing": the one case with a plain remedy.
+std::string ReaderHint(const std::string& path, const std::string& reason) {
+    // "<file>: file is missing": the one case with a plain remedy, also when
+    // the reader goes on to say why it could not do without the file
+    // ("...; the records cannot be derived: ...").
+    const std::string problem = reason.substr(0, reason.find("; "));
     const std::string missing = ": file is missing";
     if (problem.size() > missing.size() &&
         problem.compare(problem.size() - missing.size(), missing.size(), missing) == 0) {

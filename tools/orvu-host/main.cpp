@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     AddViewCommand(app, options);
     AddProjectCommand(app, options);
     AddReportCommand(app, options);
+    AddBridgeCommands(app, options);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     try {
         app.parse(argc, argv);

@@ -143,7 +143,8 @@ json IntsJson(const int32_t* values, int count) {
 
 }  // namespace
 
-void WriteMetadata(TreeSink& sink, const SensorMetaData* m, const std::string& sensorShown) {
+void WriteMetadata(TreeSink& sink, const SensorMetaData* m, const std::string& sensorShown,
+                   const json& derivedRecords) {
     if (m == nullptr) return sink.Leaf(nullptr);
     sink.BeginObject();
     sink.Member("sourceFileName", JsonText(m->sourceFileName));
@@ -156,6 +157,7 @@ void WriteMetadata(TreeSink& sink, const SensorMetaData* m, const std::string& s
     sink.Key("attitude");
     WriteAttitude(sink, m->attitude);
     sink.Member("sensor", SensorJson(m->sensor));
+    if (!derivedRecords.is_null()) sink.Member("derivedRecords", derivedRecords);
     sink.EndObject();
 }
 

@@ -11,8 +11,11 @@
 #include "tree_sink.h"
 
 // sensorShown stands for the record's sensor type name: the host prints
-// only a name the data bears out ("" is printed as null).
-void WriteMetadata(TreeSink& sink, const SensorMetaData* metadata, const std::string& sensorShown);
+// only a name the data bears out ("" is printed as null). A non-null
+// derivedRecords becomes a last member of that name: the supplementary
+// parts the reader derived rather than read.
+void WriteMetadata(TreeSink& sink, const SensorMetaData* metadata, const std::string& sensorShown,
+                   const nlohmann::ordered_json& derivedRecords = nullptr);
 nlohmann::ordered_json GenericParamsJson(const GenericPushbroomParams* params);
 
 #endif

@@ -26,6 +26,9 @@ bool InspectWithReader(const std::u16string& path, ReaderFindings* findings) {
     findings->ephemerisCount = records.ephemeris->count;
     findings->attitudeCount = records.attitude->count;
     if (reader->Problem() != nullptr) findings->problem = Utf8(reader->Problem());
+    for (int32_t k = 0; k < 3; ++k) {
+        if (reader->PartSource(k) != nullptr) findings->sources.text[k] = Utf8(reader->PartSource(k));
+    }
     if (reader->Problems() != nullptr) {
         std::istringstream lines(Utf8(reader->Problems()));
         for (std::string line; std::getline(lines, line);) findings->problems.push_back(line);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "record_sources.h"
+
 struct ReaderFindings {
     std::string problem;  // the first; empty when the reader found none
     std::vector<std::string> problems;  // every one, in the order found
@@ -14,6 +16,7 @@ struct ReaderFindings {
     int32_t minCcdNumber = 0;
     int32_t ephemerisCount = 0;
     int32_t attitudeCount = 0;
+    RecordSources sources;  // where each supplementary part came from
 };
 
 // Runs every reader operation in the order extraction uses them; false

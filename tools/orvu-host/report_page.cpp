@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/native_file.h"
+#include "report_dataset_panels.h"
 #include "report_panels.h"
 #include "report_svg.h"
 
@@ -276,6 +277,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
     out += "<header class=\"report\"><h1>Scene <span id=\"scene-id\">" + HtmlEscape(sceneId) +
            "</span></h1><div>" + HtmlEscape(input.datasetPath) + "</div></header>\n";
     out += ProblemBox(input.problems);
+    out += CompletenessBox(input.recordSources, input.facts.readerProblems);
 
     std::vector<Row> rows;
     rows.push_back({"sensor", m == nullptr                 ? "absent"
@@ -283,6 +285,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
                                                           : input.sensorShown});
     rows.push_back({"volume file", m != nullptr ? Text(m->sourceFileName) : ""});
     rows.push_back({"support file", m != nullptr ? Text(m->supportFileName) : ""});
+    for (const auto& source : input.recordSources) rows.push_back({source.first, source.second});
     if (scene != nullptr) {
         rows.push_back({"observation mode", Text(scene->observationMode)});
         rows.push_back({"rows x columns", std::to_string(scene->numRows) + " x " +
@@ -309,6 +312,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
            "each orbit sample's Earth-fixed position as GRS80 latitude and longitude. " +
            HtmlEscape(PassNote(m, input.params)) + "</p>"
            "</section>\n";
+    out += ImageFilesPanel(input.facts.images);
     const double clock = SweepStartClock(m);
     out += "<section class=\"report\" id=\"angles\"><h2>Omega, phi, kappa of the orbit samples"
            " (body to Earth-fixed)</h2><div class=\"plots\">" +
@@ -318,6 +322,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
            "</div></section>\n";
     out += AttitudePanel(m, input.params);
     out += OrbitPanel(m, input.params);
+    out += GeolocationPanel(input.params, input.facts.leaderGrid);
 
     out += "<section class=\"report\" id=\"window\"><h2>Metadata window</h2>";
     return out;

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
+#include "report_dataset_facts.h"
 
 struct ReportInput {
     std::string datasetPath;                        // UTF-8, as given
@@ -19,12 +21,16 @@ struct ReportInput {
     const SensorMetaData* metadata = nullptr;       // may be null
     const GenericPushbroomParams* params = nullptr; // may be null
     std::string windowPage;                         // the window as a full HTML page, or ""
+    // Where each supplementary part came from (label, source): a SUP record
+    // or "derived ..."; empty when unknown.
+    std::vector<std::pair<std::string, std::string>> recordSources;
     std::string sensorShown;  // the sensor type the data bears out (sensor_shown.h), or ""
     // Instead of windowPage, for a window too large to hold as text: its
     // style sheet, and a writer of its sections straight into the file.
     std::string windowStyle;
     std::function<bool(std::FILE*)> writeWindow;
     std::vector<std::string> problems;              // what is missing and why; shown on top
+    DatasetFacts facts;                             // what the reader says beyond the records
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an

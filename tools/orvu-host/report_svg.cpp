@@ -93,8 +93,12 @@ struct Canvas {
     int top = 0;
     double plotW = 0, plotH = 0;
     bool hasData = false;
+    bool invertY = false;
     double px(double x) const { return kLeft + (x - xs.low) / (xs.high - xs.low) * plotW; }
-    double py(double y) const { return top + (ys.high - y) / (ys.high - ys.low) * plotH; }
+    double py(double y) const {
+        const double fromTop = invertY ? y - ys.low : ys.high - y;
+        return top + fromTop / (ys.high - ys.low) * plotH;
+    }
 };
 
 struct LegendEntry {
@@ -148,6 +152,7 @@ Canvas LayOutCanvas(const PlotSpec& spec, int legendRows) {
         }
     }
     c.hasData = !c.xs.empty();
+    c.invertY = spec.invertY;
     c.top = kTitle + legendRows * kLegendRow + 4;
     c.xs.widen();
     c.ys.widen();

@@ -32,6 +32,8 @@ struct PlotSpec {
     bool geographic = false;
     // Geographic plots only: a scale bar in kilometres and a north arrow.
     bool mapFurniture = false;
+    // Larger y further down, as image rows run.
+    bool invertY = false;
     // When finite, x is seconds from an instant whose UTC time of day is
     // this many seconds: the ticks are labelled in UTC, with x below.
     double utcOrigin = HUGE_VAL;

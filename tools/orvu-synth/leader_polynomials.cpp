@@ -45,6 +45,10 @@ std::array<double, 2> FitLine(double x0, double x1, double v0, double v1) {
     return {v0 - b * x0, b};
 }
 
+// Products count the polynomials' pixels and lines from 1: the pixel at
+// 0-based (column, row) is (column + 1, row + 1) in them.
+constexpr double kOrigin = 1.0;
+
 struct FileCorners {
     double p[4], l[4], lat[4], lon[4];  // UL, UR, LR, LL
 };
@@ -57,8 +61,8 @@ FileCorners CornersOf(const Scene& s, int32_t file) {
     FileCorners c{};
     for (int k = 0; k < 4; ++k) {
         const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, columns[k]), LineTime(s, rows[k]), rows[k]);
-        c.p[k] = columns[k];
-        c.l[k] = rows[k];
+        c.p[k] = columns[k] + kOrigin;
+        c.l[k] = rows[k] + kOrigin;
         c.lat[k] = g.geodetic.latitude;
         c.lon[k] = g.geodetic.longitude;
     }
@@ -80,7 +84,7 @@ std::vector<GridPoint> GridOf(const Scene& s, int32_t file, int* rows) {
         for (int i = 0; i < kGridColumns; ++i) {
             const double column = double(s.filePixels - 1) * i / (kGridColumns - 1);
             const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, column), LineTime(s, row), row);
-            points.push_back({column, row, g.geodetic.latitude, g.geodetic.longitude});
+            points.push_back({column + kOrigin, row + kOrigin, g.geodetic.latitude, g.geodetic.longitude});
         }
     }
     return points;
@@ -105,13 +109,14 @@ std::array<double, 10> FitGrid(const std::vector<GridPoint>& grid, int rows, Whi
 }
 
 // p(lat, lon) and l(lat, lon) of one line: the column linear in whichever
-// of lat or lon varies more, the line 0.
+// of lat or lon varies more, the line that one line's number.
 void OneLineInverse(const FileCorners& c, std::array<double, 40>* out) {
     const bool byLat = std::fabs(c.lat[1] - c.lat[0]) >= std::fabs(c.lon[1] - c.lon[0]);
     const std::array<double, 2> p = byLat ? FitLine(c.lat[0], c.lat[1], c.p[0], c.p[1])
                                           : FitLine(c.lon[0], c.lon[1], c.p[0], c.p[1]);
     (*out)[20] = p[0];
     (*out)[byLat ? 21 : 22] = p[1];
+    (*out)[30] = c.l[0];
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
     app.add_flag("--pixels", options.pixels,
                  "write 8-bit image content (a ground checkerboard and bright targets) instead of holes");
     app.add_option("--seed", options.seed, "varies orbit phase and place")->capture_default_str();
+    auto* none = app.add_flag_callback("--no-supplement", [&] { options.supplement = synth::Supplement::None; },
+                                       "write no SUP file (the reader derives its records)");
+    auto* foreign = app.add_flag_callback("--foreign-supplement",
+                                          [&] { options.supplement = synth::Supplement::Foreign; },
+                                          "write a SUP whose records are not in our layout");
+    none->excludes(foreign);
     CLI11_PARSE(app, argc, argv);
 
     const auto parsed = synth::ParseInstant(start);

@@ -5,6 +5,7 @@
 
 #include "ground_pattern.h"
 #include "scene_parts.h"
+#include "synth_precession.h"
 #include "synth_scene.h"
 #include "synth_sun.h"
 
@@ -51,12 +52,6 @@ Orbit ChooseOrbit(const Options& o, Instant centre) {
     return {6378137.0 + 691650.0, e, 98.16 * kDeg, node, perigee, ea - e * std::sin(ea), centre};
 }
 
-// A small constant precession-nutation, so that a mix-up of N and its
-// transpose shows in the geometry.
-Mat3 PrecessionNutation() {
-    return Multiply(Multiply(RotZ(-0.00112), RotY(0.00097)), RotZ(-0.00112));
-}
-
 }  // namespace
 
 Scene BuildScene(const Options& options) {
@@ -83,7 +78,9 @@ Scene BuildScene(const Options& options) {
     s.viewTilt = ViewTilt(options);
     s.camera = {Alignment(s.viewTilt), d.focal, d.pitch, (d.SceneColumns() - 1) / 2.0, 0.0};
     s.orbit = ChooseOrbit(options, s.centreTime);
-    s.precessionNutation = PrecessionNutation();
+    // One N for the whole scene, at its centre: over the minutes of the
+    // ephemeris it moves by well under a milliarcsecond.
+    s.precessionNutation = PrecessionNutationAt(s.centreTime);
     FillGrids(s);
     FillTruth(s);
     FillSun(s);

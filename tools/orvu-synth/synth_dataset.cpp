@@ -17,7 +17,8 @@ std::vector<std::string> WriteDataset(const Scene& scene) {
     std::vector<Histogram> histograms;
     for (const std::string& p : WriteImages(scene, &histograms)) paths.push_back(p);
     paths.push_back(WriteTrailer(scene, histograms));
-    paths.push_back(WriteSupplement(scene));
+    if (scene.options.supplement == Supplement::Ours) paths.push_back(WriteSupplement(scene));
+    if (scene.options.supplement == Supplement::Foreign) paths.push_back(WriteForeignSupplement(scene));
     paths.push_back(WriteTruth(scene));
     return paths;
 }

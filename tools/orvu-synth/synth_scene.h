@@ -16,6 +16,9 @@ namespace synth {
 
 enum class Sensor { Prism, Avnir2 };
 enum class View { Nadir, Forward, Backward };
+// Our own SUP layout, none at all, or a SUP of CEOS records in a layout
+// that is not ours, as real products carry.
+enum class Supplement { Ours, None, Foreign };
 
 struct Options {
     Sensor sensor = Sensor::Prism;
@@ -26,6 +29,7 @@ struct Options {
     bool lowerCase = false;
     bool pixels = false;  // write 8-bit image content instead of holes
     uint32_t seed = 0;
+    Supplement supplement = Supplement::Ours;
 };
 
 constexpr int64_t kMaxLines = 100000;

@@ -34,6 +34,9 @@ std::string WriteLeader(const Scene& scene);
 std::vector<std::string> WriteImages(const Scene& scene, std::vector<Histogram>* histograms);
 std::string WriteTrailer(const Scene& scene, const std::vector<Histogram>& histograms);
 std::string WriteSupplement(const Scene& scene);
+// CEOS-shaped records of types our reader does not know, under a class
+// code that is not ours.
+std::string WriteForeignSupplement(const Scene& scene);
 std::string WriteTruth(const Scene& scene);
 
 // Records of the leader file, in file order.
@@ -56,6 +59,7 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 int64_t ImageRecordLength(const Scene& scene);
 uint32_t TrailerRecordLength(const Scene& scene);
 int64_t SupplementMaxRecordLength(const Scene& scene);
+constexpr int64_t kForeignRecordLength = 2048;
 
 // The corner order of the leader file: upper-left, upper-right, lower-left,
 // lower-right, as indices into Scene::corners.

@@ -92,4 +92,24 @@ std::string WriteSupplement(const Scene& s) {
     return path;
 }
 
+std::string WriteForeignSupplement(const Scene& s) {
+    namespace p = ceos::sup;
+    RecordBuffer d = FileDescriptor(p::kDescriptorCode, p::kDescriptorLength, 1, "SUPPLEMENT");
+    d.Ascii(p::kClass, "ANCL");
+    d.Integer(p::kRecordCount, 2);
+    std::vector<uint8_t> bytes;
+    Append(bytes, d);
+    // Two records of types we do not read, their bodies a pattern that no
+    // reader could take for attitude or matrices.
+    const ceos::RecordCode codes[2] = {{18, 230, 18, 20}, {18, 231, 18, 20}};
+    for (uint32_t k = 0; k < 2; ++k) {
+        RecordBuffer r(k + 2, codes[k], static_cast<uint32_t>(kForeignRecordLength), 0);
+        for (uint32_t at = 12; at + 4 <= kForeignRecordLength; at += 4) r.B4({at, 4}, static_cast<int32_t>(at * 2654435761u));
+        Append(bytes, r);
+    }
+    const std::string path = PathIn(s, s.names.supplement);
+    WriteWholeFile(path, bytes);
+    return path;
+}
+
 }  // namespace synth

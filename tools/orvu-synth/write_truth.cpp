@@ -50,6 +50,19 @@ json AttitudeJson(const Scene& s) {
     return {{"interval", s.attitudeInterval}, {"nodes", nodes}};
 }
 
+// A 9 x 9 grid of the scene, rows on whole line times, for accuracy checks.
+json GridJson(const Scene& s) {
+    json grid = json::array();
+    const int64_t lastRow = s.numRows - 1;
+    for (int i = 0; i <= 8; ++i) {
+        const int64_t row = lastRow * i / 8;
+        for (int j = 0; j <= 8; ++j)
+            grid.push_back(PointJson(LocatePixel(s, (s.numColumns - 1) * j / 8.0,
+                                                 LineTime(s, static_cast<double>(row)), static_cast<double>(row))));
+    }
+    return grid;
+}
+
 json SceneJson(const Scene& s) {
     json corners = json::array();
     for (const GroundPoint& c : s.corners) corners.push_back(PointJson(c));
@@ -61,7 +74,7 @@ json SceneJson(const Scene& s) {
             {"sweepStart", TimeJson(s.sweepStart)}, {"centreTime", TimeJson(s.centreTime)},
             {"sunElevation", s.sunElevation}, {"sunAzimuth", s.sunAzimuth},
             {"cornerOrder", "upper-left, upper-right, lower-right, lower-left"},
-            {"corners", corners}, {"centre", PointJson(s.centre)}};
+            {"corners", corners}, {"centre", PointJson(s.centre)}, {"grid", GridJson(s)}};
 }
 
 }  // namespace
@@ -78,8 +91,11 @@ json PixelsJson(const Scene& s) {
 }
 
 std::string WriteTruth(const Scene& s) {
+    const char* layouts[] = {"ours", "none", "foreign"};
     json files = {{"volume", s.names.volume}, {"leader", s.names.leader}, {"trailer", s.names.trailer},
-                  {"supplement", s.names.supplement}, {"images", s.names.images}};
+                  {"supplement", s.options.supplement == Supplement::None ? json(nullptr) : json(s.names.supplement)},
+                  {"supplementLayout", layouts[static_cast<int>(s.options.supplement)]},
+                  {"images", s.names.images}};
     const Camera& c = s.camera;
     json doc = {{"files", files}, {"scene", SceneJson(s)}, {"pixels", PixelsJson(s)}, {"ephemeris", EphemerisJson(s)},
                 {"attitude", AttitudeJson(s)},

@@ -90,8 +90,12 @@ std::vector<FilePlan> PlanFiles(const Scene& s) {
                          s.numRows + 1, ceos::img::kDescriptorLength, imgLength});
     plans.push_back({s.names.trailer, ceos::vol::kClassTrailer, "TRAILER FILE", "MBAA", 0, 2,
                      ceos::trl::kDescriptorLength, TrailerRecordLength(s)});
-    plans.push_back({s.names.supplement, ceos::vol::kClassSupplement, "SUPPLEMENTAL FILE", "BINO", 0, 4,
-                     ceos::sup::kDescriptorLength, SupplementMaxRecordLength(s)});
+    if (s.options.supplement == Supplement::Ours)
+        plans.push_back({s.names.supplement, ceos::vol::kClassSupplement, "SUPPLEMENTAL FILE", "BINO", 0, 4,
+                         ceos::sup::kDescriptorLength, SupplementMaxRecordLength(s)});
+    if (s.options.supplement == Supplement::Foreign)
+        plans.push_back({s.names.supplement, ceos::vol::kClassSupplement, "SUPPLEMENTAL FILE", "BINO", 0, 3,
+                         ceos::sup::kDescriptorLength, kForeignRecordLength});
     return plans;
 }
 

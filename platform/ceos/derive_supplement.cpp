@@ -1,0 +1,134 @@
+// The second source of the supplementary records: when the SUP file is
+// missing or not in our layout, the sensor record comes from the constants
+// table, the conversion matrices from the time of each ephemeris point, and
+// the attitude from the leader's polynomials and ephemeris.
+#include <cstring>
+
+#include "ceos/ceos_parsers.h"
+#include "ceos/ceos_reader_state.h"
+#include "ceos/derive_attitude.h"
+#include "ceos/derive_conversion.h"
+#include "ceos/derive_sensor.h"
+
+namespace ceos {
+
+namespace {
+
+std::u16string Wide(const std::string& text) {
+    std::u16string out;
+    for (unsigned char c : text) out.push_back(char16_t(c < 0x80 ? c : '?'));
+    return out;
+}
+
+// "derived (<SUP> is missing): <method>" or "... layout is not ours ...".
+std::u16string Derived(const CeosReaderState* s, const std::string& method) {
+    const char* why = s->provenance.layout == SupLayout::Missing ? " is missing): " : " layout is not ours): ";
+    return u"derived (" + s->files.supplement.name + Wide(why + method);
+}
+
+// "<SUP>: <layout>; the records cannot be derived: <leader reason>".
+void NoteFailure(CeosReaderState* s, const DeriveFailure& f) {
+    Problem leader;
+    if (f.record == 0) {
+        leader.NoteFile(s->files.leader.name, f.what);
+    } else {
+        leader.NoteRecord(s->files.leader.name, f.record, f.kind, f.offset, f.what);
+    }
+    const char* layout = s->provenance.layout == SupLayout::Missing ? "file is missing" : "layout is not ours";
+    s->problem.NoteText(s->files.supplement.name + Wide(std::string(": ") + layout +
+                                                        "; the records cannot be derived: ") +
+                        leader.Text());
+}
+
+bool DeriveConversion(CeosReaderState* s) {
+    ConversionData c;
+    const EphemerisData& e = s->leader.ephemeris;
+    if (!DerivedConversionAvailable()) {
+        NoteFailure(s, {0, "", 0, "this build has no ERFA to derive the conversion matrices"});
+        return false;
+    }
+    for (size_t k = 0; k < e.points.size(); ++k) {
+        MatrixPair pair;
+        pair.pointIndex = int32_t(k);
+        if (!DerivedSecondMatrix(e.points[k].time, pair.second)) {
+            NoteFailure(s, {led::kPlatformPositionRecord, "platform position", led::kFirstYear.offset,
+                            "point " + std::to_string(k) + " has a time ERFA cannot convert"});
+            return false;
+        }
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col) pair.first[r * 3 + col] = pair.second[col * 3 + r];
+        c.pairs.push_back(pair);
+    }
+    c.ok = true;
+    s->sup.conversion = std::move(c);
+    s->provenance.conversion = {true, Derived(s, DerivedConversionMethod())};
+    return true;
+}
+
+}  // namespace
+
+bool SupplementIsOurs(const RecordFile& file) {
+    Problem ignored;
+    Record d;
+    const RecordSpec spec{"supplementary file descriptor", descriptor::kDescriptorType,
+                          sup::kRecordCount.End(), 1024 * 1024, 0};
+    if (!file.ReadRecord(0, 1, spec, &d, &ignored)) return true;
+    return std::memcmp(d.bytes.data() + sup::kClass.offset, sup::kClassCode, 4) == 0;
+}
+
+void NoteReadSources(CeosReaderState* s) {
+    const std::u16string& name = s->files.supplement.name;
+    auto text = [&](uint32_t record) { return name + Wide(" record " + std::to_string(record)); };
+    if (s->sup.conversion.ok) s->provenance.conversion = {false, text(s->sup.conversion.recordNumber)};
+    if (s->sup.attitude.ok) s->provenance.attitude = {false, text(s->sup.attitude.recordNumber)};
+    if (s->sup.sensor.ok) s->provenance.sensor = {false, text(s->sup.sensor.recordNumber)};
+}
+
+void DeriveSupplement(CeosReaderState* s) {
+    s->sup = SupData{};
+    const LeaderData& leader = s->leader;
+    if (!leader.scene.ok || !leader.ephemeris.ok || !s->sweepSet) {
+        // The leader's (or the images') own reason is already kept: the SUP
+        // is named as it stands, with nothing derived.
+        s->problem.NoteFile(s->files.supplement.name, s->provenance.layout == SupLayout::Missing
+                                                          ? "file is missing"
+                                                          : "layout is not ours, and the leader gives nothing to "
+                                                            "derive its records from");
+        return;
+    }
+    const Instrument instrument = InstrumentOf(leader.scene.sceneId);
+    SensorData sensor = SensorConstants(instrument, leader.scene.numColumns);
+    if (!sensor.ok) {
+        NoteFailure(s, {led::kSceneHeaderRecord, "scene header", led::kSceneId.offset,
+                        "scene ID \"" + leader.scene.sceneId + "\" names no instrument of the constants table"});
+        return;
+    }
+    if (!DeriveConversion(s)) return;
+    DeriveInput in;
+    in.leader = &leader;
+    in.sweepStart = s->sweepStart;
+    const LayoutFacts facts = PolynomialFactsOf(*s);
+    in.polynomialSlots = facts.blocksMax;
+    in.filesSideBySide = facts.filesSideBySide;
+    in.firstBlock = facts.firstBlock;
+    in.files = facts.files;
+    in.sensor = sensor;
+    in.filePixels = facts.filePixels;
+    DeriveResult r = DeriveAttitude(in);
+    if (!r.ok) {
+        s->sup = SupData{};
+        s->provenance.conversion = PartSource{};
+        NoteFailure(s, r.failure);
+        return;
+    }
+    s->sup.sensor = sensor;
+    s->sup.attitude = std::move(r.attitude);
+    s->provenance.fitResidualPixels = r.worstResidualPixels;
+    s->provenance.sensor = {true, Derived(s, std::string("constants table, ") + InstrumentName(instrument))};
+    s->provenance.attitude = {
+        true, Derived(s, "Wahba fit (Davenport q-method) of the leader's image-to-ground polynomials "
+                      "and ephemeris, worst residual " +
+                      std::to_string(r.worstResidualPixels) + " pixels")};
+}
+
+}  // namespace ceos

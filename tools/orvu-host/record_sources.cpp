@@ -1,0 +1,39 @@
+#include "record_sources.h"
+
+#include "host/ceos_reader.h"
+#include "text_output.h"
+
+const char* const kRecordPartNames[3] = {"conversionMatrices", "attitude", "sensor"};
+const char* const kRecordPartLabels[3] = {"conversion matrices", "attitude", "sensor record"};
+
+bool ReadRecordSources(const std::u16string& volumePath, RecordSources* sources) {
+    CeosReader* reader = CeosReader::Create(volumePath.c_str());
+    if (reader == nullptr) return false;
+    reader->Open(u"rb");
+    reader->Read();
+    for (int32_t k = 0; k < 3; ++k) {
+        const char16_t* text = reader->PartSource(k);
+        sources->text[k] = text == nullptr ? std::string() : Utf8(text);
+    }
+    reader->Close();
+    CeosReader::Delete(reader);
+    return true;
+}
+
+nlohmann::ordered_json RecordSourcesJson(const RecordSources& s) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (int k = 0; k < 3; ++k) {
+        out[kRecordPartNames[k]] = s.text[k].empty() ? nlohmann::ordered_json(nullptr)
+                                                     : nlohmann::ordered_json{{"derived", s.Derived(k)},
+                                                                              {"source", s.text[k]}};
+    }
+    return out;
+}
+
+nlohmann::ordered_json DerivedRecordsJson(const RecordSources& s) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (int k = 0; k < 3; ++k) {
+        if (s.Derived(k)) out[kRecordPartNames[k]] = s.text[k];
+    }
+    return out;
+}
