@@ -10,9 +10,16 @@
 
 #include "host/platform_api.h"
 
-/* UTF-16 <-> UTF-8. False on an unpaired surrogate or invalid UTF-8. */
+/* UTF-16 <-> UTF-8, the one codec of the platform and the tools. Overlong
+ * forms, encoded surrogates, code points above U+10FFFF, cut sequences and
+ * unpaired surrogates are never decoded: a path refuses them (false, *out
+ * untouched, and a NUL byte too, so a path never silently names another
+ * file); a display text replaces each with U+FFFD. */
 ORVU_PLATFORM_API bool WideToUtf8(const char16_t* wide, std::string* out);
 ORVU_PLATFORM_API bool Utf8ToWide(const std::string& utf8, std::u16string* out);
+ORVU_PLATFORM_API std::string WideToUtf8Replacing(const std::u16string& wide);
+/* NUL bytes become U+FFFD as well: a wide text ends at its first zero. */
+ORVU_PLATFORM_API std::u16string Utf8ToWideReplacing(const std::string& utf8);
 
 /* A read-only file opened from a wide path. Reads are positioned so that
  * a caller fetches just the bytes it needs. */

@@ -1,6 +1,6 @@
-// UTF-16 <-> UTF-8 for the file-system boundary. Malformed input is
-// refused outright rather than replaced, so a path never silently names a
-// different file.
+// UTF-16 <-> UTF-8. Paths refuse malformed input outright, so a path never
+// silently names a different file; display texts replace it. Both decode
+// by the same strict rules.
 #include <string>
 
 #include "core/native_file.h"
@@ -51,21 +51,70 @@ bool NextCodePoint(const std::string& utf8, size_t* i, char32_t* c) {
     return true;
 }
 
+void PutUtf16(char32_t c, std::u16string* out) {
+    if (c >= 0x10000) {
+        out->push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        out->push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+        out->push_back(static_cast<char16_t>(c));
+    }
+}
+
+// The code point at wide[*i] (a pair counts as one), or U+FFFD for an
+// unpaired surrogate with *bad set; `end` is the text's length.
+char32_t NextWide(const char16_t* wide, size_t end, size_t* i, bool* bad) {
+    char32_t c = wide[*i];
+    *bad = false;
+    if (IsHigh(c) && *i + 1 < end && IsLow(wide[*i + 1])) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (wide[*i + 1] - 0xDC00);
+        *i += 2;
+        return c;
+    }
+    ++*i;
+    if (IsHigh(c) || IsLow(c)) {
+        *bad = true;
+        return 0xFFFD;
+    }
+    return c;
+}
+
+size_t WideLength(const char16_t* wide) {
+    size_t n = 0;
+    while (wide[n] != 0) ++n;
+    return n;
+}
+
 }  // namespace
+
+std::string WideToUtf8Replacing(const std::u16string& wide) {
+    std::string out;
+    bool bad = false;
+    for (size_t i = 0; i < wide.size();) PutUtf8(NextWide(wide.data(), wide.size(), &i, &bad), &out);
+    return out;
+}
+
+std::u16string Utf8ToWideReplacing(const std::string& utf8) {
+    std::u16string out;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        if (utf8[i] == 0 || !NextCodePoint(utf8, &i, &c)) {
+            c = 0xFFFD;
+            ++i;  // one replacement per byte that starts no valid sequence
+        }
+        PutUtf16(c, &out);
+    }
+    return out;
+}
 
 bool WideToUtf8(const char16_t* wide, std::string* out) {
     if (wide == nullptr || out == nullptr) return false;
     try {
         std::string result;
-        for (size_t i = 0; wide[i] != 0; ++i) {
-            char32_t c = wide[i];
-            if (IsLow(c)) return false;
-            if (IsHigh(c)) {
-                char32_t low = wide[i + 1];
-                if (!IsLow(low)) return false;
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
+        const size_t end = WideLength(wide);
+        bool bad = false;
+        for (size_t i = 0; i < end;) {
+            const char32_t c = NextWide(wide, end, &i, &bad);
+            if (bad) return false;
             PutUtf8(c, &result);
         }
         *out = std::move(result);
@@ -82,12 +131,7 @@ bool Utf8ToWide(const std::string& utf8, std::u16string* out) {
         for (size_t i = 0; i < utf8.size();) {
             char32_t c;
             if (utf8[i] == 0 || !NextCodePoint(utf8, &i, &c)) return false;
-            if (c >= 0x10000) {
-                result.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-                result.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-            } else {
-                result.push_back(static_cast<char16_t>(c));
-            }
+            PutUtf16(c, &result);
         }
         *out = std::move(result);
         return true;

@@ -49,4 +49,36 @@ TEST(Utf, RejectsInvalidUtf8) {
     }
 }
 
+// Display texts: every sequence the strict decoder refuses becomes U+FFFD,
+// one per byte that starts none, and nothing is decoded from it.
+TEST(Utf, DisplayTextsReplaceWhatPathsRefuse) {
+    const struct {
+        std::string utf8;
+        std::u16string wide;
+    } cases[] = {
+        {"a\xc0\x80" "b", u"a\uFFFD\uFFFDb"},               // overlong NUL, not a cut text
+        {"\xe0\x80\xaf", u"\uFFFD\uFFFD\uFFFD"},          // overlong '/'
+        {"\xf0\x80\x80\xaf", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},          // encoded surrogate
+        {"\xf4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+        {"\xe2\x82", u"\uFFFD\uFFFD"},                      // cut short
+        {std::string("a\0b", 3), u"a\uFFFDb"},
+        {"\xc3\xa9\xf0\x9f\x98\x80", u"\u00e9\U0001F600"},  // valid text passes
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToWideReplacing(c.utf8), c.wide) << testing::PrintToString(c.utf8);
+        std::u16string strict = u"kept";
+        if (c.wide.find(u'\uFFFD') != std::u16string::npos) {
+            EXPECT_FALSE(Utf8ToWide(c.utf8, &strict));
+            EXPECT_EQ(strict, u"kept");
+        }
+    }
+    const char16_t loneHigh[] = {u'a', 0xD83D, u'b', 0};
+    const char16_t loneLow[] = {0xDE00, 0};
+    const char16_t pair[] = {0xD83D, 0xDE00, 0};
+    EXPECT_EQ(WideToUtf8Replacing(loneHigh), "a\xef\xbf\xbd" "b");
+    EXPECT_EQ(WideToUtf8Replacing(loneLow), "\xef\xbf\xbd");
+    EXPECT_EQ(WideToUtf8Replacing(pair), "\xf0\x9f\x98\x80");
+}
+
 }  // namespace

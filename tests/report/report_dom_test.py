@@ -106,6 +106,8 @@ figures = re.search(r'image distance, max / RMS \(px\)</th><td>([0-9.]+) / ([0-9
 if not figures or not float(figures.group(1)) < 0.1:
     fail("the model and the leader's polynomials should agree within 0.1 px: %s"
          % (figures.group(0) if figures else "no figures"))
+if 'data-series="CCD file seams" data-points="2"' not in text:
+    fail("the footprint does not show where the four CCD files meet")
 if "points compared</th><td>81 of 81" not in text:
     fail("the geolocation grid should compare 81 points")
 

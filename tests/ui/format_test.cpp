@@ -55,3 +55,19 @@ TEST(UiFormat, NumbersReadBackToTheSameBits) {
 }
 
 }  // namespace
+
+#include "ui/ui_registry.h"
+
+namespace {
+
+// Script and display texts go through the platform's one codec: an
+// overlong NUL (C0 80) must not decode to U+0000 and cut the text short.
+TEST(UiText, OverlongFormsShowAsReplacementsNotAsTheirValue) {
+    EXPECT_EQ(UiWideFromUtf8("a\xc0\x80" "b"), u"a\uFFFD\uFFFDb");
+    EXPECT_EQ(UiWideFromUtf8("\xe0\x80\xaf"), u"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(UiWideFromUtf8("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD");
+    const char16_t lone[] = {u'x', 0xDC00, 0};
+    EXPECT_EQ(UiUtf8FromWide(lone), "x\xef\xbf\xbd");
+}
+
+}  // namespace

@@ -67,6 +67,31 @@ std::string ImageFilesPanel(const std::vector<ImageFileRow>& images) {
     return out + "</section>\n";
 }
 
+std::vector<PlotSeries> FileSeams(const GenericPushbroomParams* params,
+                                  const std::vector<ImageFileRow>& images) {
+    constexpr int64_t kBorder = 16;
+    std::vector<PlotSeries> out;
+    PushbroomModel model;
+    if (params == nullptr || images.size() < 2 || PushbroomModelInit(params, &model) != PUSHBROOM_OK)
+        return out;
+    int64_t width = 0;
+    for (const auto& image : images) width += image.pixels - 2 * kBorder;
+    if (width != params->numColumns) return out;
+    double seam = 0;
+    for (size_t k = 0; k + 1 < images.size(); ++k) {
+        seam += static_cast<double>(images[k].pixels - 2 * kBorder);
+        PlotSeries line{k == 0 ? "CCD file seams" : "", "#8e44ad", {}, {}, true, false, false};
+        for (double row : {0.0, params->numRows - 1.0}) {
+            double lat = 0, lon = 0;
+            if (PushbroomImageToGround(&model, seam - 0.5, row, 0.0, &lat, &lon) != PUSHBROOM_OK) continue;
+            line.x.push_back(lon);
+            line.y.push_back(lat);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 GeolocationFigures CompareWithLeader(const GenericPushbroomParams* params,
                                      const std::vector<LeaderPoint>& grid,
                                      std::vector<double>* columnShift, std::vector<double>* rowShift) {

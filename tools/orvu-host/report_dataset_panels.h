@@ -10,6 +10,7 @@
 
 #include "orvu/generic_params.h"
 #include "report_dataset_facts.h"
+#include "report_svg.h"
 
 // <section id="completeness">: the source of every part of the records
 // (label, source; a source starting "derived" is marked as derived) and
@@ -28,6 +29,12 @@ struct GeolocationFigures {
 GeolocationFigures CompareWithLeader(const GenericPushbroomParams* params,
                                      const std::vector<LeaderPoint>& grid,
                                      std::vector<double>* columnShift, std::vector<double>* rowShift);
+
+// Where side-by-side CCD files meet on the ground: one line per seam, from
+// the first row to the last at height 0. None unless the files' inner
+// columns (each less 16 at either edge) make up the scene's width.
+std::vector<PlotSeries> FileSeams(const GenericPushbroomParams* params,
+                                  const std::vector<ImageFileRow>& images);
 
 // <section id="geolocation">: the plot plot-geolocation and the figures.
 std::string GeolocationPanel(const GenericPushbroomParams* params,

@@ -124,7 +124,8 @@ const EphemerisNode* Nodes(const SensorMetaData* metadata, int32_t* count) {
     return static_cast<const EphemerisNode*>(e.nodes->nodes);
 }
 
-std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroomParams* params) {
+std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroomParams* params,
+                          const std::vector<ImageFileRow>& images) {
     PlotSpec spec;
     spec.id = "plot-footprint";
     spec.title = "Scene footprint and ground track";
@@ -157,6 +158,7 @@ std::string FootprintPlot(const SensorMetaData* metadata, const GenericPushbroom
         }
     }
     spec.series.push_back(track);
+    for (auto& seam : FileSeams(params, images)) spec.series.push_back(std::move(seam));
     // Drawn last, so the track does not hide it.
     if (metadata != nullptr && metadata->scene != nullptr) {
         const SceneRecord& s = *metadata->scene;
@@ -307,7 +309,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
     out += "</section>\n";
 
     out += "<section class=\"report\" id=\"geometry\"><h2>Footprint and ground track</h2>"
-           "<div class=\"plots\">" + FootprintPlot(m, input.params) + "</div>"
+           "<div class=\"plots\">" + FootprintPlot(m, input.params, input.facts.images) + "</div>"
            "<p class=\"note\">Corner and centre points from the scene record; the track is "
            "each orbit sample's Earth-fixed position as GRS80 latitude and longitude. " +
            HtmlEscape(PassNote(m, input.params)) + "</p>"
