@@ -6,6 +6,7 @@
 // bare scan of it. Each figure is a ratio within this one run.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
@@ -118,6 +119,40 @@ uint64_t ReadMetadataOnce(const Scene& scene, std::vector<uint8_t>& buffer) {
     return sum;
 }
 
+// The calls a pass cannot do without, replayed with the same bytes: a
+// stat of the volume, the volume opened, sized and read, one scan of the
+// directory (recognition), then the volume, leader, each image file's
+// descriptor and first prefix, and the supplementary file, each opened,
+// sized, read in one piece and closed (extraction). The trailer is not read.
+uint64_t ReplayUnavoidableCalls(const Scene& scene, const std::string& dir,
+                                std::vector<uint8_t>& buffer) {
+    uint64_t sum = 0;
+    struct stat info;
+    if (::stat(scene.volume.c_str(), &info) != 0) std::abort();
+    const auto readOne = [&](const Range& r) {
+        const int fd = open(r.path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 || fstat(fd, &info) != 0) std::abort();
+        if (buffer.size() < r.length) buffer.resize(r.length);
+        if (!ReadExactly(fd, r.offset, buffer.data(), r.length)) std::abort();
+        sum += buffer[r.length - 1];
+        close(fd);
+    };
+    for (const Range& r : scene.ranges) {
+        if (r.path == scene.volume) readOne(r);
+    }
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr) std::abort();
+    while (const dirent* e = readdir(d)) sum += uint8_t(e->d_type);
+    closedir(d);
+    for (Range r : scene.ranges) {
+        if (r.path.find("/TRL-") != std::string::npos) continue;
+        // Of an image file the reader needs the descriptor and 34 bytes.
+        if (r.path.find("/IMG-") != std::string::npos) r.length = std::min<uint64_t>(r.length, 720 + 34);
+        readOne(r);
+    }
+    return sum;
+}
+
 bool g_markCalls = false;
 
 // A line on stderr between exports, so that a system-call trace shows which
@@ -153,6 +188,8 @@ bool RunModule(const Scene& scene) {
     Mark("@@ end\n");
     return ok;
 }
+
+__attribute__((noinline)) bool MeasuredPass(const Scene& scene) { return RunModule(scene); }
 
 size_t ScanDirectory(const std::string& dir) {
     DIR* d = opendir(dir.c_str());
@@ -359,6 +396,9 @@ int main(int argc, char** argv) {
     }
     // --trace-once: one marked host pass per scene, for a system-call trace.
     if (argc > 1 && std::strcmp(argv[1], "--trace-once") == 0) {
+        // Directory listings are kept only for directories at rest for a
+        // few seconds, as a host's datasets are; these were just written.
+        sleep(4);
         g_markCalls = true;
         bool ok = true;
         for (auto& [name, scene] : g_scenes) {
@@ -370,11 +410,14 @@ int main(int argc, char** argv) {
         fs::remove_all(g_root, ignored);
         return ok ? 0 : 1;
     }
-    // --once SCENE: one host pass on one scene, for an instruction count
-    // (valgrind --tool=callgrind --toggle-collect='*RunModule*').
+    // --once SCENE: one host pass on one scene after one unmeasured pass
+    // (which binds the libraries' symbols and warms the heap, as any later
+    // pass of a host finds them), for an instruction count
+    // (valgrind --tool=callgrind --toggle-collect='*MeasuredPass*'; with
+    // '*RunModule*' the first, cold pass counts too).
     if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
         const auto it = g_scenes.find(argv[2]);
-        const bool ok = it != g_scenes.end() && RunModule(it->second);
+        const bool ok = it != g_scenes.end() && RunModule(it->second) && MeasuredPass(it->second);
         std::error_code ignored;
         fs::remove_all(g_root, ignored);
         return ok ? 0 : 1;
@@ -414,6 +457,13 @@ int main(int argc, char** argv) {
         std::printf("paired end_to_end/%s module/baseline = %.3f\n", name,
                     PairedRatio(rounds, [&] { RunModule(scene); },
                                 [&] { benchmark::DoNotOptimize(ReadMetadataOnce(scene, buffer)); }));
+    }
+    for (const char* name : kScenes) {
+        const Scene& scene = g_scenes.at(name);
+        const std::string dir = g_root + "/" + name;
+        std::printf("paired replay/%s module/unavoidable_calls = %.3f\n", name,
+                    PairedRatio(rounds, [&] { RunModule(scene); },
+                                [&] { benchmark::DoNotOptimize(ReplayUnavoidableCalls(scene, dir, buffer)); }));
     }
     std::printf("paired image_size module prism_full/prism_one_line = %.3f\n",
                 PairedRatio(rounds, [&] { RunModule(g_scenes.at("prism_full")); },

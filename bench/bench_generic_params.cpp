@@ -26,7 +26,10 @@ MetadataFixture& Scene() {
     return *fixture;
 }
 
+// The literal form (tracks as records, every window column by column,
+// every date step by step) or the module's own.
 GenericPushbroomParams* Assemble(WindowEvaluator evaluate) {
+    if (evaluate == EvaluateLagrangeWindowLiterally) return AssembleGenericParamsLiterally(Scene().metadata);
     return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate);
 }
 

@@ -27,31 +27,49 @@ std::vector<GroundPoint> SpreadPoints(const PushbroomModel& model, int perSide) 
     return points;
 }
 
-void BM_GroundToImage(benchmark::State& state) {
+// One model shared by every thread: it is read-only once built.
+struct SharedScene {
     SceneFixture scene{SceneSpec{}};
-    PushbroomModel model;
-    if (PushbroomModelInit(&scene.params(), &model) != PUSHBROOM_OK) {
+    PushbroomModel model{};
+    bool ok = false;
+    std::vector<GroundPoint> points;
+    SharedScene() {
+        ok = PushbroomModelInit(&scene.params(), &model) == PUSHBROOM_OK;
+        if (ok) points = SpreadPoints(model, 32);
+    }
+};
+
+const SharedScene& Shared() {
+    static const SharedScene* shared = new SharedScene;
+    return *shared;
+}
+
+void BM_GroundToImage(benchmark::State& state) {
+    const SharedScene& shared = Shared();
+    if (!shared.ok || shared.points.empty()) {
         state.SkipWithError("model rejected the scene");
         return;
     }
-    const std::vector<GroundPoint> points = SpreadPoints(model, 32);
-    size_t next = 0;
+    const std::vector<GroundPoint>& points = shared.points;
+    size_t next = size_t(state.thread_index()) * 97 % points.size();
     int64_t iterations = 0;
     for (auto _ : state) {
         const GroundPoint& p = points[next];
         next = next + 1 == points.size() ? 0 : next + 1;
         double u = 0.0, v = 0.0;
         int32_t n = 0;
-        benchmark::DoNotOptimize(PushbroomGroundToImage(&model, p.lat, p.lon, p.height, &u, &v, &n));
+        benchmark::DoNotOptimize(PushbroomGroundToImage(&shared.model, p.lat, p.lon, p.height, &u, &v, &n));
         benchmark::DoNotOptimize(u);
         benchmark::DoNotOptimize(v);
         iterations += n;
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["iterations/call"] =
-        benchmark::Counter(static_cast<double>(iterations) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(iterations) / static_cast<double>(state.iterations()),
+                         benchmark::Counter::kAvgThreads);
 }
-BENCHMARK(BM_GroundToImage);
+// Thread scaling: items_per_second is the sum over the threads, real time.
+BENCHMARK(BM_GroundToImage)->Threads(1)->Threads(2)->Threads(4)->Threads(8)->UseRealTime();
 
 void BM_ImageToGround(benchmark::State& state) {
     SceneFixture scene{SceneSpec{}};

@@ -22,9 +22,9 @@ step() { printf '\n== %s\n' "$*" >&2; }
 
 if [ -z "${ORVU_BENCH_NO_BUILD:-}" ]; then
     step "build ($build)"
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVU_BUILD_FUZZ=OFF >/dev/null
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVU_BUILD_FUZZ=OFF >/dev/null
     cmake --build "$build" -j"$(nproc)" --target orvu orvu-host orvu-synth \
-        bench_end_to_end bench_generic_params count_generic_params >/dev/null
+        bench_end_to_end bench_generic_params bench_ground_to_image count_generic_params >/dev/null
 fi
 bin="$build/bin"
 
@@ -34,17 +34,21 @@ step "end to end, image size, bytes read, crowded directory (bench_end_to_end)"
 step "instructions of one host pass per scene (callgrind)"
 for scene in prism_full prism_one_line; do
     valgrind --tool=callgrind --callgrind-out-file="$work/cg.$scene" \
-        --toggle-collect='*RunModule*' "$bin/bench_end_to_end" --once "$scene" >/dev/null 2>&1
+        --toggle-collect='*MeasuredPass*' "$bin/bench_end_to_end" --once "$scene" >/dev/null 2>&1
     callgrind_annotate "$work/cg.$scene" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}' \
         >"$work/ir.$scene"
     echo "$scene: $(cat "$work/ir.$scene") instructions" >&2
 done
 
 step "system-call trace of one host pass per scene"
-strace -f -s 256 -e trace=openat,read,pread64,write,close -o "$work/trace.txt" \
-    "$bin/bench_end_to_end" --trace-once 2>/dev/null
+strace -f -s 256 -o "$work/trace.txt" "$bin/bench_end_to_end" --trace-once 2>/dev/null
 trace_ok=yes
-python3 "$root/bench/check_trace.py" "$work/trace.txt" | tee "$work/trace-check.txt" >&2 || trace_ok=no
+python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=46 --budget avnir2=38 |
+    tee "$work/trace-check.txt" >&2 || trace_ok=no
+
+step "GroundToImage, one core and threads (bench_ground_to_image)"
+"$bin/bench_ground_to_image" --benchmark_repetitions="$repetitions" --benchmark_color=false \
+    --benchmark_report_aggregates_only=true | tee "$work/g2i.txt" >&2
 
 step "generic parameters, literal against shared (bench_generic_params)"
 "$bin/bench_generic_params" --benchmark_color=false | tee "$work/gp.txt" >&2
@@ -88,6 +92,13 @@ bytes_ratio() { awk -v s="$1" '$1 == "bytes" && $2 == s {split($5, r, "="); prin
 e2e_full=$(value "paired end_to_end/prism_full " "$work/e2e.txt")
 e2e_one=$(value "paired end_to_end/prism_one_line " "$work/e2e.txt")
 e2e_avnir=$(value "paired end_to_end/avnir2 " "$work/e2e.txt")
+replay_full=$(value "paired replay/prism_full " "$work/e2e.txt")
+replay_avnir=$(value "paired replay/avnir2 " "$work/e2e.txt")
+calls() { awk -v s="$1" '$1 == "calls" && $2 == s && $3 == "pass:" {print $4}' "$work/trace-check.txt"; }
+calls_prism=$(calls prism_full)
+calls_avnir=$(calls avnir2)
+ir_pass=$(cat "$work/ir.prism_full")
+g2i=$(awk '/BM_GroundToImage.*_median/ {for (i = 1; i <= NF; i++) if ($i ~ /items_per_second=/) {sub("items_per_second=", "", $i); print $i; exit}}' "$work/g2i.txt")
 size=$(value "paired image_size module prism_full/prism_one_line " "$work/e2e.txt")
 crowded=$(value "paired crowded_directory " "$work/e2e.txt")
 bm_e2e_full=$(value "ratio end_to_end/prism_full " "$work/e2e.txt")
@@ -114,6 +125,12 @@ cat <<EOF
 
 | Figure | Measured | Target | Met |
 |---|---|---|---|
+| System calls of one pass, PRISM (strace) | ${calls_prism} | <= 46 | $(met "$calls_prism" "<=" 46) |
+| System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 38 | $(met "$calls_avnir" "<=" 38) |
+| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 1000000 | $(met "$ir_pass" "<=" 1000000) |
+| Pass / paired replay of its unavoidable calls, PRISM | ${replay_full} | <= 3 | $(met "$replay_full" "<=" 3) |
+| Pass / paired replay of its unavoidable calls, AVNIR-2 | ${replay_avnir} | <= 3 | $(met "$replay_avnir" "<=" 3) |
+| GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | $(met "${g2i%M/s}" ">=" 3.5) |
 | End to end / one read of the metadata, PRISM full size (paired) | ${e2e_full} | <= 1.5 | $(met "$e2e_full" "<=" 1.5) |
 | End to end / one read of the metadata, PRISM one-line images (paired) | ${e2e_one} | <= 1.5 | $(met "$e2e_one" "<=" 1.5) |
 | End to end / one read of the metadata, AVNIR-2 (paired) | ${e2e_avnir} | <= 1.5 | $(met "$e2e_avnir" "<=" 1.5) |

@@ -17,6 +17,10 @@ struct VolumeData {
     bool ok = false;
     int32_t imageFileCount = 0;
     int32_t minCcd = -1;            // from the IMGY pointers' file IDs
+    // The CCD or band digit of each IMGY pointer, in pointer order; -1 where
+    // the file ID ends in something else. Names the image files without a
+    // directory scan.
+    std::vector<int32_t> imageDigits;
 };
 
 // A record read at all is `ok`; each member then has its own flag, so a

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ascii_case.h"
-#include "core/directory_entries.h"
+#include "core/directory_cache.h"
 #include "core/native_file.h"
 
 namespace ceos {
@@ -55,6 +55,10 @@ void Match(const std::u16string& dir, const std::u16string& name, const std::u16
 
 }  // namespace
 
+std::u16string DatasetDirectory(const std::u16string& volumePath) {
+    return volumePath.substr(0, NameStart(volumePath));
+}
+
 std::u16string ScenePart(const std::u16string& volumePath) {
     std::u16string stem = volumePath.substr(NameStart(volumePath));
     const size_t dot = stem.rfind(u'.');
@@ -77,23 +81,59 @@ DatasetFiles NameDatasetFiles(const std::u16string& volumePath) {
 void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files) {
     const std::u16string dir = volumePath.substr(0, NameStart(volumePath));
     const std::u16string scene = ScenePart(volumePath);
-    std::vector<std::u16string> names;
-    if (scene.empty() || !ReadDirectoryNames(dir.empty() ? u"." : dir.c_str(), &names)) return;
+    // Whatever was guessed before is replaced by what the directory holds.
+    const DatasetFiles named = NameDatasetFiles(volumePath);
+    files->leader = named.leader;
+    files->trailer = named.trailer;
+    files->supplement = named.supplement;
+    files->images.clear();
+    if (scene.empty()) return;
+    const std::shared_ptr<const DirectoryListing> listing = ListDirectory(dir);
+    if (listing == nullptr) return;
     // Only names of a dataset kind can match; sorting just those keeps a
     // directory of many unrelated files cheap and gives the same order.
-    const auto unrelated = [](const std::u16string& name) {
-        return !KindIs(name, u"LED-") && !KindIs(name, u"TRL-") && !KindIs(name, u"SUP-") &&
-               !KindIs(name, u"IMG-") && !KindIs(name, u"VOL-");
+    const auto related = [](const std::u16string& name) {
+        return KindIs(name, u"LED-") || KindIs(name, u"TRL-") || KindIs(name, u"SUP-") ||
+               KindIs(name, u"IMG-") || KindIs(name, u"VOL-");
     };
-    names.erase(std::remove_if(names.begin(), names.end(), unrelated), names.end());
+    std::vector<std::u16string> names;
+    for (const DirectoryEntry& entry : listing->entries) {
+        if (related(entry.name)) names.push_back(entry.name);
+    }
     std::sort(names.begin(), names.end());
     DatasetFile volume;
-    for (const std::u16string& name : names) Match(dir, name, scene, files, &volume);
-    // The volume name may come from the naming rules ("VOL-" + scene) while
-    // the file on a case-sensitive file system is spelt in another case.
-    if (volume.found && NativeEntryKind(files->volume.path.c_str()) == NativeEntry::Missing) {
-        files->volume = volume;
+    bool exactVolume = false;
+    for (const std::u16string& name : names) {
+        Match(dir, name, scene, files, &volume);
+        exactVolume = exactVolume || name == files->volume.name;
     }
+    // The volume name may come from the naming rules ("VOL-" + scene) while
+    // the file on a case-sensitive file system is spelt in another case;
+    // the listing itself tells, without a stat.
+    if (volume.found && !exactVolume) files->volume = volume;
+}
+
+bool NameFilesFromPointers(const std::u16string& volumePath, const std::vector<int32_t>& digits,
+                           DatasetFiles* files) {
+    const std::u16string dir = volumePath.substr(0, NameStart(volumePath));
+    const std::u16string scene = ScenePart(volumePath);
+    if (scene.empty() || digits.empty()) return false;
+    std::vector<DatasetFile> images;
+    for (int32_t digit : digits) {
+        if (digit < 0 || digit > 9) return false;
+        images.push_back(Entry(dir, u"IMG-0" + std::u16string(1, char16_t(u'0' + digit)) + u"-" + scene));
+    }
+    std::sort(images.begin(), images.end(),
+              [](const DatasetFile& a, const DatasetFile& b) { return a.name < b.name; });
+    for (size_t i = 1; i < images.size(); ++i) {
+        if (images[i].name == images[i - 1].name) return false;  // two pointers, one file
+    }
+    const DatasetFiles named = NameDatasetFiles(volumePath);
+    files->leader = Entry(dir, named.leader.name);
+    files->trailer = Entry(dir, named.trailer.name);
+    files->supplement = Entry(dir, named.supplement.name);
+    files->images = std::move(images);
+    return true;
 }
 
 DatasetFiles FindDatasetFiles(const std::u16string& volumePath) {

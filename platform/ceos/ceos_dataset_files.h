@@ -20,6 +20,8 @@ struct DatasetFiles {
     std::vector<DatasetFile> images;  // "IMG-" + two characters + "-" + scene, by name
 };
 
+// The directory part of the volume path, with its separator ("" when none).
+std::u16string DatasetDirectory(const std::u16string& volumePath);
 // The scene part: the volume stem from its fifth character on.
 std::u16string ScenePart(const std::u16string& volumePath);
 // The volume's own entry and the names its siblings would have, without
@@ -28,7 +30,13 @@ DatasetFiles NameDatasetFiles(const std::u16string& volumePath);
 // Looks the siblings of files->volume up in its directory. May throw
 // std::bad_alloc.
 void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files);
-// Both of the above. May throw std::bad_alloc.
+// The siblings as the naming rules and the volume's image file pointers
+// name them (digit d gives "IMG-0d-" + scene), each taken as present until
+// an open says otherwise; false, leaving files as they were, when a digit
+// is missing or repeated. May throw std::bad_alloc.
+bool NameFilesFromPointers(const std::u16string& volumePath, const std::vector<int32_t>& digits,
+                           DatasetFiles* files);
+// NameDatasetFiles, then FindSiblingFiles. May throw std::bad_alloc.
 DatasetFiles FindDatasetFiles(const std::u16string& volumePath);
 
 }  // namespace ceos

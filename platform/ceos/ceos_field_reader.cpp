@@ -72,8 +72,19 @@ bool FieldReader::B8(uint32_t offset, const char* what, double* out) {
 }
 
 bool FieldReader::B8Array(uint32_t offset, uint32_t n, const char* what, double* out) {
+    // One bounds check for the whole array; only an array that runs out of
+    // the record goes value by value, to name the first value outside.
+    if (uint64_t(offset) + 8 * uint64_t(n) > record_.bytes.size()) {
+        for (uint32_t i = 0; i < n; ++i) {
+            if (!B8(offset + 8 * i, what, &out[i])) return false;
+        }
+        return true;
+    }
+    const uint8_t* p = record_.bytes.data() + offset;
     for (uint32_t i = 0; i < n; ++i) {
-        if (!B8(offset + 8 * i, what, &out[i])) return false;
+        const double value = BigF64(p + 8 * i);
+        if (!std::isfinite(value)) return Fail(offset + 8 * i, std::string(what) + " is not finite");
+        out[i] = value;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ceos/ceos_fill.h"
 #include "host/host_core.h"
+#include "host/node_lists.h"
 
 namespace ceos {
 
@@ -18,26 +19,15 @@ NodeList* NewList(size_t n) {
         nodes[i].time = static_cast<UtcDateTime*>(HostAlloc(1, sizeof(UtcDateTime)));
         ok = nodes[i].time != nullptr;
     }
-    if (ok) {
-        list->count = int32_t(n);
-        list->nodes = nodes;
-        return list;
+    if (list == nullptr) {
+        HostFree(nodes);  // no time was made without a holder
+        return nullptr;
     }
-    for (size_t i = 0; nodes != nullptr && i < n; ++i) HostFree(nodes[i].time);
-    HostFree(nodes);
-    HostFree(list);
-    return nullptr;
-}
-
-template <typename Node>
-void FreeList(NodeList** place) {
-    NodeList* list = *place;
-    if (list == nullptr) return;
-    Node* nodes = static_cast<Node*>(list->nodes);
-    for (int32_t i = 0; nodes != nullptr && i < list->count; ++i) HostFree(nodes[i].time);
-    HostFree(nodes);
-    HostFree(list);
-    *place = nullptr;
+    list->count = int32_t(n);
+    list->nodes = nodes;
+    // The blocks come zeroed: the times not made are null, the rest freed.
+    if (!ok) ReleaseNodeList<Node>(&list);
+    return list;
 }
 
 void SetNodeTime(UtcDateTime* time, const UtcDateTime& value) {
@@ -72,14 +62,14 @@ bool FillEphemeris(const EphemerisData& d, const ConversionData& c, EphemerisRec
     NodeList* nodes = NewList<EphemerisNode>(d.points.size());
     NodeList* matrices = nodes == nullptr ? nullptr : NewList<EphemerisMatrixNode>(d.points.size());
     if (matrices == nullptr || !SetTime(&e->startUtc, d.startUtc)) {
-        FreeList<EphemerisNode>(&nodes);
-        FreeList<EphemerisMatrixNode>(&matrices);
+        ReleaseNodeList<EphemerisNode>(&nodes);
+        ReleaseNodeList<EphemerisMatrixNode>(&matrices);
         return false;
     }
     FillEphemerisNodes(d, nodes);
     FillMatrixNodes(d, c, matrices);
-    FreeList<EphemerisNode>(&e->nodes);
-    FreeList<EphemerisMatrixNode>(&e->matrixNodes);
+    ReleaseNodeList<EphemerisNode>(&e->nodes);
+    ReleaseNodeList<EphemerisMatrixNode>(&e->matrixNodes);
     e->nodes = nodes;
     e->matrixNodes = matrices;
     e->interval = d.interval;
@@ -92,7 +82,7 @@ bool FillAttitude(const AttitudeData& d, AttitudeRecord* a) {
     if (!d.ok) return true;
     NodeList* list = NewList<AttitudeNode>(d.nodes.size());
     if (list == nullptr || !SetTime(&a->startUtc, d.startUtc)) {
-        FreeList<AttitudeNode>(&list);
+        ReleaseNodeList<AttitudeNode>(&list);
         return false;
     }
     AttitudeNode* nodes = static_cast<AttitudeNode*>(list->nodes);
@@ -102,7 +92,7 @@ bool FillAttitude(const AttitudeData& d, AttitudeRecord* a) {
         nodes[k].q1 = n.q1, nodes[k].q2 = n.q2, nodes[k].q3 = n.q3, nodes[k].q4 = n.q4;
         nodes[k].x = n.x, nodes[k].y = n.y, nodes[k].z = n.z;
     }
-    FreeList<AttitudeNode>(&a->nodes);
+    ReleaseNodeList<AttitudeNode>(&a->nodes);
     a->nodes = list;
     a->interval = float(d.interval);
     a->count = int32_t(d.nodes.size());

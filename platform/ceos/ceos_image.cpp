@@ -32,9 +32,12 @@ bool FirstLine(FieldReader& f, const Record& r, ImageData* d) {
 
 }  // namespace
 
-void ReadImageFile(const RecordFile& file, ImageData* out, Problem* problem) {
+void ReadImageFile(RecordFile& file, ImageData* out, Problem* problem) {
     *out = ImageData{};
     Record descriptor;
+    // The usual descriptor and the first line's prefix in one read; a
+    // longer descriptor only moves the rest to a read of its own.
+    file.ReadLeading(img::kDescriptorLength + img::kPrefixReadBytes);
     const RecordSpec dspec{"image file descriptor", descriptor::kDescriptorType,
                            img::kSuffixBytes.End(), kMaxDescriptor, 0};
     if (!file.ReadRecord(0, 1, dspec, &descriptor, problem)) return;

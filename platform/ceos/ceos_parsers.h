@@ -12,7 +12,7 @@ namespace ceos {
 
 void ReadVolume(const RecordFile& file, VolumeData* out, Problem* problem);
 void ReadLeader(const RecordFile& file, LeaderData* out, Problem* problem);
-void ReadImageFile(const RecordFile& file, ImageData* out, Problem* problem);
+void ReadImageFile(RecordFile& file, ImageData* out, Problem* problem);
 void ReadSupplement(const RecordFile& file, SupData* out, Problem* problem);
 
 // Single records, used by ReadLeader.

@@ -2,7 +2,10 @@
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_reader_state.h"
 #include "ceos/ceos_record_file.h"
+#include "core/directory_cache.h"
 #include "core/native_file.h"
+
+#include <memory>
 
 namespace ceos {
 
@@ -79,13 +82,85 @@ void SweepStart(CeosReaderState* s) {
     s->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &s->sweepStart);
 }
 
-void ReadImages(CeosReaderState* s) {
+// Opens one file of the set and reads it whole, or keeps why not.
+bool OpenFileWhole(const DatasetFile& f, RecordFile* file, Problem* problem) {
+    if (!f.found) {
+        problem->NoteFile(f.name, "file is missing");
+        return false;
+    }
+    return file->OpenWhole(f.path, f.name, kWholeFileLimit, problem);
+}
+
+// The on-disk spelling of a file's name from the reader's listing, when it
+// has one; a name the listing lacks is left for the open to report.
+void Resolve(const CeosReaderState& s, DatasetFile* f) {
+    if (s.listing == nullptr) return;
+    const DirectoryEntry* entry = FindEntryIgnoringCase(*s.listing, f->name);
+    if (entry == nullptr || entry->name == f->name) return;
+    f->path = DatasetDirectory(s.volumePath) + entry->name;
+    f->name = entry->name;
+}
+
+// A directory listing kept from an earlier lookup of this pass serves the
+// reader too: names are then spelt as on disk before any open.
+void TakeKeptListing(CeosReaderState* s) {
+    const std::u16string dir = DatasetDirectory(s->volumePath);
+    if (s->listing == nullptr && HoldsListing(dir)) s->listing = ListDirectory(dir);
+}
+
+void ReadImages(CeosReaderState* s, RecordFile* opened) {
     if (s->files.images.empty()) s->problem.NoteFile(s->files.volume.name, "no image files beside it");
     s->images.resize(s->files.images.size());
     for (size_t i = 0; i < s->files.images.size(); ++i) {
-        RecordFile file;
-        if (OpenFile(s->files.images[i], &file, &s->problem)) ReadImageFile(file, &s->images[i], &s->problem);
+        RecordFile fresh;
+        RecordFile& file = opened != nullptr ? opened[i] : fresh;
+        if (opened != nullptr || OpenFile(s->files.images[i], &file, &s->problem)) {
+            ReadImageFile(file, &s->images[i], &s->problem);
+        }
     }
+}
+
+// The files as the volume names them, all opened before the leader's and
+// supplementary file's records are decoded, so that one that is not there
+// (another letter case, another number) sends the reader to the directory
+// first. The leader and supplementary file are read as they open; when the
+// directory then names the same file it is not opened or read again.
+struct NamedFiles {
+    RecordFile leader, supplement;
+    std::u16string leaderPath, supplementPath;  // empty unless opened
+    std::unique_ptr<RecordFile[]> images;
+    bool all = false;
+};
+
+void OpenNamedFiles(CeosReaderState* s, NamedFiles* named) {
+    if (s->siblingsFound || !s->volume.ok ||
+        !NameFilesFromPointers(s->volumePath, s->volume.imageDigits, &s->files)) {
+        return;
+    }
+    TakeKeptListing(s);
+    for (DatasetFile* f : {&s->files.leader, &s->files.trailer, &s->files.supplement}) Resolve(*s, f);
+    for (DatasetFile& f : s->files.images) Resolve(*s, &f);
+    named->images = std::make_unique<RecordFile[]>(s->files.images.size());
+    Problem quiet;
+    for (size_t i = 0; i < s->files.images.size(); ++i) {
+        if (!named->images[i].Open(s->files.images[i].path, s->files.images[i].name, &quiet)) return;
+    }
+    if (!named->leader.OpenWhole(s->files.leader.path, s->files.leader.name, kWholeFileLimit, &quiet)) return;
+    named->leaderPath = s->files.leader.path;
+    if (!named->supplement.OpenWhole(s->files.supplement.path, s->files.supplement.name,
+                                     kWholeFileLimit, &quiet)) {
+        return;
+    }
+    named->supplementPath = s->files.supplement.path;
+    named->all = true;
+}
+
+// The file opened by name when the directory found the same one, else a
+// fresh open of what the directory found; null when it cannot be opened.
+RecordFile* WholeFile(const DatasetFile& f, RecordFile* named, const std::u16string& namedPath,
+                      RecordFile* fresh, Problem* problem) {
+    if (!namedPath.empty() && f.found && f.path == namedPath) return named;
+    return OpenFileWhole(f, fresh, problem) ? fresh : nullptr;
 }
 
 void NoteMissingSupRecords(CeosReaderState* s) {
@@ -94,20 +169,22 @@ void NoteMissingSupRecords(CeosReaderState* s) {
 }
 
 // Our SUP is read as it stands; a missing or foreign one is replaced by
-// records derived from the leader.
-void ReadOrDeriveSupplement(CeosReaderState* s) {
+// records derived from the leader. The file opened by name is taken when
+// the directory found the same one.
+void ReadOrDeriveSupplement(CeosReaderState* s, RecordFile* named, const std::u16string& namedPath) {
     SweepStart(s);
-    RecordFile supplement;
+    RecordFile fresh;
+    RecordFile* supplement = nullptr;
     if (!s->files.supplement.found) {
         s->provenance.layout = SupLayout::Missing;
-    } else if (OpenFile(s->files.supplement, &supplement, &s->problem)) {
-        supplement.ReadWhole(kWholeFileLimit);
-        if (!SupplementIsOurs(supplement)) s->provenance.layout = SupLayout::Foreign;
+    } else if ((supplement = WholeFile(s->files.supplement, named, namedPath, &fresh, &s->problem)) !=
+               nullptr) {
+        if (!SupplementIsOurs(*supplement)) s->provenance.layout = SupLayout::Foreign;
     } else {
         return;
     }
     if (s->provenance.layout != SupLayout::Ours) return DeriveSupplement(s);
-    ReadSupplement(supplement, &s->sup, &s->problem);
+    ReadSupplement(*supplement, &s->sup, &s->problem);
     NoteMissingSupRecords(s);
     NoteReadSources(s);
 }
@@ -119,14 +196,18 @@ void OpenDataset(CeosReaderState* s) {
     // The volume alone answers Open and the image-file count; the
     // directory is read when the other files are.
     s->files = NameDatasetFiles(s->volumePath);
+    TakeKeptListing(s);
+    Resolve(*s, &s->files.volume);
+    RecordFile file;
+    Problem quiet;
+    bool open = file.OpenWhole(s->files.volume.path, s->files.volume.name, kWholeFileLimit, &quiet);
     // A name formed by the naming rules may differ from the file's own in
     // letter case; only then is the directory read here already.
-    if (NativeEntryKind(s->files.volume.path.c_str()) == NativeEntry::Missing) FindSiblings(s);
-    RecordFile file;
-    if (file.Open(s->files.volume.path, s->files.volume.name, &s->problem)) {
-        file.ReadWhole(kWholeFileLimit);
-        ReadVolume(file, &s->volume, &s->problem);
+    if (!open) {
+        FindSiblings(s);
+        open = file.OpenWhole(s->files.volume.path, s->files.volume.name, kWholeFileLimit, &s->problem);
     }
+    if (open) ReadVolume(file, &s->volume, &s->problem);
 }
 
 void FindSiblings(CeosReaderState* s) {
@@ -137,15 +218,17 @@ void FindSiblings(CeosReaderState* s) {
 
 void ReadDataset(CeosReaderState* s) {
     s->read = true;
-    FindSiblings(s);
-    RecordFile leader;
-    if (OpenFile(s->files.leader, &leader, &s->problem)) {
-        leader.ReadWhole(kWholeFileLimit);
-        ReadLeader(leader, &s->leader, &s->problem);
+    NamedFiles named;
+    OpenNamedFiles(s, &named);
+    if (!named.all) FindSiblings(s);
+    RecordFile freshLeader;
+    if (RecordFile* leader = WholeFile(s->files.leader, &named.leader, named.leaderPath, &freshLeader,
+                                       &s->problem)) {
+        ReadLeader(*leader, &s->leader, &s->problem);
     }
-    ReadImages(s);
+    ReadImages(s, named.all ? named.images.get() : nullptr);
     CheckSceneWidth(s);
-    ReadOrDeriveSupplement(s);
+    ReadOrDeriveSupplement(s, &named.supplement, named.supplementPath);
     s->ephemerisTied = TieMatrices(*s, &s->problem);
 }
 

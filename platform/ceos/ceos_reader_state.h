@@ -2,6 +2,7 @@
 #ifndef ORVU_PLATFORM_CEOS_READER_STATE_H
 #define ORVU_PLATFORM_CEOS_READER_STATE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "ceos/derive_polynomial.h"
 #include "ceos/ceos_dataset_files.h"
 #include "ceos/ceos_problem.h"
+#include "core/directory_cache.h"
 
 struct CeosReaderState {
     std::u16string volumePath;
@@ -16,6 +18,9 @@ struct CeosReaderState {
     ceos::Problem problem;
     bool opened = false;
     bool siblingsFound = false;       // the directory is read only when needed
+    // A listing of the dataset's directory kept from an earlier lookup,
+    // checked unchanged when taken; spells the names as on disk.
+    std::shared_ptr<const DirectoryListing> listing;
     bool read = false;
     ceos::VolumeData volume;
     ceos::LeaderData leader;

@@ -2,6 +2,7 @@
 
 #include "ceos/ceos_fields.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ceos {
@@ -9,10 +10,36 @@ namespace ceos {
 bool RecordFile::Open(const std::u16string& path, const std::u16string& name, Problem* problem) {
     name_ = name;
     headOffset_ = kNoHead;
-    whole_.clear();
+    leading_.clear();
+    return Opened(file_.Open(path.c_str()), path, problem);
+}
+
+bool RecordFile::OpenWhole(const std::u16string& path, const std::u16string& name,
+                           uint64_t limit, Problem* problem) {
+    // Below the heap's threshold for mapping blocks of their own, so the
+    // buffer costs no system call; the volume, leader and supplementary
+    // files of a scene are smaller.
+    constexpr size_t kAhead = 64 * 1024;
+    name_ = name;
+    headOffset_ = kNoHead;
+    leading_.resize(kAhead);
+    size_t got = 0;
+    const bool open = file_.OpenReadingAhead(path.c_str(), leading_.data(), kAhead, &got);
+    leading_.resize(got);
+    if (!Opened(open, path, problem)) return false;
+    const uint64_t have = leading_.size();
+    if (have < file_.Size() && file_.Size() <= limit) {
+        leading_.resize(size_t(file_.Size()));
+        if (!file_.ReadAt(have, leading_.data() + have, leading_.size() - have)) leading_.resize(size_t(have));
+    }
+    return true;
+}
+
+bool RecordFile::Opened(bool open, const std::u16string& path, Problem* problem) {
     // The open itself tells a readable regular file; the kind of entry is
     // asked only to say why one is not.
-    if (!file_.Open(path.c_str())) {
+    if (!open) {
+        leading_.clear();
         const NativeEntry kind = NativeEntryKind(path.c_str());
         if (kind == NativeEntry::Missing) {
             problem->NoteFile(name_, "file is missing");
@@ -40,12 +67,12 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
     }
     // A caller that looks at a record's header before reading the record
     // gets the header from the first read, not from the file again.
-    if (!whole_.empty()) {
-        std::memcpy(head, whole_.data() + offset, sizeof head);
+    if (offset + sizeof head <= leading_.size()) {
+        std::memcpy(head, leading_.data() + offset, sizeof head);
     } else if (headOffset_ == offset) {
         std::memcpy(head, head_, sizeof head);
     } else {
-        if (!file_.ReadAt(offset, head, sizeof head)) {
+        if (!Fetch(offset, head, sizeof head)) {
             problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
             return false;
         }
@@ -88,10 +115,8 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
     out->bytes.resize(wanted);
     const uint32_t fromHead = wanted < header::kLength ? wanted : header::kLength;
     std::memcpy(out->bytes.data(), head, fromHead);
-    if (!whole_.empty()) {
-        std::memcpy(out->bytes.data(), whole_.data() + offset, wanted);
-    } else if (wanted > fromHead &&
-               !file_.ReadAt(offset + fromHead, out->bytes.data() + fromHead, wanted - fromHead)) {
+    if (wanted > fromHead &&
+        !Fetch(offset + fromHead, out->bytes.data() + fromHead, wanted - fromHead)) {
         problem->NoteRecord(name_, number, spec.kind, 0, "read failed: the file shrank or cannot be read");
         return false;
     }
@@ -103,10 +128,28 @@ bool RecordFile::ReadRecord(uint64_t offset, uint32_t number, const RecordSpec& 
 }
 
 void RecordFile::ReadWhole(uint64_t limit) {
-    whole_.clear();
+    leading_.clear();
     if (!file_.IsOpen() || file_.Size() > limit) return;
-    whole_.resize(size_t(file_.Size()));
-    if (!file_.ReadAt(0, whole_.data(), whole_.size())) whole_.clear();
+    leading_.resize(size_t(file_.Size()));
+    if (!file_.ReadAt(0, leading_.data(), leading_.size())) leading_.clear();
+}
+
+void RecordFile::ReadLeading(uint64_t length) {
+    leading_.clear();
+    if (!file_.IsOpen()) return;
+    leading_.resize(size_t(length < file_.Size() ? length : file_.Size()));
+    if (!file_.ReadAt(0, leading_.data(), leading_.size())) leading_.clear();
+}
+
+bool RecordFile::Fetch(uint64_t offset, uint8_t* out, size_t length) const {
+    if (offset < leading_.size()) {
+        const size_t cached = std::min<size_t>(length, size_t(leading_.size() - offset));
+        std::memcpy(out, leading_.data() + offset, cached);
+        offset += cached;
+        out += cached;
+        length -= cached;
+    }
+    return length == 0 || file_.ReadAt(offset, out, length);
 }
 
 }  // namespace ceos

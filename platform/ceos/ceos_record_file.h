@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "ceos/ceos_layout.h"
@@ -14,9 +17,25 @@
 
 namespace ceos {
 
+// Bytes that are read into before they are looked at: growing the buffer
+// leaves the new bytes as they are instead of zeroing them first.
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <typename U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) {}
+    template <typename U>
+    void construct(U* p) { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+using ReadBuffer = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
+
 // A record's bytes (perhaps only its first part) and where it came from.
 struct Record {
-    std::vector<uint8_t> bytes;
+    ReadBuffer bytes;
     uint32_t number = 0;     // 1-based position in the file
     uint64_t offset = 0;     // of its first byte in the file
     uint32_t length = 0;     // as its header gives it
@@ -40,6 +59,10 @@ class RecordFile {
 public:
     // False, with the reason kept, when the path is missing or unreadable.
     bool Open(const std::u16string& path, const std::u16string& name, Problem* problem);
+    // Open followed by ReadWhole(limit), with the first read made before the
+    // size is known: a file shorter than that read needs no size query.
+    bool OpenWhole(const std::u16string& path, const std::u16string& name, uint64_t limit,
+                   Problem* problem);
     const std::u16string& Name() const { return name_; }
     uint64_t Size() const { return file_.Size(); }
     // Reads the record that starts at offset. False, reason kept, when the
@@ -50,15 +73,24 @@ public:
     // one read when it is at most limit bytes, so that its records come from
     // memory. Without it (or when the read fails) each record is read alone.
     void ReadWhole(uint64_t limit);
+    // Fetches the file's first bytes (at most length, fewer when the file
+    // is shorter) in one read, for a caller that knows which records lie
+    // there; records within them then come from memory.
+    void ReadLeading(uint64_t length);
 
 private:
     static constexpr uint64_t kNoHead = ~uint64_t(0);
+    bool Opened(bool open, const std::u16string& path, Problem* problem);
     NativeFile file_;
     std::u16string name_;
     // The header read last and where it starts.
     mutable uint8_t head_[header::kLength] = {};
     mutable uint64_t headOffset_ = kNoHead;
-    std::vector<uint8_t> whole_;  // the file's bytes after ReadWhole, else empty
+    // The file's first bytes after ReadWhole or ReadLeading, else empty.
+    ReadBuffer leading_;
+    // Copies [offset, offset + length) from leading_ and reads what lies
+    // past it from the file, so that no byte is fetched twice.
+    bool Fetch(uint64_t offset, uint8_t* out, size_t length) const;
 };
 
 }  // namespace ceos

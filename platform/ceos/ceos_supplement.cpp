@@ -54,10 +54,12 @@ void Attitude(const Record& r, const std::u16string& file, AttitudeData* out, Pr
         f.Fail(sup::kAttCount.offset, "count 0: no attitude nodes");
         return;
     }
-    d.nodes.resize(size_t(n));
+    // Reserved, not resized: thousands of nodes are not zeroed only to be
+    // overwritten.
+    d.nodes.reserve(size_t(n));
     for (int32_t k = 0; k < n; ++k) {
         const uint32_t at = sup::kAttNodeStart + uint32_t(k) * sup::kAttNodeBytes;
-        AttitudeNodeData& node = d.nodes[size_t(k)];
+        AttitudeNodeData node;
         double v[7];
         if (!Time(f, at, "node seconds of day", &node.time) ||
             !f.B8Array(at + sup::kNodeQ1.offset, 7, "quaternion or position", v)) {
@@ -65,6 +67,7 @@ void Attitude(const Record& r, const std::u16string& file, AttitudeData* out, Pr
         }
         node.q1 = v[0], node.q2 = v[1], node.q3 = v[2], node.q4 = v[3];
         node.x = v[4], node.y = v[5], node.z = v[6];
+        d.nodes.push_back(node);
     }
     d.ok = true;
     *out = std::move(d);

@@ -15,9 +15,9 @@ void NotePointer(const Record& r, VolumeData* out) {
     if (std::memcmp(r.bytes.data() + vol::kFpClassCode.offset, vol::kClassImage, 4) != 0) return;
     ++out->imageFileCount;
     const uint8_t digit = r.bytes[vol::kFpCcdDigit];
-    if (digit >= '0' && digit <= '9' && (out->minCcd < 0 || digit - '0' < out->minCcd)) {
-        out->minCcd = digit - '0';
-    }
+    const bool isDigit = digit >= '0' && digit <= '9';
+    out->imageDigits.push_back(isDigit ? digit - '0' : -1);
+    if (isDigit && (out->minCcd < 0 || digit - '0' < out->minCcd)) out->minCcd = digit - '0';
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ascii_case.h"
-#include "core/directory_entries.h"
+#include "core/directory_cache.h"
 #include "core/native_file.h"
 #include "host/host_core.h"
 
@@ -85,17 +85,19 @@ bool RegularFileIgnoringCase(const char16_t* path, std::u16string* found) {
     std::u16string directory = slash == std::u16string::npos ? u"" : full.substr(0, slash + 1);
     std::u16string name = slash == std::u16string::npos ? full : full.substr(slash + 1);
     if (name.empty()) return false;
-    std::vector<std::u16string> names;
-    if (!ReadDirectoryNames(directory.c_str(), &names)) return false;
+    const std::shared_ptr<const DirectoryListing> listing = ListDirectory(directory);
+    if (listing == nullptr) return false;
     bool any = false;
     std::u16string best;
-    for (const std::u16string& candidate : names) {
+    for (const DirectoryEntry& entry : listing->entries) {
+        const std::u16string& candidate = entry.name;
         if (candidate.size() != name.size()) continue;
         if (!std::equal(candidate.begin(), candidate.end(), name.begin(),
                         [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); }))
             continue;
         if (any && !(candidate < best)) continue;
-        if (NativeEntryKind((directory + candidate).c_str()) != NativeEntry::RegularFile) continue;
+        // The listing's entry type spares a stat of each candidate.
+        if (EntryKind(directory, entry) != NativeEntry::RegularFile) continue;
         best = candidate;
         any = true;
     }
@@ -147,25 +149,26 @@ extern "C" char16_t* PathAsOnDisk(const char16_t* path, HostError** error) {
 extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t* pattern) {
     if (directory == nullptr || pattern == nullptr) return nullptr;
     try {
-        std::vector<std::u16string> names;
-        if (!ReadDirectoryNames(directory, &names)) return nullptr;
+        const std::shared_ptr<const DirectoryListing> listing = ListDirectory(directory);
+        if (listing == nullptr) return nullptr;
         // Matching first: in a directory of many files only the few that
         // match are sorted.
-        const auto unmatched = [pattern](const std::u16string& name) {
-            return !Matches(name.c_str(), pattern);
-        };
-        names.erase(std::remove_if(names.begin(), names.end(), unmatched), names.end());
-        std::sort(names.begin(), names.end(), NameOrder);
+        std::vector<DirectoryEntry> entries;
+        for (const DirectoryEntry& entry : listing->entries) {
+            if (Matches(entry.name.c_str(), pattern)) entries.push_back(entry);
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const DirectoryEntry& a, const DirectoryEntry& b) { return NameOrder(a.name, b.name); });
         std::u16string prefix = directory;
 #ifdef _WIN32
         if (!EndsWithSeparator(prefix)) prefix += u'\\';
 #else
         if (!EndsWithSeparator(prefix)) prefix += u'/';
 #endif
+        // The listing's own entry types spare a stat of each match.
         std::vector<std::u16string> paths;
-        for (const std::u16string& name : names) {
-            std::u16string path = prefix + name;
-            if (NativeEntryKind(path.c_str()) == NativeEntry::RegularFile) paths.push_back(path);
+        for (const DirectoryEntry& entry : entries) {
+            if (EntryKind(prefix, entry) == NativeEntry::RegularFile) paths.push_back(prefix + entry.name);
         }
         return ToNameList(paths);
     } catch (...) {

@@ -72,6 +72,15 @@ bool NativeFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
     return true;
 }
 
+bool NativeFile::OpenReadingAhead(const char16_t* path, uint8_t* buffer, size_t capacity,
+                                  size_t* got) {
+    *got = 0;
+    if (!Open(path)) return false;
+    const size_t wanted = static_cast<size_t>(capacity < size_ ? capacity : size_);
+    if (ReadAt(0, buffer, wanted)) *got = wanted;
+    return true;
+}
+
 NativeEntry NativeEntryKind(const char16_t* path) {
     if (path == nullptr || HasUnpairedSurrogate(path)) return NativeEntry::Missing;
     struct _stat64 info;
@@ -117,6 +126,37 @@ bool NativeFile::ReadAt(uint64_t offset, void* buffer, size_t length) const {
         offset += static_cast<uint64_t>(got);
         length -= static_cast<size_t>(got);
     }
+    return true;
+}
+
+bool NativeFile::OpenReadingAhead(const char16_t* path, uint8_t* buffer, size_t capacity,
+                                  size_t* got) {
+    *got = 0;
+    Close();
+    std::string native;
+    if (!WideToUtf8(path, &native)) return false;
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    ssize_t read = -1;
+    do {
+        read = capacity == 0 ? 0 : ::pread(fd, buffer, capacity, 0);
+    } while (read < 0 && errno == EINTR);
+    if (read > 0 && static_cast<size_t>(read) < capacity) {
+        handle_ = fd;
+        size_ = static_cast<uint64_t>(read);
+        *got = static_cast<size_t>(read);
+        return true;
+    }
+    // Full, empty or failed: the file's kind and size decide.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0) {
+        ::close(fd);
+        return false;
+    }
+    handle_ = fd;
+    size_ = static_cast<uint64_t>(info.st_size);
+    const uint64_t kept = read > 0 ? static_cast<uint64_t>(read) : 0;
+    *got = static_cast<size_t>(kept < size_ ? kept : size_);
     return true;
 }
 

@@ -36,6 +36,12 @@ public:
     void Close();
     bool IsOpen() const { return handle_ >= 0; }
     uint64_t Size() const { return size_; }
+    /* Open, then the file's first bytes (up to capacity) in one read into
+     * buffer, *got of them. A read that comes back short at offset 0 is the
+     * end of a regular file, so a small file is sized by that read and never
+     * asked for its kind; only a full, empty or failed read asks, and
+     * refuses what is not a regular file as Open does. */
+    bool OpenReadingAhead(const char16_t* path, uint8_t* buffer, size_t capacity, size_t* got);
     /* Reads exactly length bytes at offset; false when fewer are there. */
     bool ReadAt(uint64_t offset, void* buffer, size_t length) const;
 

@@ -47,9 +47,12 @@ bool FocalPlaneResidual(const PushbroomModel& model, const double point[3], doub
     MultiplyTransposed(model.alignment, body, camera);
     if (!(camera[2] > 0.0)) return false;
     const double* io = model.interiorOrientation;
-    const double x = model.focalLength * camera[0] / camera[2];
-    const double y = model.focalLength * camera[1] / camera[2];
-    *column = (x - io[2]) / io[0];
+    // One division for the projection, none for the column: ground to
+    // image evaluates this two or three times a call.
+    const double scale = model.focalLength / camera[2];
+    const double x = camera[0] * scale;
+    const double y = camera[1] * scale;
+    *column = (x - io[2]) * model.inverseColumnScale;
     *residual = y - (io[3] * *column + io[5]);
     return std::isfinite(*residual) && std::isfinite(*column);
 }

@@ -5,6 +5,7 @@
 
 #include "orbit/pushbroom_camera.h"
 #include "orbit/pushbroom_geodesy.h"
+#include "orbit/pushbroom_track.h"
 
 using namespace orvu_pushbroom;
 
@@ -70,6 +71,8 @@ void CopyParams(const GenericPushbroomParams& p, PushbroomModel* m) {
     m->pixelSize = p.pixelSize;
     std::memcpy(m->interiorOrientation, p.interiorOrientation, sizeof(m->interiorOrientation));
     RecoverAlignment(p.sensorMatrix, m->alignment);
+    m->inverseColumnScale = 1.0 / m->interiorOrientation[0];
+    PrepareTrackWindows(m);
 }
 
 double Clamped(double t, const PushbroomModel& m) {

@@ -51,6 +51,17 @@ typedef struct PushbroomModel {
     double guessEnd[3];
     double guessStartTime, guessEndTime;
     double residualRate;
+    /* The attitude angles of each four-sample window, window w holding
+     * samples w..w+3, each moved by whole turns to within half a turn of
+     * the window's first sample: derived from the samples once, so that
+     * interpolation never unwraps. */
+    double windowAngles[ORVU_MAX_ORBIT_SAMPLES][4][3];
+    /* For the same windows, the reciprocal of each Lagrange weight's
+     * denominator, prod over j != k of (t_k - t_j), so that a weight takes
+     * products and no division. */
+    double windowScales[ORVU_MAX_ORBIT_SAMPLES][4];
+    double inverseSampleInterval;
+    double inverseColumnScale;  /* 1 / interiorOrientation[0] */
 } PushbroomModel;
 
 /* Checks the record (sample count 2..120, finite values, strictly

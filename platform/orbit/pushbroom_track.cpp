@@ -14,7 +14,7 @@ constexpr int kWindow = 4;
 int IntervalIndex(const PushbroomModel& model, double t) {
     const OrbitSample* s = model.samples;
     const int last = model.sampleCount - 2;
-    double guess = std::floor((t - s[0].time) / model.sampleInterval);
+    double guess = std::floor((t - s[0].time) * model.inverseSampleInterval);
     int i = guess < 0.0 ? 0 : (guess > last ? last : static_cast<int>(guess));
     while (i > 0 && t < s[i].time) --i;
     while (i < last && t >= s[i + 1].time) ++i;
@@ -38,6 +38,25 @@ double Unwrapped(double value, double reference) {
 
 }  // namespace
 
+void PrepareTrackWindows(PushbroomModel* model) {
+    model->inverseSampleInterval = 1.0 / model->sampleInterval;
+    const int count = model->sampleCount < kWindow ? model->sampleCount : kWindow;
+    for (int first = 0; first + count <= model->sampleCount; ++first) {
+        const OrbitSample* s = model->samples + first;
+        for (int k = 0; k < count; ++k) {
+            double denominator = 1.0;
+            for (int j = 0; j < count; ++j) {
+                if (j != k) denominator *= s[k].time - s[j].time;
+            }
+            model->windowScales[first][k] = 1.0 / denominator;
+            double* a = model->windowAngles[first][k];
+            a[0] = Unwrapped(s[k].omega, s[0].omega);
+            a[1] = Unwrapped(s[k].phi, s[0].phi);
+            a[2] = Unwrapped(s[k].kappa, s[0].kappa);
+        }
+    }
+}
+
 void RotationFromAngles(double omega, double phi, double kappa, double out[9]) {
     const double so = std::sin(omega), co = std::cos(omega);
     const double sp = std::sin(phi), cp = std::cos(phi);
@@ -53,27 +72,42 @@ void RotationFromAngles(double omega, double phi, double kappa, double out[9]) {
     out[8] = co * cp;
 }
 
+namespace {
+
+// The interpolation over a window of n samples; n is a constant for the
+// usual full window, so the loops unroll.
+template <int N>
+void Interpolate(const OrbitSample* s, const double (*angles)[3], const double* scale, int n,
+                 double t, double p[3], double angle[3]) {
+    const int count = N > 0 ? N : n;
+    double from[kWindow];
+    for (int j = 0; j < count; ++j) from[j] = t - s[j].time;
+    for (int k = 0; k < count; ++k) {
+        double w = scale[k];
+        for (int j = 0; j < count; ++j) {
+            if (j != k) w *= from[j];
+        }
+        p[0] += w * s[k].x;
+        p[1] += w * s[k].y;
+        p[2] += w * s[k].z;
+        angle[0] += w * angles[k][0];
+        angle[1] += w * angles[k][1];
+        angle[2] += w * angles[k][2];
+    }
+}
+
+}  // namespace
+
 void TrackStateAt(const PushbroomModel& model, double t, TrackState* state) {
     const int first = WindowStart(model, IntervalIndex(model, t));
     const int count = model.sampleCount < kWindow ? model.sampleCount : kWindow;
     const OrbitSample* s = model.samples + first;
-    double weight[kWindow];
-    for (int k = 0; k < count; ++k) {
-        double w = 1.0;
-        for (int j = 0; j < count; ++j) {
-            if (j != k) w *= (t - s[j].time) / (s[k].time - s[j].time);
-        }
-        weight[k] = w;
-    }
     double p[3] = {0.0, 0.0, 0.0};
     double angle[3] = {0.0, 0.0, 0.0};
-    for (int k = 0; k < count; ++k) {
-        p[0] += weight[k] * s[k].x;
-        p[1] += weight[k] * s[k].y;
-        p[2] += weight[k] * s[k].z;
-        angle[0] += weight[k] * Unwrapped(s[k].omega, s[0].omega);
-        angle[1] += weight[k] * Unwrapped(s[k].phi, s[0].phi);
-        angle[2] += weight[k] * Unwrapped(s[k].kappa, s[0].kappa);
+    if (count == kWindow) {
+        Interpolate<kWindow>(s, model.windowAngles[first], model.windowScales[first], count, t, p, angle);
+    } else {
+        Interpolate<0>(s, model.windowAngles[first], model.windowScales[first], count, t, p, angle);
     }
     for (int k = 0; k < 3; ++k) state->position[k] = p[k];
     RotationFromAngles(angle[0], angle[1], angle[2], state->rotation);

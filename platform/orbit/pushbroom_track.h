@@ -17,6 +17,9 @@ struct TrackState {
 // inside the model's span.
 void TrackStateAt(const PushbroomModel& model, double t, TrackState* state);
 
+// Fills the model's windowAngles from its samples.
+void PrepareTrackWindows(PushbroomModel* model);
+
 // P = Rx(omega) Ry(phi) Rz(kappa).
 void RotationFromAngles(double omega, double phi, double kappa, double out[9]);
 

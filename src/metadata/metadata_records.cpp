@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/host_core.h"
+#include "host/node_lists.h"
 
 namespace {
 
@@ -52,19 +53,6 @@ NodeList* CopyNodeList(const NodeList* source) {
     list->count = source->count;
     list->nodes = nodes;
     return list;
-}
-
-template <typename Node>
-void ReleaseNodeList(NodeList** place) {
-    NodeList* list = *place;
-    if (list == nullptr) return;
-    Node* nodes = static_cast<Node*>(list->nodes);
-    if (nodes != nullptr) {
-        for (int32_t i = 0; i < list->count; ++i) HostFree(nodes[i].time);
-    }
-    HostFree(nodes);
-    HostFree(list);
-    *place = nullptr;
 }
 
 // A copy whose list could not be made says it has no valid nodes, so no

@@ -26,14 +26,22 @@ GenericPushbroomParams* CreateFilledRecord(const SensorMetaData& metadata) {
     return params;
 }
 
+void BuildSamplesFromEpochs(GenericPushbroomParams& params, const SensorMetaData& metadata,
+                            WindowEvaluator evaluate, SampleSidereal sidereal) {
+    ResampledEpoch epochs[kTrackCapacity];
+    const int32_t n = ResampleEpochs(metadata.ephemeris, metadata.attitude,
+                                     metadata.scene->sweepStartUtc, evaluate, epochs);
+    FillOrbitSamplesFromEpochs(params, epochs, n, sidereal);
+}
+
 void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata,
-                  WindowEvaluator evaluate) {
+                  WindowEvaluator evaluate, SampleSidereal sidereal) {
     auto* a = static_cast<AttitudeRecord*>(HostAlloc(1, sizeof(AttitudeRecord)));
     auto* e = static_cast<EphemerisRecord*>(HostAlloc(1, sizeof(EphemerisRecord)));
     if (a != nullptr && e != nullptr) {
         ResampleTracksWith(metadata.ephemeris, metadata.attitude, metadata.scene->sweepStartUtc,
                            e, a, evaluate);
-        FillOrbitSamples(params, *e, *a);
+        FillOrbitSamples(params, *e, *a, sidereal);
         ClearEphemerisTrack(*e);
         ClearAttitudeTrack(*a);
     }
@@ -46,7 +54,8 @@ void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata
 GenericPushbroomParams* AssembleGenericParamsWith(const SensorMetaData* metadata,
                                                   GenericPushbroomParams* params,
                                                   int32_t* hostInt, void** hostPointer,
-                                                  HostError** error, WindowEvaluator evaluate) {
+                                                  HostError** error, WindowEvaluator evaluate,
+                                                  SampleSidereal sidereal, ResampledForm form) {
     ClearOutputs(hostInt, hostPointer, error);
     if (!HasSubRecords(metadata)) return params;
     if (params != nullptr) {
@@ -58,7 +67,11 @@ GenericPushbroomParams* AssembleGenericParamsWith(const SensorMetaData* metadata
     }
     // Until the samples are built the record says it has none.
     params->sampleCount = 0;
-    BuildSamples(*params, *metadata, evaluate);
+    if (form == ResampledForm::TrackRecords) {
+        BuildSamples(*params, *metadata, evaluate, sidereal);
+    } else {
+        BuildSamplesFromEpochs(*params, *metadata, evaluate, sidereal);
+    }
     return params;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/orbit_math.h"
 #include "model/generic_params_assembly.h"
+#include "model/resample_tracks.h"
 #include "model/time_scales.h"
 
 namespace {
@@ -22,9 +23,8 @@ int32_t TrackSamples(const EphemerisRecord& e, const AttitudeRecord& a) {
     return n > 0 ? n : 0;
 }
 
-void FillAttitude(OrbitSample& sample, const UtcDateTime& time, const double secondMatrix[9],
+void FillAttitude(OrbitSample& sample, double g, const double secondMatrix[9],
                   const AttitudeNode& attitude) {
-    const double g = GreenwichSiderealAngle(DaysSinceJ2000(time));
     const double c = std::cos(g);
     const double s = std::sin(g);
     const double r[9] = {c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0};
@@ -39,38 +39,71 @@ void FillAttitude(OrbitSample& sample, const UtcDateTime& time, const double sec
     MatrixToOmegaPhiKappa(p2, &sample.omega, &sample.phi, &sample.kappa, 1);
 }
 
-}  // namespace
+// What one sample reads of its epoch, however the epochs are held.
+struct EpochView {
+    const UtcDateTime* time;
+    double position[6];          // x, y, z, vx, vy, vz
+    const double* secondMatrix;  // nine doubles
+    const AttitudeNode* attitude;
+};
 
-void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& e,
-                      const AttitudeRecord& a) {
-    const int32_t n = TrackSamples(e, a);
+// The window cut and the samples of n epochs whose first has time start;
+// epochAt(i) gives epoch i.
+template <typename EpochAt>
+void FillFromEpochs(GenericPushbroomParams& params, int32_t n, const UtcDateTime* start,
+                    double interval, EpochAt epochAt, SampleSidereal sidereal) {
     params.samples = static_cast<OrbitSample*>(HostAlloc(static_cast<size_t>(n), sizeof(OrbitSample)));
     params.sampleCount = params.samples != nullptr ? n : 0;
-    if (params.sampleCount == 0 || e.startUtc == nullptr) {
+    if (params.sampleCount == 0 || start == nullptr) {
         params.sampleCount = 0;
         return;
     }
-    const double base = SecondsOfDay(*e.startUtc) - params.startSecondsOfDay;
-    const double lo = e.interval * -2.0;
+    const double base = SecondsOfDay(*start) - params.startSecondsOfDay;
+    const double lo = interval * -2.0;
     const double hi = static_cast<double>(params.numRows) * params.scanLineInterval +
-                      (e.interval + e.interval);
-    const auto* nodes = static_cast<const EphemerisNode*>(e.nodes->nodes);
-    const auto* matrices = static_cast<const EphemerisMatrixNode*>(e.matrixNodes->nodes);
-    const auto* attitudes = static_cast<const AttitudeNode*>(a.nodes->nodes);
+                      (interval + interval);
+    SiderealDateCache dates;
     int32_t kept = 0;
     for (int32_t i = 0; i < params.sampleCount; ++i) {
-        const double t = static_cast<double>(i) * e.interval + base;
+        const double t = static_cast<double>(i) * interval + base;
         OrbitSample& sample = params.samples[kept];
         sample.time = t;
-        if (t < lo || t > hi || nodes[i].time == nullptr) continue;
-        sample.x = nodes[i].x;
-        sample.y = nodes[i].y;
-        sample.z = nodes[i].z;
-        sample.vx = nodes[i].vx;
-        sample.vy = nodes[i].vy;
-        sample.vz = nodes[i].vz;
-        FillAttitude(sample, *nodes[i].time, matrices[i].secondMatrix, attitudes[i]);
+        const EpochView epoch = epochAt(i);
+        if (t < lo || t > hi || epoch.time == nullptr) continue;
+        sample.x = epoch.position[0];
+        sample.y = epoch.position[1];
+        sample.z = epoch.position[2];
+        sample.vx = epoch.position[3];
+        sample.vy = epoch.position[4];
+        sample.vz = epoch.position[5];
+        FillAttitude(sample, sidereal(*epoch.time, dates), epoch.secondMatrix, *epoch.attitude);
         ++kept;
     }
     if (kept < params.sampleCount) params.sampleCount = kept;
+}
+
+}  // namespace
+
+void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& e,
+                      const AttitudeRecord& a, SampleSidereal sidereal) {
+    const auto* nodes = static_cast<const EphemerisNode*>(e.nodes != nullptr ? e.nodes->nodes : nullptr);
+    const auto* matrices =
+        static_cast<const EphemerisMatrixNode*>(e.matrixNodes != nullptr ? e.matrixNodes->nodes : nullptr);
+    const auto* attitudes = static_cast<const AttitudeNode*>(a.nodes != nullptr ? a.nodes->nodes : nullptr);
+    FillFromEpochs(params, TrackSamples(e, a), e.startUtc, e.interval, [&](int32_t i) {
+        const EphemerisNode& node = nodes[i];
+        return EpochView{node.time, {node.x, node.y, node.z, node.vx, node.vy, node.vz},
+                         matrices[i].secondMatrix, &attitudes[i]};
+    }, sidereal);
+}
+
+void FillOrbitSamplesFromEpochs(GenericPushbroomParams& params, const ResampledEpoch* epochs,
+                                int32_t n, SampleSidereal sidereal) {
+    FillFromEpochs(params, n, n > 0 ? epochs[0].node->time : nullptr, kEphemerisTrackInterval,
+                   [&](int32_t i) {
+                       const double* v = epochs[i].values;
+                       return EpochView{epochs[i].node->time, {v[0], v[1], v[2], v[3], v[4], v[5]},
+                                        v + 15, epochs[i].node};
+                   },
+                   sidereal);
 }

@@ -1,6 +1,8 @@
 // Lagrange interpolation, literal and with shared products.
 #include "model/lagrange.h"
 
+#include <cstring>
+
 double LagrangeInterpolate(double x, const double* abscissae, const double* ordinates,
                            uint32_t n) {
     double sum = 0.0;
@@ -31,6 +33,22 @@ void LagrangeWindowPrepare(LagrangeWindow& window) {
     }
 }
 
+namespace {
+
+// Two columns at a time: each lane does exactly the scalar steps, a
+// product, a quotient and a sum, each rounded on its own (no fused
+// multiply-add), so the bits are those of the column-by-column form.
+typedef double Pair __attribute__((vector_size(16)));
+static_assert(kWindowOrdinates % 2 == 0, "columns go in pairs");
+
+Pair LoadPair(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
 void EvaluateLagrangeWindow(const LagrangeWindow& window, double x,
                             double out[kWindowOrdinates]) {
     const double* abscissae = window.columns[0];
@@ -43,15 +61,16 @@ void EvaluateLagrangeWindow(const LagrangeWindow& window, double x,
         }
         numerators[i] = num;
     }
-    double sums[kWindowOrdinates];
-    for (int k = 0; k < kWindowOrdinates; ++k) sums[k] = 0.0;
+    constexpr int kPairs = kWindowOrdinates / 2;
+    Pair sums[kPairs];
+    for (int k = 0; k < kPairs; ++k) sums[k] = Pair{0.0, 0.0};
     // Node by node, so the inner loop runs across columns; each column still
     // accumulates its five terms in ascending node order.
     for (int i = 0; i < kWindowNodes; ++i) {
-        const double num = numerators[i];
-        const double den = window.denominators[i];
+        const Pair num = {numerators[i], numerators[i]};
+        const Pair den = {window.denominators[i], window.denominators[i]};
         const double* row = window.rows[i];
-        for (int k = 0; k < kWindowOrdinates; ++k) sums[k] = sums[k] + (num * row[k]) / den;
+        for (int k = 0; k < kPairs; ++k) sums[k] = sums[k] + (num * LoadPair(row + 2 * k)) / den;
     }
-    for (int k = 0; k < kWindowOrdinates; ++k) out[k] = sums[k];
+    std::memcpy(out, sums, sizeof sums);
 }

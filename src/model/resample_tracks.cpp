@@ -130,6 +130,41 @@ void ResampleTracksWith(const EphemerisRecord* ephemeris, const AttitudeRecord* 
     a.count = n;
 }
 
+int32_t ResampleEpochs(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,
+                       const UtcDateTime* sweepStart, WindowEvaluator evaluate,
+                       ResampledEpoch* out) {
+    if (ephemeris == nullptr || attitude == nullptr || sweepStart == nullptr || evaluate == nullptr ||
+        out == nullptr) {
+        return 0;
+    }
+    LagrangeWindow window{};
+    int64_t referenceDay = 0;
+    const int32_t s = PlaceWindow(*ephemeris, *attitude, *sweepStart, window, referenceDay);
+    if (s < 0) return 0;
+    // The loop of FillSamples, writing epochs instead of track entries; the
+    // day count of DayCountedSeconds is taken once per date.
+    const int32_t usable = UsableAttitudeNodes(*attitude);
+    const auto* nodes = static_cast<const AttitudeNode*>(attitude->nodes->nodes);
+    int32_t n = 0;
+    int32_t year = 0, month = 0, day = 0;
+    int64_t days = 0;
+    while (n < kTrackCapacity && s + n < usable) {
+        const AttitudeNode& node = nodes[s + n];
+        if (node.time == nullptr) break;
+        const UtcDateTime& time = *node.time;
+        if (n == 0 || time.year != year || time.month != month || time.day != day) {
+            year = time.year;
+            month = time.month;
+            day = time.day;
+            days = CivilDayNumber(year, month, day) - referenceDay;
+        }
+        out[n].node = &node;
+        evaluate(window, DayCountedSeconds(SecondsOfDay(time), days), out[n].values);
+        ++n;
+    }
+    return n;
+}
+
 void ResampleTracks(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,
                     const UtcDateTime* sweepStart, EphemerisRecord* ephemerisTrack,
                     AttitudeRecord* attitudeTrack) {

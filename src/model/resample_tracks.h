@@ -44,6 +44,22 @@ void ResampleTracksWith(const EphemerisRecord* ephemeris, const AttitudeRecord* 
                         const UtcDateTime* sweepStart, EphemerisRecord* ephemerisTrack,
                         AttitudeRecord* attitudeTrack, WindowEvaluator evaluate);
 
+// One resampled epoch as the assembly needs it, without blocks of its own:
+// the source attitude node (whose time is the epoch's; a track's entry
+// would hold a copy of it) and the 24 interpolated ordinates (position,
+// velocity, first and second matrix, in window column order).
+struct ResampledEpoch {
+    const AttitudeNode* node;
+    double values[kWindowOrdinates];
+};
+
+// The epochs ResampleTracksWith would put into its tracks, with the same
+// bits, into out (room for kTrackCapacity); returns their number, 0 when
+// there is no window or an argument is null. Allocates nothing.
+int32_t ResampleEpochs(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,
+                       const UtcDateTime* sweepStart, WindowEvaluator evaluate,
+                       ResampledEpoch* out);
+
 // Releases everything a track holds, each block once (startUtc is entry 0's
 // time and is not freed besides), and leaves the record empty and zeroed
 // except its interval. The record block itself stays with the caller.

@@ -36,6 +36,21 @@ double DaysSinceJ2000(const UtcDateTime& time);
 // Greenwich mean sidereal time of the instant, in radians, from 0 up to 2 pi.
 double GreenwichSiderealAngle(double daysSinceJ2000);
 
+// The sidereal angle of a node's time with the work that depends on the
+// date alone (day of year, 0 January, the polynomial at 0h) done once for
+// every sample of that date; bit for bit
+// GreenwichSiderealAngle(DaysSinceJ2000(time)). Start each assembly with a
+// value-initialised cache.
+struct SiderealDateCache {
+    bool dateSet = false;
+    int32_t year = 0, month = 0, day = 0;
+    double dayNumber = 0.0, januaryZero = 0.0;
+    bool polynomialSet = false;
+    uint64_t d0Bits = 0;
+    double atZeroHours = 0.0;
+};
+double SiderealAngleOfTime(const UtcDateTime& time, SiderealDateCache& cache);
+
 // a - trunc(a / b) * b, moved into [0, b) when negative.
 double PositiveModulo(double a, double b);
 

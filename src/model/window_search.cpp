@@ -68,10 +68,13 @@ int32_t WindowFirstNode(int32_t centre, int32_t usableNodes) {
 }
 
 double DayCountedSeconds(const UtcDateTime& time, int64_t referenceDay) {
-    const double seconds = SecondsOfDay(time);
-    const int64_t days = CivilDayNumber(time.year, time.month, time.day) - referenceDay;
-    if (days == 0) return seconds;
-    return static_cast<double>(days) * 86400.0 + seconds;
+    return DayCountedSeconds(SecondsOfDay(time),
+                             CivilDayNumber(time.year, time.month, time.day) - referenceDay);
+}
+
+double DayCountedSeconds(double secondsOfDay, int64_t daysAfterReference) {
+    if (daysAfterReference == 0) return secondsOfDay;
+    return static_cast<double>(daysAfterReference) * 86400.0 + secondsOfDay;
 }
 
 bool FillWindow(const EphemerisRecord& ephemeris, int32_t first, int64_t referenceDay,

@@ -26,6 +26,9 @@ int32_t WindowFirstNode(int32_t centre, int32_t usableNodes);
 
 // Seconds from 0h of the reference day (a CivilDayNumber) to the time.
 double DayCountedSeconds(const UtcDateTime& time, int64_t referenceDay);
+// The same from the time's seconds of day and its whole days after the
+// reference day.
+double DayCountedSeconds(double secondsOfDay, int64_t daysAfterReference);
 
 // Fills the window's columns from nodes first..first+4 and prepares it;
 // false when the matrix list lacks those indices, a node lacks its time, or

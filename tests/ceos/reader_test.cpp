@@ -3,6 +3,8 @@
 // gets without Read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ceos/ceos_test_writer.h"
 #include "ceos/reader_run.h"
 #include "host/ceos_reader.h"
@@ -161,6 +163,35 @@ TEST(CeosReader, LowerCaseNamesAndCompactCentreTime) {
     EXPECT_EQ(run.ephemeris->count, 5);
     EXPECT_EQ(run.attitude->count, 150);
     ExpectTime(run.scene->sceneCenterUtc, 2008, 3, 1, 0, 0, 5.25);
+}
+
+// The image files are first looked for under the names the volume's file
+// pointers give them; image files spelt otherwise (here "IMG-0d" becomes
+// "IMG-d0") are found in the directory and read all the same.
+TEST(CeosReader, ImageFilesNotNamedAsTheVolumeSaysAreFoundInTheDirectory) {
+    const DatasetSpec spec = DefaultSpec();
+    const std::string asNamed = WriteDefault("named", spec);
+    const std::string renamed = WriteDefault("renamed", spec);
+    const std::filesystem::path dir = std::filesystem::path(renamed).parent_path();
+    int moved = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, 5, "IMG-0") != 0) continue;
+        std::swap(name[4], name[5]);
+        std::filesystem::rename(entry.path(), dir / name);
+        ++moved;
+    }
+    ASSERT_EQ(moved, 2);
+    ReaderRun expected(asNamed);
+    ReaderRun run(renamed);
+    EXPECT_EQ(run.problem, "");
+    ASSERT_EQ(expected.problem, "");
+    ExpectTime(run.scene->sweepStartUtc, expected.scene->sweepStartUtc->year,
+               expected.scene->sweepStartUtc->month, expected.scene->sweepStartUtc->day,
+               expected.scene->sweepStartUtc->hour, expected.scene->sweepStartUtc->minute,
+               expected.scene->sweepStartUtc->seconds);
+    EXPECT_EQ(run.attitude->count, expected.attitude->count);
+    EXPECT_EQ(run.ephemeris->count, expected.ephemeris->count);
 }
 
 TEST(CeosReader, RecognitionNeedsNoRead) {

@@ -99,6 +99,28 @@ TEST(GreenwichSiderealAngle, FarBeforeJ2000StaysInRange) {
     }
 }
 
+// One cache carried through a run of times, as an assembly carries it:
+// dates change (midnight, a leap day, a year's end, back again) and the
+// same date comes with many times of day; every angle must have the bits of
+// the step-by-step form.
+TEST(SiderealAngleOfTime, SharedDateWorkKeepsTheBits) {
+    const UtcDateTime times[] = {
+        Time(2006, 7, 15, 23, 59, 59.9), Time(2006, 7, 15, 23, 59, 59.999999),
+        Time(2006, 7, 16, 0, 0, 0.0),    Time(2006, 7, 16, 0, 0, 0.1),
+        Time(2006, 7, 16, 12, 0, 0.0),   Time(2006, 7, 15, 1, 23, 45.5),
+        Time(2008, 2, 29, 23, 59, 59.5), Time(2008, 3, 1, 0, 0, 0.5),
+        Time(2006, 12, 31, 23, 59, 59.9), Time(2007, 1, 1, 0, 0, 0.0),
+        Time(2000, 1, 1, 12, 0, 0.0),    Time(1900, 3, 1, 6, 30, 15.25),
+        Time(2006, 7, 16, 0, 0, 0.0)};
+    SiderealDateCache cache;
+    for (const UtcDateTime& t : times) {
+        SCOPED_TRACE(::testing::Message() << t.year << "-" << t.month << "-" << t.day << " "
+                                          << t.hour << ":" << t.minute << ":" << t.seconds);
+        EXPECT_EQ(Bits(SiderealAngleOfTime(t, cache)),
+                  Bits(GreenwichSiderealAngle(DaysSinceJ2000(t))));
+    }
+}
+
 TEST(PositiveModulo, Table) {
     struct Case { double a, b, expected; };
     const Case cases[] = {{-10.0, 86400.0, 86390.0}, {259205.0, 86400.0, 5.0},

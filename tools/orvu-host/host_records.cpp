@@ -1,22 +1,13 @@
 #include "host_records.h"
 
 #include "host/host_core.h"
+#include "host/node_lists.h"
 
 namespace {
 
 template <typename T>
 T* Alloc(size_t count = 1) {
     return static_cast<T*>(HostAlloc(count, sizeof(T)));
-}
-
-// Node times and the node block, then the holder.
-template <typename Node>
-void ReleaseList(NodeList* list) {
-    if (list == nullptr) return;
-    Node* nodes = static_cast<Node*>(list->nodes);
-    for (int32_t i = 0; nodes != nullptr && i < list->count; ++i) HostFree(nodes[i].time);
-    HostFree(nodes);
-    HostFree(list);
 }
 
 void ReleaseScene(SceneRecord* s) {
@@ -59,14 +50,14 @@ void ReleaseHostRecords(HostRecords* r) {
     if (r->ephemeris != nullptr) {
         HostFree(r->ephemeris->spareTime);
         HostFree(r->ephemeris->startUtc);
-        ReleaseList<EphemerisNode>(r->ephemeris->nodes);
-        ReleaseList<EphemerisMatrixNode>(r->ephemeris->matrixNodes);
+        ReleaseNodeList<EphemerisNode>(&r->ephemeris->nodes);
+        ReleaseNodeList<EphemerisMatrixNode>(&r->ephemeris->matrixNodes);
         HostFree(r->ephemeris);
     }
     if (r->attitude != nullptr) {
         HostFree(r->attitude->spareTime);
         HostFree(r->attitude->startUtc);
-        ReleaseList<AttitudeNode>(r->attitude->nodes);
+        ReleaseNodeList<AttitudeNode>(&r->attitude->nodes);
         HostFree(r->attitude);
     }
     if (r->sensor != nullptr) {
