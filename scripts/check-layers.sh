@@ -26,7 +26,7 @@ project_dirs="host orvu api ceos core orbit ui metadata model plugin viewer"
 resolves() {
   local path=$1 file=$2
   shift 2
-  [ -f "$(dirname "$file")/$path" ] && return 0
+  [ -f "${file%/*}/$path" ] && return 0
   local dir
   for dir in "$@"; do
     if [ "$dir" = "host=" ]; then
