@@ -17,15 +17,7 @@ shift
 wine=$("$here/wine-prefix.sh" "$build")
 # shellcheck source=scripts/wine-env.sh
 . "$here/wine-env.sh"
-# The server of this wine, found as scripts/wine-prefix.sh finds it.
-server=""
-for candidate in "$(dirname "$wine")/wineserver64" "$(dirname "$wine")/wineserver" \
-  "$(command -v wineserver64 || true)" "$(command -v wineserver || true)"; do
-  if [ -n "$candidate" ] && [ -x "$candidate" ]; then
-    server=$candidate
-    break
-  fi
-done
+server=$(wine_server_of "$wine")
 if [ -z "$server" ]; then
   echo "wine-ctest: no wineserver found beside $wine" >&2
   exit 1

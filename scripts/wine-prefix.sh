@@ -30,22 +30,13 @@ if [ -z "$wine" ]; then
   echo "wine-prefix: wine64 is not installed (Debian package wine64)" >&2
   exit 1
 fi
-# The server of this wine: beside the loader first, PATH only as a fallback.
-server=""
-for candidate in "$(dirname "$wine")/wineserver64" "$(dirname "$wine")/wineserver" \
-  "$(command -v wineserver64 || true)" "$(command -v wineserver || true)"; do
-  if [ -n "$candidate" ] && [ -x "$candidate" ]; then
-    server=$candidate
-    break
-  fi
-done
+# shellcheck source=scripts/wine-env.sh
+. "$(dirname "$0")/wine-env.sh"
+server=$(wine_server_of "$wine")
 if [ -z "$server" ]; then
   echo "wine-prefix: no wineserver found beside $wine" >&2
   exit 1
 fi
-
-# shellcheck source=scripts/wine-env.sh
-. "$(dirname "$0")/wine-env.sh"
 
 marker="$WINEPREFIX/.orvu-prefix-complete"
 
