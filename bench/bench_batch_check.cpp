@@ -1,7 +1,7 @@
 // check -r as a whole process over generated trees.
 //
-// Time: a tree of N small datasets (an AVNIR-2 scene of orvu-synth, hard
-// linked into N folders, so only the names cost disk) checked with
+// Time: a tree of N small datasets (copies of an AVNIR-2 scene of
+// orvu-synth, see Datasets) checked with
 // --jobs 1, 2, 4, 8. The marginal cost of a dataset on one worker is
 // (t(N) - t(empty tree)) / N, which leaves out the start-up; the parallel
 // efficiency of j workers is that of the checking alone,
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,27 @@ Measured Fastest(const std::vector<std::string>& argv, int repetitions) {
     return best;
 }
 
+// Own copies, not hard links: links share one inode, whose counters every
+// worker's open would fight over, which no real tree does. An image file
+// keeps its first 4 KiB (its descriptor, all a check reads) and is sparse
+// beyond, so a dataset costs about 80 KiB of disk.
 void Datasets(const fs::path& scene, const fs::path& tree, long count) {
     for (long i = 0; i < count; ++i) {
         const fs::path folder = tree / std::to_string(i / 100) / std::to_string(i);
         fs::create_directories(folder);
-        for (const auto& file : fs::directory_iterator(scene))
-            fs::create_hard_link(file.path(), folder / file.path().filename());
+        for (const auto& file : fs::directory_iterator(scene)) {
+            const std::string name = file.path().filename().string();
+            if (name.rfind("IMG-", 0) != 0) {
+                if (name.find("truth") == std::string::npos) fs::copy_file(file.path(), folder / name);
+                continue;
+            }
+            std::ifstream in(file.path(), std::ios::binary);
+            std::string head(4096, '\0');
+            in.read(&head[0], static_cast<std::streamsize>(head.size()));
+            std::ofstream(folder / name, std::ios::binary)
+                .write(head.data(), in.gcount());
+            fs::resize_file(folder / name, fs::file_size(file.path()));
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <system_error>
 
 #include "check_fields.h"
@@ -160,6 +163,19 @@ void EmitVerdict(const HostOptions& options, const Verdict& v, BatchTally* tally
     std::cout.flush();
 }
 
+// Each dataset's records are allocated and freed again; in a worker's
+// arena glibc hands the freed top back to the kernel at once (madvise),
+// and with several threads every such call interrupts all the process's
+// CPUs to flush their address caches. On 8 workers that was a sixth of
+// the time. A batch keeps what it has freed instead: a few MiB a worker.
+void KeepFreedMemory(int jobs) {
+#if defined(__GLIBC__)
+    if (jobs > 1) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#else
+    (void)jobs;
+#endif
+}
+
 }  // namespace
 
 // The workers call the plug-in's exports side by side. That is safe for
@@ -188,8 +204,10 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     if (request.header && !options.json) std::cout << kHeader << '\n';
     BatchTally tally;
     const OrvuPlugin& plugin = scope.plugin();
+    const int jobs = request.jobs > 0 ? request.jobs : AvailableCores();
+    KeepFreedMemory(jobs);
     OrderedPipeline<fs::path, Verdict> pipeline(
-        request.jobs > 0 ? request.jobs : AvailableCores(),
+        jobs,
         [&plugin](const fs::path& volume) { return Examine(plugin, volume); },
         [&](const fs::path& volume, Verdict& v) {
             progress.Done();
