@@ -125,6 +125,10 @@ int main(int argc, char** argv) {
     const std::string host = otherHost != nullptr ? otherHost : ORVU_HOST_PATH;
     fs::create_directories(root / "empty");
     Datasets(root / "scene", root / "tree", datasets);
+    // Measured while the kernel still writes the new tree back, the workers
+    // wait on the disk: 8 of them gave 0.2 where an idle disk gives 0.8.
+    sync();
+    sleep(3);
     const double empty = Fastest({host, "check", "-r", (root / "empty").string()}, repetitions).seconds;
     std::printf("empty tree: %.2f ms (start-up)\n", empty * 1e3);
     double one = 0;

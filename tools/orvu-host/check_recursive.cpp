@@ -163,16 +163,15 @@ void EmitVerdict(const HostOptions& options, const Verdict& v, BatchTally* tally
     std::cout.flush();
 }
 
-// Each dataset's records are allocated and freed again; in a worker's
-// arena glibc hands the freed top back to the kernel at once (madvise),
-// and with several threads every such call interrupts all the process's
-// CPUs to flush their address caches. On 8 workers that was a sixth of
-// the time. A batch keeps what it has freed instead: a few MiB a worker.
-void KeepFreedMemory(int jobs) {
+// Each dataset's records are allocated and freed again, and glibc hands
+// the freed top of a heap back to the kernel at once (madvise): on one
+// worker a page fault for every page reused, and with several threads each
+// such call also interrupts all the process's CPUs to flush their address
+// caches (on 8 workers a sixth of the time). A batch keeps what it has
+// freed instead: a few MiB a worker.
+void KeepFreedMemory() {
 #if defined(__GLIBC__)
-    if (jobs > 1) mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#else
-    (void)jobs;
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
 
@@ -205,7 +204,7 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     BatchTally tally;
     const OrvuPlugin& plugin = scope.plugin();
     const int jobs = request.jobs > 0 ? request.jobs : AvailableCores();
-    KeepFreedMemory(jobs);
+    KeepFreedMemory();
     OrderedPipeline<fs::path, Verdict> pipeline(
         jobs,
         [&plugin](const fs::path& volume) { return Examine(plugin, volume); },
