@@ -62,6 +62,7 @@ leg_windows() {
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
+    scripts/check-exports.sh windows build-mingw/bin/orvuplatform.dll cmake/orvuplatform.exports &&
     scripts/check-dll-version.py build-mingw build-mingw/bin/orvu.dll build-mingw/bin/orvuplatform.dll &&
     scripts/check-wine-prefix.sh build-mingw &&
     scripts/wine-ctest.sh build-mingw -j "$jobs" &&
