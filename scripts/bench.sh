@@ -24,7 +24,8 @@ if [ -z "${ORVU_BENCH_NO_BUILD:-}" ]; then
     step "build ($build)"
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVU_BUILD_FUZZ=OFF >/dev/null
     cmake --build "$build" -j"$(nproc)" --target orvu orvu-host orvu-synth \
-        bench_end_to_end bench_generic_params bench_ground_to_image count_generic_params >/dev/null
+        bench_end_to_end bench_generic_params bench_ground_to_image count_generic_params \
+        bench_batch_check >/dev/null
 fi
 bin="$build/bin"
 
@@ -61,6 +62,9 @@ for form in Literal Shared; do
     callgrind_annotate "$work/cg.$form" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}' \
         >"$work/ir.$form"
 done
+
+step "check -r: cost a dataset, workers, peak memory (bench_batch_check)"
+REPETITIONS="$repetitions" "$bin/bench_batch_check" 2>/dev/null | tee "$work/batch.txt" >&2
 
 step "peak memory of orvu-host model (/usr/bin/time -v)"
 "$bin/orvu-synth" --sensor prism --out "$work/full" >/dev/null

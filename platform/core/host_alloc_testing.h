@@ -6,10 +6,11 @@
 
 #include "host/platform_api.h"
 
-// From now on the k-th HostAlloc (counting from 1) returns null; 0 turns
-// the switch off. Resets the count.
+// From now on the k-th HostAlloc (counting from 1) of the calling thread
+// returns null; 0 turns the switch off. Resets the count. Both the switch
+// and the count belong to the calling thread.
 ORVU_PLATFORM_API void HostAllocFailAt(int64_t k);
-// HostAlloc calls since the last HostAllocFailAt.
+// HostAlloc calls of the calling thread since its last HostAllocFailAt.
 ORVU_PLATFORM_API int64_t HostAllocCount();
 
 #endif

@@ -6,8 +6,11 @@
 #include "host/host_core.h"
 
 namespace {
-int64_t g_allocations = 0;
-int64_t g_failAt = 0;  // 0: never
+// Per thread: a host may allocate from several threads at once (check -r
+// with --jobs), and one shared counter was both a data race and a cache
+// line every allocation fought over. A sweep arms and allocates on one thread.
+thread_local int64_t g_allocations = 0;
+thread_local int64_t g_failAt = 0;  // 0: never
 }  // namespace
 
 extern "C" void* HostAlloc(size_t count, size_t size) {

@@ -5,7 +5,7 @@
 #include "plugin/sensor_titles.h"
 
 const SensorTitleTable SensorTitles = {2, {u"ALOS AVNIR", u"ALOS PRISM"}};
-int32_t currentInstance = 0;
+std::atomic<int32_t> currentInstance{0};
 
 namespace {
 

@@ -249,3 +249,65 @@ TEST(CheckRecursive, RefusesWhatIsNoFolderAndReportsAnEmptyTree) {
 }
 
 }  // namespace
+
+// The walk's order is that of sorted paths, element by element: "a/..."
+// before "a-b/..." although '-' sorts before '/' in the joined text.
+TEST(VolumeSearch, StreamsInTheOrderOfSortedPaths) {
+    TempDir dir("volorder");
+    const fs::path root = dir.path();
+    for (const char* name : {"a-b/VOL-2", "a/VOL-1", "a/z/VOL-3", "VOL-0", "a.c/VOL-4", "b/VOL-5"})
+        Touch(root / name);
+    std::vector<std::string> streamed;
+    VolumeVisitor visitor;
+    visitor.volume = [&](const fs::path& p) {
+        streamed.push_back(p.lexically_relative(root).generic_string());
+    };
+    EXPECT_TRUE(WalkVolumeFiles(root, VolumeSearch{}, visitor));
+    EXPECT_EQ(streamed, (std::vector<std::string>{"VOL-0", "a/VOL-1", "a/z/VOL-3", "a-b/VOL-2",
+                                                  "a.c/VOL-4", "b/VOL-5"}));
+    EXPECT_EQ(Relative(FindVolumeFiles(root, VolumeSearch{}), root), streamed);
+}
+
+// However many workers check the datasets, the bytes written are those of
+// one: same rows in the walk's order, same exit status, in both forms.
+// The tree mixes valid, invalid and unreadable datasets, more of them than
+// the workers' window, and (where names are bytes) a folder whose name is
+// not UTF-8.
+TEST(CheckRecursive, AnyNumberOfJobsWritesTheBytesOfOne) {
+    TempDir dir("checkjobs");
+    const fs::path root = dir.path();
+    for (int i = 0; i < 6; ++i) CopySample(root / ("good" + std::to_string(i)));
+    CopySample(root / "noled");
+    fs::remove(root / "noled" / "LED-ALPSMN010002500-O1B1___N");
+    CopySample(root / "nosup");
+    fs::remove(root / "nosup" / "SUP-ALPSMN010002500-O1B1___N");
+    BlankPolynomials(root / "nosup" / "LED-ALPSMN010002500-O1B1___N");
+    for (int i = 0; i < 30; ++i) Touch(root / "junk" / ("VOL-" + std::to_string(i)), "VOL");
+#ifndef _WIN32
+    CopySample(root / "not utf8 \xff\xfe");
+#endif
+    for (const char* form : {"check -r --header ", "--json check -r "}) {
+        const HostRun one = RunHost(std::string(form) + "--jobs 1 " + Quote(root.string()));
+        EXPECT_EQ(one.exitCode, 1) << one.err;
+        const std::vector<std::string> lines = Lines(one.out);
+#ifndef _WIN32
+        ASSERT_EQ(lines.size(), 39u + (form[0] == 'c' ? 1 : 0)) << one.out;
+        EXPECT_NE(one.out.find("not utf8"), std::string::npos) << one.out;
+        if (form[0] == 'c') {
+            EXPECT_NE(one.out.find("\\xff\\xfe"), std::string::npos);
+        }
+#endif
+        for (const char* status : {": file is missing", "ALOS PRISM", "file ends at byte 3"})
+            EXPECT_NE(one.out.find(status), std::string::npos) << status;
+        for (const char* jobs : {"--jobs 2 ", "--jobs 3 ", "--jobs 8 ", ""}) {
+            const HostRun many = RunHost(std::string(form) + jobs + Quote(root.string()));
+            EXPECT_EQ(many.exitCode, one.exitCode) << form << jobs;
+            EXPECT_EQ(many.out, one.out) << form << jobs;
+            EXPECT_EQ(many.err, one.err) << form << jobs;
+        }
+    }
+    // A count of no workers is refused before anything is searched.
+    const HostRun none = RunHost("check -r --jobs 0 " + Quote(root.string()));
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(none.out, "");
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "core/host_alloc_testing.h"
 #include "host/host_core.h"
@@ -17,6 +18,26 @@ TEST(HostHeap, ZeroedAndNullOnOverflow) {
     EXPECT_EQ(HostAlloc(2, SIZE_MAX / 2 + 1), nullptr);
     EXPECT_EQ(HostAlloc(SIZE_MAX, SIZE_MAX), nullptr);
     HostFree(nullptr);
+}
+
+// A batch allocates on several threads while a sweep may have armed the
+// switch on its own: another thread neither trips it nor moves its count.
+TEST(HostHeap, FailureSwitchAndCountBelongToTheArmingThread) {
+    HostAllocFailAt(1);
+    void* elsewhere = nullptr;
+    int64_t elsewhereCount = -1;
+    std::thread other([&] {
+        elsewhere = HostAlloc(1, 8);
+        elsewhereCount = HostAllocCount();
+    });
+    other.join();
+    EXPECT_EQ(HostAllocCount(), 0);
+    void* here = HostAlloc(1, 8);
+    HostAllocFailAt(0);
+    EXPECT_NE(elsewhere, nullptr);
+    EXPECT_EQ(elsewhereCount, 1);
+    EXPECT_EQ(here, nullptr);
+    HostFree(elsewhere);
 }
 
 TEST(HostHeap, FailureSwitchCountsAndFailsTheChosenCall) {

@@ -1,6 +1,15 @@
 #include "check_recursive.h"
 
+#include <algorithm>
 #include <iostream>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <system_error>
 
 #include "check_fields.h"
@@ -8,6 +17,7 @@
 #include "dataset_session.h"
 #include "host/orbit_math.h"
 #include "model_checks.h"
+#include "ordered_pipeline.h"
 #include "reader_findings.h"
 #include "plugin_scope.h"
 #include "report_progress.h"
@@ -122,6 +132,57 @@ std::string Status(const Verdict& v) {
 
 }  // namespace
 
+int AvailableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
+        return std::min(CPU_COUNT(&set), kMaxJobs);
+    }
+#endif
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxJobs));
+}
+
+namespace {
+
+struct BatchTally {
+    long count = 0;
+    bool allValid = true;
+};
+
+void EmitVerdict(const HostOptions& options, const Verdict& v, BatchTally* tally) {
+    ++tally->count;
+    tally->allValid = tally->allValid && v.valid && v.problem.empty();
+    if (options.json) {
+        std::cout << JsonDump(VerdictJson(v)) << '\n';
+    } else {
+        // Fixed columns, "-" for what is unknown, so the lines sort and cut.
+        std::cout << TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}) << '\n';
+    }
+    std::cout.flush();
+}
+
+// Each dataset's records are allocated and freed again, and glibc hands
+// the freed top of a heap back to the kernel at once (madvise): on one
+// worker a page fault for every page reused, and with several threads each
+// such call also interrupts all the process's CPUs to flush their address
+// caches (on 8 workers a sixth of the time). A batch keeps what it has
+// freed instead: a few MiB a worker.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+}  // namespace
+
+// The workers call the plug-in's exports side by side. That is safe for
+// this module: each call reads its own dataset into records it allocates,
+// the platform's directory cache takes a lock, the host heap's test
+// counters are per thread, and the one module-wide
+// value an extraction writes (the current instance) is atomic. The batch
+// never reads that value: each line names the sensor of its own record.
 void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     std::error_code ec;
     const fs::path root = fs::u8path(request.directory);
@@ -136,37 +197,38 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     if (!scope.loaded()) return;
     VolumeSearch search;
     search.maxDepth = request.maxDepth;
-    search.maxEntries = request.maxEntries;
+    search.maxEntries = static_cast<size_t>(request.maxEntries);
+    // The count is not known while the walk streams: the line shows how far.
     Progress progress(!options.quiet && Progress::ForTerminal().enabled());
-    progress.Step(0, 0, "searching " + TerminalSafe(request.directory));  // no count yet
-    const VolumeSearchResult found = FindVolumeFiles(root, search);
-    progress.Done();
-    for (const auto& warning : found.warnings) {
-        std::cerr << "orvu-host: " << TerminalSafe(warning) << '\n';
-    }
-    bool allValid = !found.volumes.empty();
-    const long total = static_cast<long>(found.volumes.size());
+    progress.Step(0, 0, "searching " + TerminalSafe(request.directory));
     if (request.header && !options.json) std::cout << kHeader << '\n';
-    for (long i = 0; i < total; ++i) {
-        const fs::path& volume = found.volumes[static_cast<size_t>(i)];
-        progress.Step(i + 1, total, TerminalSafe(volume.u8string()));
-        const Verdict v = Examine(scope.plugin(), volume);
+    BatchTally tally;
+    const OrvuPlugin& plugin = scope.plugin();
+    const int jobs = request.jobs > 0 ? request.jobs : AvailableCores();
+    KeepFreedMemory();
+    OrderedPipeline<fs::path, Verdict> pipeline(
+        jobs,
+        [&plugin](const fs::path& volume) { return Examine(plugin, volume); },
+        [&](const fs::path& volume, Verdict& v) {
+            progress.Done();
+            EmitVerdict(options, v, &tally);
+            progress.Step(tally.count, 0, TerminalSafe(volume.u8string()));
+        });
+    VolumeVisitor visitor;
+    visitor.volume = [&pipeline](const fs::path& volume) { pipeline.Push(volume); };
+    visitor.warning = [&progress](const std::string& warning) {
         progress.Done();
-        allValid = allValid && v.valid && v.problem.empty();
-        if (options.json) {
-            std::cout << JsonDump(VerdictJson(v)) << '\n';
-        } else {
-            // Fixed columns, "-" for what is unknown, so the lines sort and cut.
-            std::cout << TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}) << '\n';
-        }
-        std::cout.flush();
-    }
-    if (found.volumes.empty()) {
+        std::cerr << "orvu-host: " << TerminalSafe(warning) << '\n';
+    };
+    const bool complete = WalkVolumeFiles(root, search, visitor);
+    pipeline.Finish();
+    progress.Done();
+    if (tally.count == 0) {
         std::cerr << "orvu-host: no volume file under " << TerminalSafe(request.directory) << '\n';
     }
     // A walk cut short may have passed over datasets: never a clean success.
-    if (!found.complete) {
+    if (!complete) {
         std::cerr << "orvu-host: the search stopped early; datasets beyond it were not checked\n";
     }
-    options.exitCode = allValid && found.complete ? kExitOk : kExitNegative;
+    options.exitCode = tally.count > 0 && tally.allValid && complete ? kExitOk : kExitNegative;
 }

@@ -13,7 +13,13 @@ struct CheckTreeRequest {
     int maxDepth = 16;
     long maxEntries = 1000000;
     bool header = false;  // a first line naming the columns (text output only)
+    int jobs = 0;         // datasets checked at once; 0: the cores available
 };
+
+constexpr int kMaxJobs = 256;
+
+// The cores this process may run on (its affinity), at least 1.
+int AvailableCores();
 
 // Runs the batch check and sets options.exitCode: 0 when every dataset is
 // valid and the whole tree was searched, 1 when one is not, none was found

@@ -139,6 +139,10 @@ void AddDatasetCommands(CLI::App& app, HostOptions& options) {
         ->check(CLI::Range(1L, 1000000L))
         ->capture_default_str()
         ->needs(recursiveFlag);
+    check->add_option("--jobs,-j", tree->jobs,
+                      "With --recursive: datasets checked at once (default: the cores available)")
+        ->check(CLI::Range(1, kMaxJobs))
+        ->needs(recursiveFlag);
     check->add_flag("--header", tree->header, "With --recursive: a first line naming the columns")
         ->needs(recursiveFlag);
     check->callback([&options, dataset, recursive, tree]() {

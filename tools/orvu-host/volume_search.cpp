@@ -5,6 +5,70 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+struct Entry {
+    fs::path path;
+    bool folder = false;  // a real folder, never a link to one
+    bool volume = false;
+};
+
+struct Walk {
+    const VolumeSearch& search;
+    const VolumeVisitor& visitor;
+    size_t seen = 0;
+    bool deepSkipped = false;
+    bool complete = true;
+
+    void Warn(const std::string& text) {
+        complete = false;
+        if (visitor.warning) visitor.warning(text);
+    }
+
+    // One folder's entries, sorted; false when the entry limit was hit.
+    bool List(const fs::path& folder, std::vector<Entry>* entries) {
+        std::error_code ec;
+        fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            if (++seen > search.maxEntries) {
+                Warn("stopped after " + std::to_string(search.maxEntries) +
+                     " entries; what lies beyond was not searched");
+                return false;
+            }
+            std::error_code kind;
+            // Links to folders are not entered; a link to a volume file still counts.
+            Entry entry{it->path(), false, false};
+            entry.folder = !it->is_symlink(kind) && it->is_directory(kind);
+            entry.volume = !entry.folder && it->is_regular_file(kind) &&
+                           IsVolumeFileName(entry.path);
+            if (entry.folder || entry.volume) entries->push_back(std::move(entry));
+        }
+        if (ec) Warn("cannot read " + folder.u8string() + ": " + ec.message());
+        std::sort(entries->begin(), entries->end(),
+                  [](const Entry& a, const Entry& b) { return a.path < b.path; });
+        return true;
+    }
+
+    // Depth-first, siblings sorted: the order of fs::path comparison, which
+    // goes element by element. False once the walk has to stop.
+    bool Folder(const fs::path& folder, int depth) {
+        std::vector<Entry> entries;
+        if (!List(folder, &entries)) return false;
+        for (const Entry& entry : entries) {
+            if (entry.volume) {
+                visitor.volume(entry.path);
+            } else if (depth >= search.maxDepth) {
+                deepSkipped = true;
+            } else if (!Folder(entry.path, depth + 1)) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
 bool IsVolumeFileName(const fs::path& name) {
     const std::string stem = name.filename().stem().u8string();
     if (stem.size() < 3) return false;
@@ -12,51 +76,28 @@ bool IsVolumeFileName(const fs::path& name) {
     return upper(stem[0]) == 'V' && upper(stem[1]) == 'O' && upper(stem[2]) == 'L';
 }
 
-VolumeSearchResult FindVolumeFiles(const fs::path& root, const VolumeSearch& search) {
-    VolumeSearchResult result;
+bool WalkVolumeFiles(const fs::path& root, const VolumeSearch& search,
+                     const VolumeVisitor& visitor) {
+    Walk walk{search, visitor};
     std::error_code ec;
-    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    fs::directory_iterator probe(root, fs::directory_options::skip_permission_denied, ec);
     if (ec) {
-        result.warnings.push_back("cannot read " + root.u8string() + ": " + ec.message());
-        result.complete = false;
-        return result;
+        walk.Warn("cannot read " + root.u8string() + ": " + ec.message());
+        return false;
     }
-    size_t seen = 0;
-    bool deepSkipped = false;
-    const fs::recursive_directory_iterator end;
-    while (it != end) {
-        if (++seen > search.maxEntries) {
-            result.warnings.push_back("stopped after " + std::to_string(search.maxEntries) +
-                                      " entries; what lies beyond was not searched");
-            result.complete = false;
-            break;
-        }
-        const fs::directory_entry& entry = *it;
-        std::error_code kind;
-        // Links to folders are not entered (the iterator does not follow
-        // them); a link to a volume file still counts.
-        const bool link = entry.is_symlink(kind);
-        if (!link && entry.is_directory(kind)) {
-            if (it.depth() >= search.maxDepth) {
-                it.disable_recursion_pending();
-                deepSkipped = true;
-            }
-        } else if (entry.is_regular_file(kind) && IsVolumeFileName(entry.path())) {
-            result.volumes.push_back(entry.path());
-        }
-        it.increment(ec);
-        if (ec) {
-            result.warnings.push_back("cannot read below " + root.u8string() + ": " + ec.message());
-            result.complete = false;
-            break;
-        }
+    walk.Folder(root, 0);
+    if (walk.deepSkipped) {
+        walk.Warn("folders below depth " + std::to_string(search.maxDepth) +
+                  " were not searched");
     }
-    if (deepSkipped) {
-        result.warnings.push_back("folders below depth " + std::to_string(search.maxDepth) +
-                                  " were not searched");
-        result.complete = false;
-    }
-    std::sort(result.volumes.begin(), result.volumes.end());
-    return result;
+    return walk.complete;
 }
 
+VolumeSearchResult FindVolumeFiles(const fs::path& root, const VolumeSearch& search) {
+    VolumeSearchResult result;
+    VolumeVisitor visitor;
+    visitor.volume = [&result](const fs::path& path) { result.volumes.push_back(path); };
+    visitor.warning = [&result](const std::string& text) { result.warnings.push_back(text); };
+    result.complete = WalkVolumeFiles(root, search, visitor);
+    return result;
+}

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,22 @@ struct VolumeSearchResult {
     bool complete = true;  // false when a limit or an unreadable folder cut the walk short
 };
 
+// What a streaming walk hands on: each volume file as it is found, each
+// warning as it arises.
+struct VolumeVisitor {
+    std::function<void(const std::filesystem::path&)> volume;
+    std::function<void(const std::string&)> warning;
+};
+
 // True for a file name whose stem starts with "VOL" in any letter case.
 bool IsVolumeFileName(const std::filesystem::path& name);
+
+// Walks `root` folder by folder, each folder's names in sorted order, so
+// the volumes come in the order of sorted paths without the whole list
+// ever being held: only the names of the folders on the current branch.
+// Returns false when a limit or an unreadable folder cut the walk short.
+bool WalkVolumeFiles(const std::filesystem::path& root, const VolumeSearch& search,
+                     const VolumeVisitor& visitor);
 
 // Regular files (or links to them) named as volume files under `root`.
 // Symbolic links to folders are never entered, so link loops cannot trap
