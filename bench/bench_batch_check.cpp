@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "child_run.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,33 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Measured {
-    double seconds = 0;
-    long peakKiB = 0;
-    int status = -1;
-};
-
-Measured RunChild(const std::vector<std::string>& argv) {
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        FILE* null = std::freopen("/dev/null", "w", stdout);
-        (void)null;
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    Measured m;
-    rusage usage{};
-    wait4(pid, &m.status, 0, &usage);
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakKiB = usage.ru_maxrss;
-    return m;
-}
 
 Measured Fastest(const std::vector<std::string>& argv, int repetitions) {
     Measured best;
