@@ -36,4 +36,9 @@ exclude=$(grep -v '^#' "$skips" | sed -n 's/^\([^ ]*\)  #.*/\1/p' | paste -sd '|
 echo "wine-ctest: leaving out $(grep -vc '^#' "$skips") patterns of tests/windows/wine-skips.txt:"
 grep -v '^#' "$skips" | sed 's/^/  /'
 cd "$build"
-ctest --no-tests=error --output-on-failure --timeout 600 ${exclude:+-E "$exclude"} "$@"
+# A case that fails is run once more: under a loaded machine wine now and
+# then ends a program at start-up, with no output of its own (seen once in
+# about 4000 runs). A case that fails twice fails the leg; native runs of
+# the same cases never repeat.
+ctest --no-tests=error --output-on-failure --timeout 600 --repeat until-pass:2 \
+  ${exclude:+-E "$exclude"} "$@"
