@@ -9,10 +9,12 @@
 
 namespace {
 
+// Frames sit at depth 0; the deepest legal part is a leaf inside the
+// deepest group, one level below it.
 int CountParts(const std::vector<TgsNode>& nodes, int depth) {
-    if (depth > TgsLimits::kMaxDepth + 1) std::abort();
     int parts = 0;
     for (const TgsNode& node : nodes) {
+        if (depth > TgsLimits::kMaxDepth + 1) std::abort();
         if (node.name.size() > TgsLimits::kMaxName) std::abort();
         if (node.label.size() > TgsLimits::kMaxText) std::abort();
         (void)TgsKindName(node.kind);
