@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/stat.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
@@ -27,17 +26,11 @@
 #include "host/host_core.h"
 #include "host/orbit_math.h"
 #include "orvu/orvu.h"
+#include "plugin_loader.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Module {
-    decltype(&orvuIsFileValid) isFileValid = nullptr;
-    decltype(&orvuExtractSensorMetaData) extractSensorMetaData = nullptr;
-    decltype(&orvuExtractGenericParams) extractGenericParams = nullptr;
-    decltype(&orvuFreeSensorMetaData) freeSensorMetaData = nullptr;
-};
 
 // A byte range one metadata read must cover.
 struct Range {
@@ -56,7 +49,7 @@ struct Scene {
 
 constexpr const char* kScenes[] = {"prism_full", "prism_one_line", "prism_lines_1", "avnir2"};
 
-Module g_module;
+OrvuPlugin g_module;
 std::string g_root;
 std::map<std::string, Scene> g_scenes;
 std::string g_crowdedDir;
@@ -374,17 +367,10 @@ bool MakeDatasets() {
 }
 
 bool LoadModule() {
-    void* handle = dlopen(ORVU_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return false;
-    g_module.isFileValid = reinterpret_cast<decltype(&orvuIsFileValid)>(dlsym(handle, "orvuIsFileValid"));
-    g_module.extractSensorMetaData = reinterpret_cast<decltype(&orvuExtractSensorMetaData)>(
-        dlsym(handle, "orvuExtractSensorMetaData"));
-    g_module.extractGenericParams = reinterpret_cast<decltype(&orvuExtractGenericParams)>(
-        dlsym(handle, "orvuExtractGenericParams"));
-    g_module.freeSensorMetaData = reinterpret_cast<decltype(&orvuFreeSensorMetaData)>(
-        dlsym(handle, "orvuFreeSensorMetaData"));
-    return g_module.isFileValid != nullptr && g_module.extractSensorMetaData != nullptr &&
-           g_module.extractGenericParams != nullptr && g_module.freeSensorMetaData != nullptr;
+    std::string error;
+    if (LoadPlugin(ORVU_MODULE_PATH, &g_module, &error)) return true;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
 }
 
 }  // namespace

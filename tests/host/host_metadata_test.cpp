@@ -6,8 +6,6 @@
 
 #include <fstream>
 
-#include <dlfcn.h>
-
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -17,6 +15,7 @@
 #include "host/host_runner.h"
 #include "host/orbit_math.h"
 #include "orvu/orvu.h"
+#include "plugin/module_loader.h"
 
 namespace {
 
@@ -69,22 +68,9 @@ private:
 };
 
 // The module loaded in-process, as the host loads it.
-class DirectModule {
+class DirectModule : public ScopedModule {
 public:
-    DirectModule() {
-        handle_ = dlopen((BinDir() + "/" ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(handle_, nullptr) << dlerror();
-    }
-    ~DirectModule() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    template <typename F>
-    F Get(const char* name) const {
-        return handle_ != nullptr ? reinterpret_cast<F>(dlsym(handle_, name)) : nullptr;
-    }
-
-private:
-    void* handle_ = nullptr;
+    DirectModule() : ScopedModule(BinDir() + "/" ORVU_MODULE_FILE) { EXPECT_TRUE(loaded()) << reason(); }
 };
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -95,7 +81,7 @@ SensorMetaData* ExtractDirect(const DirectModule& module, const SynthDataset& se
     *keepSupport = Wide(set.support());
     OrvuFileNames names{&(*keepVolume)[0], nullptr, nullptr, &(*keepSupport)[0]};
     OrvuDataset dataset{nullptr, &names};
-    auto extract = module.Get<decltype(&orvuExtractSensorMetaData)>("orvuExtractSensorMetaData");
+    auto extract = module.exports().extractSensorMetaData;
     HostError* report = nullptr;
     SensorMetaData* metadata = extract != nullptr ? extract(&dataset, nullptr, &report) : nullptr;
     EXPECT_EQ(report, nullptr);
@@ -150,7 +136,7 @@ TEST(HostMetadata, JsonCarriesTheExtractedBits) {
     }
     EXPECT_EQ(JsonBits(tree["sensor"]["sensorScalar"]), Bits(m->sensor->sensorScalar));
     EXPECT_EQ(JsonBits(tree["sensor"]["pixelSize"]), Bits(m->sensor->pixelSize));
-    module.Get<decltype(&orvuFreeSensorMetaData)>("orvuFreeSensorMetaData")(m);
+    module.exports().freeSensorMetaData(m);
 }
 
 TEST(HostMetadata, TextOutputNamesEveryRecord) {
@@ -177,7 +163,7 @@ TEST(HostModel, JsonSamplesCarryTheAssembledBits) {
     std::u16string volume, support;
     SensorMetaData* m = ExtractDirect(module, set, &volume, &support);
     ASSERT_NE(m, nullptr);
-    auto assemble = module.Get<decltype(&orvuExtractGenericParams)>("orvuExtractGenericParams");
+    auto assemble = module.exports().extractGenericParams;
     int32_t hostInt = 0;
     void* hostPointer = nullptr;
     GenericPushbroomParams* p = assemble(m, nullptr, nullptr, &hostInt, &hostPointer, nullptr);
@@ -195,7 +181,7 @@ TEST(HostModel, JsonSamplesCarryTheAssembledBits) {
     }
     EXPECT_EQ(JsonBits(params["startSecondsOfDay"]), Bits(p->startSecondsOfDay));
     ReleaseGenericParams(p);
-    module.Get<decltype(&orvuFreeSensorMetaData)>("orvuFreeSensorMetaData")(m);
+    module.exports().freeSensorMetaData(m);
 }
 
 TEST(HostMetadata, BundledSampleIsTheDefault) {

@@ -1,35 +1,24 @@
 // orvuExtractGenericParams as a host sees it: resolved from the built
 // module by name, records exchanged across the library boundary.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
 
 #include "host/orbit_math.h"
 #include "metadata_fixture.h"
 #include "orvu/orvu.h"
+#include "plugin/module_loader.h"
 
 namespace {
-
-using ExtractFn = GenericPushbroomParams* (*)(const SensorMetaData*, GenericPushbroomParams*,
-                                              void*, int32_t*, void**, HostError**);
 
 class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* dir = std::getenv("ORVU_BIN_DIR");
-        ASSERT_NE(dir, nullptr);
-        module_ = dlopen((std::string(dir) + "/" ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(module_, nullptr) << dlerror();
-        extract_ = reinterpret_cast<ExtractFn>(dlsym(module_, "orvuExtractGenericParams"));
+        ASSERT_FALSE(ModulePath().empty()) << "ORVU_BIN_DIR is not set";
+        ASSERT_TRUE(module_.loaded()) << module_.reason();
+        extract_ = module_.exports().extractGenericParams;
         ASSERT_NE(extract_, nullptr);
     }
-    void TearDown() override {
-        if (module_ != nullptr) dlclose(module_);
-    }
-    void* module_ = nullptr;
-    ExtractFn extract_ = nullptr;
+    ScopedModule module_;
+    decltype(&orvuExtractGenericParams) extract_ = nullptr;
 };
 
 TEST_F(ExportTest, NewThenRefreshedRecord) {

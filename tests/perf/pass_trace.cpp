@@ -5,7 +5,6 @@
 // and AVNIR-2 as written, and each again with every name in lower case, as
 // media written elsewhere carry them. Exit 1 when a pass fails.
 //   pass_trace MODULE [--fresh]
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,28 +18,12 @@
 #include "host/host_core.h"
 #include "host/orbit_math.h"
 #include "orvu/orvu.h"
+#include "plugin_loader.h"
 #include "reliability/reliability_dataset.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Module {
-    decltype(&orvuIsFileValid) isFileValid = nullptr;
-    decltype(&orvuExtractSensorMetaData) extract = nullptr;
-    decltype(&orvuExtractGenericParams) params = nullptr;
-    decltype(&orvuFreeSensorMetaData) release = nullptr;
-};
-
-bool Load(const char* path, Module* m) {
-    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) return false;
-    m->isFileValid = reinterpret_cast<decltype(m->isFileValid)>(dlsym(handle, "orvuIsFileValid"));
-    m->extract = reinterpret_cast<decltype(m->extract)>(dlsym(handle, "orvuExtractSensorMetaData"));
-    m->params = reinterpret_cast<decltype(m->params)>(dlsym(handle, "orvuExtractGenericParams"));
-    m->release = reinterpret_cast<decltype(m->release)>(dlsym(handle, "orvuFreeSensorMetaData"));
-    return m->isFileValid && m->extract && m->params && m->release;
-}
 
 bool g_mark = false;
 
@@ -48,7 +31,7 @@ void Mark(const std::string& text) {
     if (g_mark) (void)!write(2, text.data(), text.size());
 }
 
-bool Pass(const Module& m, const fs::path& volume) {
+bool Pass(const OrvuPlugin& m, const fs::path& volume) {
     std::u16string wide = reliability::Wide(volume);
     int32_t flag = 0;
     Mark("@@ orvuIsFileValid\n");
@@ -56,15 +39,15 @@ bool Pass(const Module& m, const fs::path& volume) {
     Mark("@@ orvuExtractSensorMetaData\n");
     reliability::HostDataset dataset(wide, wide);
     HostError* error = nullptr;
-    SensorMetaData* metadata = m.extract(&dataset.record, nullptr, &error);
+    SensorMetaData* metadata = m.extractSensorMetaData(&dataset.record, nullptr, &error);
     Mark("@@ orvuExtractGenericParams\n");
     int32_t hostInt = 0;
     void* hostPointer = nullptr;
     GenericPushbroomParams* params =
-        metadata == nullptr ? nullptr : m.params(metadata, nullptr, nullptr, &hostInt, &hostPointer, &error);
+        metadata == nullptr ? nullptr : m.extractGenericParams(metadata, nullptr, nullptr, &hostInt, &hostPointer, &error);
     const bool ok = valid == 1 && params != nullptr && params->sampleCount > 0 && error == nullptr;
     ReleaseGenericParams(params);
-    m.release(metadata);
+    m.freeSensorMetaData(metadata);
     ErrorDispose(&error);
     Mark("@@ end\n");
     return ok;
@@ -98,10 +81,15 @@ fs::path Volume(const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Module module;
+    OrvuPlugin module;
     const bool wait = !(argc == 3 && std::strcmp(argv[2], "--fresh") == 0);
-    if (argc < 2 || argc > 3 || !Load(argv[1], &module)) {
+    if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: pass_trace MODULE [--fresh]\n");
+        return 2;
+    }
+    std::string error;
+    if (!LoadPlugin(argv[1], &module, &error)) {
+        std::fprintf(stderr, "pass_trace: %s\n", error.c_str());
         return 2;
     }
     reliability::TempDir temp;
@@ -132,5 +120,6 @@ int main(int argc, char** argv) {
         ok = Pass(module, volume) && ok;
     }
     if (!ok) std::fprintf(stderr, "a pass failed\n");
+    UnloadPlugin(&module);
     return ok ? 0 : 1;
 }

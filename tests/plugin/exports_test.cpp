@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "plugin/module_loader.h"
+#include "plugin_exports.h"
 
 namespace {
 
@@ -47,6 +49,16 @@ TEST(Exports, DynamicSymbolsAreExactlyTheListedExports) {
     std::set<std::string> defined = DefinedSymbols(library, &ok);
     ASSERT_TRUE(ok) << "nm failed on " << library;
     EXPECT_EQ(defined, expected);
+}
+
+// The loader resolves what the module exports, no more and no less: both
+// come from their own list, and this holds one against the other.
+TEST(Exports, TheLoaderListsExactlyTheListedExports) {
+    const std::set<std::string> expected = ExpectedExports();
+    ASSERT_EQ(expected.size(), 9u);
+    const std::set<std::string> loaded(std::begin(kPluginExportNames), std::end(kPluginExportNames));
+    EXPECT_EQ(loaded.size(), kPluginExportCount);  // no name twice
+    EXPECT_EQ(loaded, expected);
 }
 
 }  // namespace

@@ -12,13 +12,12 @@ namespace {
 class Instances : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(ModuleHandle(), nullptr) << "cannot load " << ModulePath();
-        titleListGet_ = reinterpret_cast<decltype(&orvuInstanceTitleListGet)>(
-            ModuleSymbol("orvuInstanceTitleListGet"));
-        query_ = reinterpret_cast<decltype(&orvuQueryDLLInstance)>(
-            ModuleSymbol("orvuQueryDLLInstance"));
-        unicode_ = reinterpret_cast<decltype(&orvuInstanceSupportsUnicode)>(
-            ModuleSymbol("orvuInstanceSupportsUnicode"));
+        std::string reason;
+        const OrvuPlugin* module = SharedModule(&reason);
+        ASSERT_NE(module, nullptr) << reason;
+        titleListGet_ = module->instanceTitleListGet;
+        query_ = module->queryDLLInstance;
+        unicode_ = module->instanceSupportsUnicode;
         ASSERT_NE(titleListGet_, nullptr);
         ASSERT_NE(query_, nullptr);
         ASSERT_NE(unicode_, nullptr);

@@ -1,25 +1,6 @@
 #include "plugin/module_loader.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
-
-namespace {
-
-// Closed at program exit, so the loader's own records of the module are
-// released too and a leak checker sees nothing left.
-struct LoadedModule {
-    void* handle = nullptr;
-    LoadedModule() {
-        std::string path = ModulePath();
-        if (!path.empty()) handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    ~LoadedModule() {
-        if (handle != nullptr) dlclose(handle);
-    }
-};
-
-}  // namespace
 
 std::string ModulePath() {
     const char* bin = std::getenv("ORVU_BIN_DIR");
@@ -27,12 +8,10 @@ std::string ModulePath() {
     return std::string(bin) + "/" ORVU_MODULE_FILE;
 }
 
-void* ModuleHandle() {
-    static LoadedModule module;
-    return module.handle;
-}
-
-void* ModuleSymbol(const char* name) {
-    void* handle = ModuleHandle();
-    return handle == nullptr ? nullptr : dlsym(handle, name);
+const OrvuPlugin* SharedModule(std::string* reason) {
+    // Unloaded at program exit, so the loader's own records of the module
+    // are released too and a leak checker sees nothing left.
+    static const ScopedModule module;
+    if (reason != nullptr) *reason = module.reason();
+    return module.loaded() ? &module.exports() : nullptr;
 }

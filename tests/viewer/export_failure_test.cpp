@@ -1,9 +1,11 @@
-// The export as a host sees it, loaded with dlopen. Failing builds use a
+// The export as a host sees it, loaded by path. Failing builds use a
 // copy of the module in a directory of its own, beside a script written
 // for the case: the module's script is looked up beside the module.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <sstream>
 
 #include "orvu/orvu.h"
+#include "plugin/module_loader.h"
 #include "ui/ui_host.h"
 #include "viewer/viewer_support.h"
 
@@ -48,14 +51,10 @@ public:
         dir_ = mkdtemp(pattern) != nullptr ? pattern : "";
         std::ofstream(dir_ + "/" ORVU_MODULE_FILE, std::ios::binary) << ReadAll(BinDir() + ORVU_MODULE_FILE);
         if (script != nullptr) std::ofstream(dir_ + "/orvu.tgs", std::ios::binary) << *script;
-        handle_ = dlopen((dir_ + "/" ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_ != nullptr) {
-            edit_ = reinterpret_cast<decltype(&orvuEditSensorMetaData)>(
-                dlsym(handle_, "orvuEditSensorMetaData"));
-        }
+        LoadPlugin(dir_ + "/" ORVU_MODULE_FILE, &module_, &reason_);
     }
     ~ModuleCopy() {
-        if (handle_ != nullptr) dlclose(handle_);
+        UnloadPlugin(&module_);
         std::remove((dir_ + "/" ORVU_MODULE_FILE).c_str());
         std::remove((dir_ + "/orvu.tgs").c_str());
         rmdir(dir_.c_str());
@@ -66,7 +65,7 @@ public:
     std::string ReportedFolder() const {
 #ifdef _WIN32
         wchar_t name[32768];
-        DWORD n = GetModuleFileNameW(static_cast<HMODULE>(handle_), name, 32768);
+        DWORD n = GetModuleFileNameW(static_cast<HMODULE>(module_.handle), name, 32768);
         std::wstring full(name, n < 32768 ? n : 0);
         full.erase(full.find_last_of(L"\\/") + 1);
         return std::filesystem::path(full).u8string();
@@ -74,12 +73,14 @@ public:
         return dir_ + "/";
 #endif
     }
-    decltype(&orvuEditSensorMetaData) Edit() const { return edit_; }
+    decltype(&orvuEditSensorMetaData) Edit() const { return module_.editSensorMetaData; }
+    // The loader's reason when the copy did not load.
+    const std::string& Reason() const { return reason_; }
 
 private:
     std::string dir_;
-    void* handle_ = nullptr;
-    decltype(&orvuEditSensorMetaData) edit_ = nullptr;
+    OrvuPlugin module_;
+    std::string reason_;
 };
 
 struct FailCase {
@@ -117,7 +118,7 @@ TEST(ViewerEditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);
         ModuleCopy copy(c.writeScript ? &c.script : nullptr);
-        ASSERT_NE(copy.Edit(), nullptr) << dlerror();
+        ASSERT_NE(copy.Edit(), nullptr) << copy.Reason();
         SensorMetaData meta{};
         meta.sourceFileName = const_cast<char16_t*>(u"/data/VOL-ALPSMW000000000-O1B1___W");
         HostError* error = nullptr;
@@ -137,10 +138,9 @@ TEST(ViewerEditExport, AFailedBuildGivesTheChainAndLeavesNothingBehind) {
 }
 
 TEST(ViewerEditExport, TheInstalledScriptOpensTheWindowBesideTheModule) {
-    void* handle = dlopen((BinDir() + ORVU_MODULE_FILE).c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    auto edit = reinterpret_cast<decltype(&orvuEditSensorMetaData)>(
-        dlsym(handle, "orvuEditSensorMetaData"));
+    ScopedModule module(BinDir() + ORVU_MODULE_FILE);
+    ASSERT_TRUE(module.loaded()) << module.reason();
+    auto edit = module.exports().editSensorMetaData;
     ASSERT_NE(edit, nullptr);
     char dir[] = "/tmp/orvu-cwd-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -163,7 +163,6 @@ TEST(ViewerEditExport, TheInstalledScriptOpensTheWindowBesideTheModule) {
     EXPECT_TRUE(UiHostFireClose(frame));
     EXPECT_EQ(UiHostLiveFrameCount(), 0);
     UiHostReset();
-    dlclose(handle);
 }
 
 }  // namespace

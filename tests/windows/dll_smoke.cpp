@@ -1,7 +1,7 @@
-// Loads orvu.dll the way a host does (LoadLibraryW, GetProcAddress by the
-// plain export names) and checks the instance exports. With a dataset
-// argument it also extracts the model and prints its bits, so the Windows
-// build can be compared with the native one.
+// Loads orvu.dll the way a host does (the plug-in loader: LoadLibraryW,
+// GetProcAddress by the plain export names) and checks the instance
+// exports. With a dataset argument it also extracts the model and prints
+// its bits, so the Windows build can be compared with the native one.
 #include <fcntl.h>
 #include <io.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plugin_loader.h"
 #include "smoke_support.h"
 
 namespace {
@@ -25,24 +26,6 @@ bool Resolve(HMODULE module, const char* name, Fn* slot, std::vector<std::string
     }
     *slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(address));
     return true;
-}
-
-bool ResolveExports(HMODULE module, SmokeExports& e) {
-    std::vector<std::string> missing;
-    Resolve(module, "orvuEditSensorMetaData", &e.editMetaData, missing);
-    Resolve(module, "orvuExtractGenericParams", &e.extractGenericParams, missing);
-    Resolve(module, "orvuExtractSensorMetaData", &e.extractMetaData, missing);
-    Resolve(module, "orvuFreeSensorMetaData", &e.freeMetaData, missing);
-    Resolve(module, "orvuIdentifySupportFiles", &e.identifySupportFiles, missing);
-    Resolve(module, "orvuInstanceSupportsUnicode", &e.supportsUnicode, missing);
-    Resolve(module, "orvuInstanceTitleListGet", &e.titleListGet, missing);
-    Resolve(module, "orvuIsFileValid", &e.isFileValid, missing);
-    Resolve(module, "orvuQueryDLLInstance", &e.queryInstance, missing);
-    for (const std::string& name : missing) {
-        std::fprintf(stderr, "dll_smoke: orvu.dll does not export %s\n", name.c_str());
-    }
-    failures += static_cast<int>(missing.size());
-    return missing.empty();
 }
 
 bool ResolvePlatform(HMODULE module, SmokePlatform& p) {
@@ -67,6 +50,17 @@ HMODULE LoadOrReport(const wchar_t* name, const char* printable) {
         ++failures;
     }
     return module;
+}
+
+// orvu.dll through the plug-in loader, as a host loads it. A failure is
+// printed with the loader's reason and counts once per export it lacks, or
+// once when the library itself did not load (*missing then empty).
+bool LoadModuleOrReport(OrvuPlugin* exports, std::vector<std::string>* missing) {
+    std::string error;
+    if (LoadPlugin("orvu.dll", exports, &error, missing)) return true;
+    std::fprintf(stderr, "dll_smoke: %s\n", error.c_str());
+    failures += missing->empty() ? 1 : static_cast<int>(missing->size());
+    return false;
 }
 
 }  // namespace
@@ -94,11 +88,16 @@ int wmain(int argc, wchar_t** argv) {
     // Plain "\n" line ends, so the dump compares byte for byte with the native one.
     _setmode(_fileno(stdout), _O_BINARY);
     HMODULE platformDll = LoadOrReport(L"orvuplatform.dll", "orvuplatform.dll");
-    HMODULE moduleDll = LoadOrReport(L"orvu.dll", "orvu.dll");
-    if (platformDll == nullptr || moduleDll == nullptr) return 1;
-    SmokeExports exports;
+    OrvuPlugin exports;
+    std::vector<std::string> missing;
+    const bool exportsOk = LoadModuleOrReport(&exports, &missing);
+    const bool moduleLoaded = exportsOk || !missing.empty();
+    if (platformDll == nullptr || !moduleLoaded) {
+        UnloadPlugin(&exports);
+        if (platformDll != nullptr) FreeLibrary(platformDll);
+        return 1;
+    }
     SmokePlatform platform;
-    bool exportsOk = ResolveExports(moduleDll, exports);
     bool platformOk = ResolvePlatform(platformDll, platform);
     if (exportsOk && platformOk) {
         CheckInstanceExports(exports, platform);
@@ -106,7 +105,7 @@ int wmain(int argc, wchar_t** argv) {
             SmokeExpect(false, "model extraction on the given dataset");
         }
     }
-    FreeLibrary(moduleDll);
+    UnloadPlugin(&exports);
     FreeLibrary(platformDll);
     std::fprintf(stderr, "dll_smoke: %s (%d failure(s))\n", SmokeFailures() == 0 ? "ok" : "FAILED",
                  SmokeFailures());

@@ -5,10 +5,10 @@
 
 namespace {
 
-void CheckTitleList(const SmokeExports& e, const SmokePlatform& p) {
+void CheckTitleList(const OrvuPlugin& e, const SmokePlatform& p) {
     uint32_t count = 0;
     char16_t** titles = nullptr;
-    int32_t result = e.titleListGet(&count, &titles);
+    int32_t result = e.instanceTitleListGet(&count, &titles);
     SmokeExpect(result == 0, "orvuInstanceTitleListGet returns 0, got " + std::to_string(result));
     if (!SmokeExpect(count == 2 && titles != nullptr,
                      "title list has 2 entries, got " + std::to_string(count))) {
@@ -22,11 +22,11 @@ void CheckTitleList(const SmokeExports& e, const SmokePlatform& p) {
     p.hostFree(titles);
 }
 
-void CheckQuery(const SmokeExports& e, const SmokePlatform& p) {
+void CheckQuery(const OrvuPlugin& e, const SmokePlatform& p) {
     char16_t* first = nullptr;
-    char16_t* returned = e.queryInstance(&first);
+    char16_t* returned = e.queryDLLInstance(&first);
     char16_t* second = nullptr;
-    e.queryInstance(&second);
+    e.queryDLLInstance(&second);
     SmokeExpect(SmokeNarrow(first) == "ALOS AVNIR",
                 "instance after load is \"ALOS AVNIR\", got \"" + SmokeNarrow(first) + "\"");
     SmokeExpect(returned == first, "orvuQueryDLLInstance returns the text it stores");
@@ -38,9 +38,9 @@ void CheckQuery(const SmokeExports& e, const SmokePlatform& p) {
 
 }  // namespace
 
-void CheckInstanceExports(const SmokeExports& exports, const SmokePlatform& platform) {
+void CheckInstanceExports(const OrvuPlugin& exports, const SmokePlatform& platform) {
     // The query comes first: it must see the instance exactly as loading left it.
     CheckQuery(exports, platform);
     CheckTitleList(exports, platform);
-    SmokeExpect(exports.supportsUnicode() == 1, "orvuInstanceSupportsUnicode returns 1");
+    SmokeExpect(exports.instanceSupportsUnicode() == 1, "orvuInstanceSupportsUnicode returns 1");
 }

@@ -61,11 +61,11 @@ bool ReportFailure(const SmokePlatform& p, HostError** error, const char* what) 
     return false;
 }
 
-bool ExtractAndPrint(const SmokeExports& e, const SmokePlatform& p, OrvuDataset& dataset) {
+bool ExtractAndPrint(const OrvuPlugin& e, const SmokePlatform& p, OrvuDataset& dataset) {
     HostError* error = nullptr;
-    SensorMetaData* metadata = e.extractMetaData(&dataset, nullptr, &error);
+    SensorMetaData* metadata = e.extractSensorMetaData(&dataset, nullptr, &error);
     if (error != nullptr) {
-        e.freeMetaData(metadata);
+        e.freeSensorMetaData(metadata);
         return ReportFailure(p, &error, "orvuExtractSensorMetaData");
     }
     void* hostPointer = nullptr;
@@ -76,13 +76,13 @@ bool ExtractAndPrint(const SmokeExports& e, const SmokePlatform& p, OrvuDataset&
     if (ok) PrintParams(*params);
     if (!ok) ReportFailure(p, &error, "orvuExtractGenericParams");
     p.releaseGenericParams(params);
-    e.freeMetaData(metadata);
+    e.freeSensorMetaData(metadata);
     return ok;
 }
 
 }  // namespace
 
-bool DumpModelBits(const SmokeExports& e, const SmokePlatform& p, const std::wstring& volumePath) {
+bool DumpModelBits(const OrvuPlugin& e, const SmokePlatform& p, const std::wstring& volumePath) {
     std::u16string path = ToU16(volumePath);
     int32_t flag = 0;
     if (e.isFileValid(path.c_str(), nullptr, &flag) != 1) {

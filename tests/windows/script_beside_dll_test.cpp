@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "host/host_core.h"
 #include "orvu/orvu.h"
+#include "plugin/module_loader.h"
 #include "reliability/reliability_dataset.h"
 #include "ui/ui_host.h"
 
@@ -73,27 +75,22 @@ public:
         WriteAll(elsewhere / "orvu.tgs", "this is not a script\r\n");
         saved_ = fs::current_path();
         fs::current_path(elsewhere);
-        module_ = LoadLibraryW((folder_ / ORVU_MODULE_FILE).wstring().c_str());
-        if (module_ != nullptr) {
-            edit_ = reinterpret_cast<decltype(&orvuEditSensorMetaData)>(
-                reinterpret_cast<void*>(GetProcAddress(module_, "orvuEditSensorMetaData")));
-        }
+        module_ = std::make_unique<ScopedModule>((folder_ / ORVU_MODULE_FILE).u8string());
     }
     ~ModuleBesideScript() {
-        if (module_ != nullptr) FreeLibrary(module_);
+        module_.reset();
         std::error_code ignored;
         fs::current_path(saved_, ignored);
     }
     ModuleBesideScript(const ModuleBesideScript&) = delete;
     ModuleBesideScript& operator=(const ModuleBesideScript&) = delete;
 
-    decltype(&orvuEditSensorMetaData) Edit() const { return edit_; }
+    decltype(&orvuEditSensorMetaData) Edit() const { return module_->exports().editSensorMetaData; }
     const fs::path& Folder() const { return folder_; }
 
 private:
     fs::path folder_, saved_;
-    HMODULE module_ = nullptr;
-    decltype(&orvuEditSensorMetaData) edit_ = nullptr;
+    std::unique_ptr<ScopedModule> module_;
 };
 
 TEST(ScriptBesideDll, CrlfScriptInANonAsciiFolderOpensTheWindow) {

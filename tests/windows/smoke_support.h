@@ -10,18 +10,7 @@
 
 #include "host/host_core.h"
 #include "orvu/orvu.h"
-
-struct SmokeExports {
-    decltype(&orvuInstanceTitleListGet) titleListGet = nullptr;
-    decltype(&orvuQueryDLLInstance) queryInstance = nullptr;
-    decltype(&orvuInstanceSupportsUnicode) supportsUnicode = nullptr;
-    decltype(&orvuIsFileValid) isFileValid = nullptr;
-    decltype(&orvuIdentifySupportFiles) identifySupportFiles = nullptr;
-    decltype(&orvuExtractSensorMetaData) extractMetaData = nullptr;
-    decltype(&orvuFreeSensorMetaData) freeMetaData = nullptr;
-    decltype(&orvuExtractGenericParams) extractGenericParams = nullptr;
-    decltype(&orvuEditSensorMetaData) editMetaData = nullptr;
-};
+#include "plugin_exports.h"
 
 // What the host platform DLL lends the checks: its heap and release calls.
 struct SmokePlatform {
@@ -40,11 +29,11 @@ int SmokeFailures();
 std::string SmokeNarrow(const char16_t* text);
 
 // Runs the checks on the three instance exports.
-void CheckInstanceExports(const SmokeExports& exports, const SmokePlatform& platform);
+void CheckInstanceExports(const OrvuPlugin& exports, const SmokePlatform& platform);
 
 // Extracts the dataset whose volume file is volumePath and prints the
 // model record on stdout, every double as its 64-bit pattern.
-bool DumpModelBits(const SmokeExports& exports, const SmokePlatform& platform,
+bool DumpModelBits(const OrvuPlugin& exports, const SmokePlatform& platform,
                    const std::wstring& volumePath);
 
 #endif

@@ -8,31 +8,9 @@
 #include "host/orbit_math.h"
 #include "model_checks.h"
 #include "plugin_scope.h"
+#include "support_file.h"
 #include "text_output.h"
 #include "core/native_file.h"
-
-namespace {
-
-// Index of the SUP entry in the list orvuIdentifySupportFiles returns.
-constexpr int32_t kSupportIndex = 3;
-
-std::u16string SupportPathOf(const OrvuPlugin& plugin, const std::u16string& volume) {
-    int32_t flag = 0;
-    NameList* list = plugin.identifySupportFiles(volume.c_str(), nullptr, &flag);
-    std::u16string support = volume;
-    if (list != nullptr && flag == 1 && list->count > kSupportIndex &&
-        list->names[kSupportIndex] != nullptr) {
-        support = list->names[kSupportIndex];
-    }
-    if (list != nullptr) {
-        HostError* ignored = nullptr;
-        NameListFree(list, &ignored);
-        ErrorDispose(&ignored);
-    }
-    return support;
-}
-
-}  // namespace
 
 bool ResolveDatasetPath(const std::string& argument, std::string* path, std::string* error) {
     if (!argument.empty()) {
@@ -67,7 +45,7 @@ bool OpenDatasetSession(const OrvuPlugin& plugin, const std::string& path,
         *error = "dataset path is not valid UTF-8: " + path;
         return false;
     }
-    session->supportPath = SupportPathOf(plugin, session->volumePath);
+    session->supportPath = SupportFileOf(plugin, session->volumePath);
     session->names = OrvuFileNames{};
     session->names.datasetPath = &session->volumePath[0];
     session->names.supportPath = &session->supportPath[0];

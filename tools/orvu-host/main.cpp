@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "diagnostics.h"
 #include "parse_errors.h"
+#include "plugin_path.h"
 #include "plugin_scope.h"
 #include "utf8_main.h"
 
