@@ -12,6 +12,7 @@
 
 #include "host/host_core.h"
 #include "host/node_lists.h"
+#include "host/record_release.h"
 
 namespace {
 
@@ -167,49 +168,6 @@ SensorRecord* CopySensorRecord(const SensorRecord* source) {
     copy->sensorScalar = source->sensorScalar;
     copy->pixelSize = source->pixelSize;
     return copy;
-}
-
-void ReleaseSceneRecord(SceneRecord** place) {
-    if (place == nullptr || *place == nullptr) return;
-    SceneRecord* scene = *place;
-    HostFree(scene->spareTime);
-    HostFree(scene->spareText1);
-    HostFree(scene->spareText2);
-    HostFree(scene->observationMode);
-    HostFree(scene->sceneId);
-    HostFree(scene->sweepStartUtc);
-    HostFree(scene->sceneCenterUtc);
-    for (double* array : scene->spareArrays) HostFree(array);
-    HostFree(scene);
-    *place = nullptr;
-}
-
-void ReleaseEphemerisRecord(EphemerisRecord** place) {
-    if (place == nullptr || *place == nullptr) return;
-    EphemerisRecord* ephemeris = *place;
-    HostFree(ephemeris->spareTime);
-    HostFree(ephemeris->startUtc);
-    ReleaseNodeList<EphemerisNode>(&ephemeris->nodes);
-    ReleaseNodeList<EphemerisMatrixNode>(&ephemeris->matrixNodes);
-    HostFree(ephemeris);
-    *place = nullptr;
-}
-
-void ReleaseAttitudeRecord(AttitudeRecord** place) {
-    if (place == nullptr || *place == nullptr) return;
-    AttitudeRecord* attitude = *place;
-    HostFree(attitude->spareTime);
-    HostFree(attitude->startUtc);
-    ReleaseNodeList<AttitudeNode>(&attitude->nodes);
-    HostFree(attitude);
-    *place = nullptr;
-}
-
-void ReleaseSensorRecord(SensorRecord** place) {
-    if (place == nullptr || *place == nullptr) return;
-    HostFree((*place)->matrix);
-    HostFree(*place);
-    *place = nullptr;
 }
 
 SensorMetaData* CreateSensorMetaData() {

@@ -5,6 +5,7 @@
 #ifndef ORVU_METADATA_RECORDS_H
 #define ORVU_METADATA_RECORDS_H
 
+#include "host/record_release.h"
 #include "orvu/records.h"
 
 SensorMetaData* CreateSensorMetaData();
@@ -21,10 +22,8 @@ EphemerisRecord* CopyEphemerisRecord(const EphemerisRecord* source);
 AttitudeRecord* CopyAttitudeRecord(const AttitudeRecord* source);
 SensorRecord* CopySensorRecord(const SensorRecord* source);
 
-void ReleaseSceneRecord(SceneRecord** place);
-void ReleaseEphemerisRecord(EphemerisRecord** place);
-void ReleaseAttitudeRecord(AttitudeRecord** place);
-void ReleaseSensorRecord(SensorRecord** place);
+// ReleaseSceneRecord, ReleaseEphemerisRecord, ReleaseAttitudeRecord and
+// ReleaseSensorRecord are shared with the reader (host/record_release.h).
 
 UtcDateTime* CopyUtcDateTime(const UtcDateTime* source);
 
