@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_core.h"
 #include "host/host_runner.h"
 #include "plugin/module_loader.h"
 #include "plugin_loader.h"
@@ -42,7 +43,15 @@ TEST(PluginLoader, TheBuiltModuleFillsEverySlotAndUnloadEmptiesThem) {
     EXPECT_EQ(FilledSlots(plugin), static_cast<int>(kPluginExportCount));
     EXPECT_NE(plugin.handle, nullptr);
     EXPECT_TRUE(missing.empty());
-    EXPECT_EQ(plugin.instanceSupportsUnicode(), 1);  // the slot calls the module
+    // The slots call the module: its titles, released as a host releases them.
+    EXPECT_EQ(plugin.instanceSupportsUnicode(), 1);
+    uint32_t count = 0;
+    char16_t** titles = nullptr;
+    EXPECT_EQ(plugin.instanceTitleListGet(&count, &titles), 0);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(std::u16string(titles[1]), u"ALOS PRISM");
+    for (uint32_t i = 0; i < count; ++i) HostFree(titles[i]);
+    HostFree(titles);
     UnloadPlugin(&plugin);
     EXPECT_EQ(FilledSlots(plugin), 0);
     EXPECT_EQ(plugin.handle, nullptr);
