@@ -78,6 +78,13 @@ TEST(PluginLoader, EachFailureGivesItsReasonAndLeavesNothingLoaded) {
         // in place of the path given.
         {"NUL inside the path", module + std::string(1, '\0') + ".other",
          "cannot load plug-in " + module + ": path holds a NUL byte", false, {}},
+#ifdef _WIN32
+        // Windows converts the path first, and refuses what is not UTF-8.
+        {"overlong form", "C:\\\xC0\xAForvu.dll",
+         "cannot load plug-in C:\\\xC0\xAForvu.dll: path is not valid UTF-8", false, {}},
+        {"encoded surrogate", "C:\\\xED\xA0\x80orvu.dll",
+         "cannot load plug-in C:\\\xED\xA0\x80orvu.dll: path is not valid UTF-8", false, {}},
+#endif
         {"an export missing", partial,
          "plug-in " + partial + " lacks the export orvuEditSensorMetaData", false,
          {"orvuEditSensorMetaData"}},
