@@ -25,6 +25,8 @@
 // The exports of one loaded library, typed as orvu/orvu.h declares them:
 // a slot whose declaration changes no longer compiles against its callers.
 struct OrvuPlugin {
+// The argument is the name being declared, which cannot stand in brackets.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define ORVU_PLUGIN_SLOT(name, member) decltype(&::name) member = nullptr;
     ORVU_PLUGIN_EXPORTS(ORVU_PLUGIN_SLOT)
 #undef ORVU_PLUGIN_SLOT

@@ -6,6 +6,7 @@
 #ifndef ORVU_PLATFORM_CEOS_INSPECTION_H
 #define ORVU_PLATFORM_CEOS_INSPECTION_H
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,7 +21,7 @@ struct CeosInspection {
     std::u16string problems;     // Problems(): one reason a line, in the order found
     // PartSource(k) for the conversion matrices, the attitude and the
     // sensor record; empty when the part is absent or unknown.
-    std::u16string partSources[3];
+    std::array<std::u16string, 3> partSources;
 };
 
 // Fills *out from a fresh reader of the volume. False, with *out empty,
