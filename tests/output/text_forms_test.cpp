@@ -132,6 +132,7 @@ TEST(TextForms, JsonSinkMatchesTheTreeDump) {
     std::ostringstream flat;
     auto sink = MakeFlatSink(flat);
     sink->Tree(trees[0]);
+    sink->Finish();
     EXPECT_EQ(flat.str(), "a: 1\nd[0]: 1\nd[1][0]: 2\nd[2].e: null\nf.g.h[0]: true\nf.g.h[1]: x\ni: -0.0\n");
 }
 
