@@ -56,7 +56,11 @@ public:
         slot.item = std::move(item);
         slot.done = false;
         ++pushed_;
-        if (idleWorkers_ > 0) wake_.notify_one();
+        // Woken after the lock is let go, a worker does not wake only to
+        // wait for it.
+        const bool wakeOne = idleWorkers_ > 0;
+        lock.unlock();
+        if (wakeOne) wake_.notify_one();
     }
 
     // Hands on every remaining result in order and stops the workers.
@@ -152,7 +156,11 @@ private:
             slot.out = std::move(out);
             slot.failure = failure;
             slot.done = true;
-            if (index == waitingFor_) finished_.notify_one();
+            if (index == waitingFor_) {
+                lock.unlock();
+                finished_.notify_one();
+                lock.lock();
+            }
         }
     }
 
