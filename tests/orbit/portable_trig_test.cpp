@@ -1,0 +1,92 @@
+// The system-independent sine and cosine: exact at zero, odd and even bit
+// for bit, within two units in the last place of the C library across the
+// angles a scene holds and past them, and the same bits on every system
+// (the fixed patterns below are checked natively and under wine alike).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "orbit/portable_trig.h"
+
+namespace {
+
+uint64_t Bits(double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+int64_t Ordered(double v) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
+}
+
+int64_t UlpDistance(double a, double b) {
+    const int64_t d = Ordered(a) - Ordered(b);
+    return d < 0 ? -d : d;
+}
+
+TEST(PortableTrig, ZeroSymmetryAndNonFinite) {
+    EXPECT_EQ(Bits(PortableSin(0.0)), Bits(0.0));
+    EXPECT_EQ(Bits(PortableSin(-0.0)), Bits(-0.0));
+    EXPECT_EQ(PortableCos(0.0), 1.0);
+    EXPECT_EQ(PortableCos(-0.0), 1.0);
+    for (double x : {1e-300, 1e-8, 0.5, 0.7853981633974483, 1.5707963267948966, 3.0, 6.5, 1000.25}) {
+        EXPECT_EQ(Bits(PortableSin(-x)), Bits(-PortableSin(x))) << x;
+        EXPECT_EQ(Bits(PortableCos(-x)), Bits(PortableCos(x))) << x;
+    }
+    for (double x : {std::nan(""), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+        EXPECT_TRUE(std::isnan(PortableSin(x)));
+        EXPECT_TRUE(std::isnan(PortableCos(x)));
+    }
+}
+
+TEST(PortableTrig, WithinTwoUlpOfTheLibrary) {
+    int64_t worst = 0;
+    double worstAt = 0.0;
+    auto check = [&](double x) {
+        double s = 0.0, c = 0.0;
+        PortableSinCos(x, &s, &c);
+        for (int64_t d : {UlpDistance(s, std::sin(x)), UlpDistance(c, std::cos(x))}) {
+            if (d > worst) worst = d, worstAt = x;
+        }
+    };
+    // Every quadrant of a few turns, densely, and each quadrant's seam.
+    for (int i = -400000; i <= 400000; ++i) check(i * 1e-4 * 3.0);
+    for (int q = -16; q <= 16; ++q) {
+        const double seam = q * 0.7853981633974483;
+        check(std::nextafter(seam, -100.0));
+        check(std::nextafter(seam, 100.0));
+    }
+    for (double big = 100.0; big < 9e5; big *= 1.37) check(big);
+    EXPECT_LE(worst, 2) << "at " << worstAt;
+}
+
+// What makes them portable: these patterns are the same on every system.
+TEST(PortableTrig, TheSameBitsEverywhere) {
+    struct Case {
+        double x;
+        uint64_t sine, cosine;
+    };
+    const Case cases[] = {
+        {0.1, 0x3fb98eaecb8bcb2cull, 0x3fefd712f9a817c1ull},
+        {0.7853981633974483, 0x3fe6a09e667f3bccull, 0x3fe6a09e667f3bcdull},
+        {-2.3, 0xbfe7dcd12d582f24ull, 0xbfe5522217302fe0ull},
+        {3.141592653589793, 0x3ca1a62633145c07ull, 0xbff0000000000000ull},
+        {5.4, 0xbfe8ba7c97320570ull, 0x3fe44f676f25b08bull},
+        {-1234.5678, 0xbfb3fa00084ee3ddull, 0xbfefe7053dc31387ull},
+    };
+    for (const Case& c : cases) {
+        double s = 0.0, co = 0.0;
+        PortableSinCos(c.x, &s, &co);
+        EXPECT_EQ(Bits(s), c.sine) << c.x;
+        EXPECT_EQ(Bits(co), c.cosine) << c.x;
+    }
+}
+
+}  // namespace
