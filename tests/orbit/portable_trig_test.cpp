@@ -46,14 +46,29 @@ TEST(PortableTrig, ZeroSymmetryAndNonFinite) {
     }
 }
 
+// The Windows runtime's (wine's) sin and cos reduce the argument with an
+// absolute error of about |x| 1e-21, which next to a zero or for a large
+// argument is many ulp; glibc's are within an ulp everywhere. So natively
+// every point is held to two ulp, and under Windows a point is also close
+// within 2^-60 max(1, |x|) absolute; TheSameBitsEverywhere ties the two.
+bool CloseToLibrary(double x, double ours, double library) {
+    if (UlpDistance(ours, library) <= 2) return true;
+#ifdef _WIN32
+    return std::fabs(ours - library) <= 0x1p-60 * std::fmax(1.0, std::fabs(x));
+#else
+    (void)x;
+    return false;
+#endif
+}
+
 TEST(PortableTrig, WithinTwoUlpOfTheLibrary) {
-    int64_t worst = 0;
-    double worstAt = 0.0;
+    int misses = 0;
+    double firstMiss = 0.0;
     auto check = [&](double x) {
         double s = 0.0, c = 0.0;
         PortableSinCos(x, &s, &c);
-        for (int64_t d : {UlpDistance(s, std::sin(x)), UlpDistance(c, std::cos(x))}) {
-            if (d > worst) worst = d, worstAt = x;
+        if (!CloseToLibrary(x, s, std::sin(x)) || !CloseToLibrary(x, c, std::cos(x))) {
+            if (misses++ == 0) firstMiss = x;
         }
     };
     // Every quadrant of a few turns, densely, and each quadrant's seam.
@@ -64,7 +79,7 @@ TEST(PortableTrig, WithinTwoUlpOfTheLibrary) {
         check(std::nextafter(seam, 100.0));
     }
     for (double big = 100.0; big < 9e5; big *= 1.37) check(big);
-    EXPECT_LE(worst, 2) << "at " << worstAt;
+    EXPECT_EQ(misses, 0) << "first at " << firstMiss;
 }
 
 // What makes them portable: these patterns are the same on every system.
