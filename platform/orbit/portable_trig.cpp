@@ -1,6 +1,7 @@
 #include "orbit/portable_trig.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -62,14 +63,15 @@ void PortableSinCos(double x, double* sine, double* cosine) {
     }
     const double k = std::nearbyint(x * kTwoOverPi);
     const double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-    const double s = KernelSin(r), c = KernelCos(r);
-    // The quadrant: sin(r + q pi/2), cos(r + q pi/2).
-    switch (static_cast<long>(k) & 3) {
-        case 0: *sine = s, *cosine = c; break;
-        case 1: *sine = c, *cosine = -s; break;
-        case 2: *sine = -s, *cosine = -c; break;
-        default: *sine = -c, *cosine = s; break;
-    }
+    const double s = KernelSin(r);
+    const double c = KernelCos(r);
+    // The quadrant q of x = r + q pi/2: each quarter turn swaps the pair
+    // and negates the new sine.
+    const int64_t quadrant = static_cast<int64_t>(k) & 3;
+    const double sines[4] = {s, c, -s, -c};
+    const double cosines[4] = {c, -s, -c, s};
+    *sine = sines[quadrant];
+    *cosine = cosines[quadrant];
 }
 
 double PortableSin(double x) {

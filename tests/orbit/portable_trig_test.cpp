@@ -89,12 +89,12 @@ TEST(PortableTrig, TheSameBitsEverywhere) {
         uint64_t sine, cosine;
     };
     const Case cases[] = {
-        {0.1, 0x3fb98eaecb8bcb2cull, 0x3fefd712f9a817c1ull},
-        {0.7853981633974483, 0x3fe6a09e667f3bccull, 0x3fe6a09e667f3bcdull},
-        {-2.3, 0xbfe7dcd12d582f24ull, 0xbfe5522217302fe0ull},
-        {3.141592653589793, 0x3ca1a62633145c07ull, 0xbff0000000000000ull},
-        {5.4, 0xbfe8ba7c97320570ull, 0x3fe44f676f25b08bull},
-        {-1234.5678, 0xbfb3fa00084ee3ddull, 0xbfefe7053dc31387ull},
+        {0.1, 0x3fb98eaecb8bcb2cULL, 0x3fefd712f9a817c1ULL},
+        {0.7853981633974483, 0x3fe6a09e667f3bccULL, 0x3fe6a09e667f3bcdULL},
+        {-2.3, 0xbfe7dcd12d582f24ULL, 0xbfe5522217302fe0ULL},
+        {3.141592653589793, 0x3ca1a62633145c07ULL, 0xbff0000000000000ULL},
+        {5.4, 0xbfe8ba7c97320570ULL, 0x3fe44f676f25b08bULL},
+        {-1234.5678, 0xbfb3fa00084ee3ddULL, 0xbfefe7053dc31387ULL},
     };
     for (const Case& c : cases) {
         double s = 0.0, co = 0.0;
