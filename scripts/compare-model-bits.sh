@@ -41,6 +41,19 @@ if [ "${#scenes[@]}" -lt 10 ]; then
   exit 1
 fi
 
+# One wine server for all the scenes, as scripts/wine-ctest.sh keeps one:
+# a server and wine's services started per scene cost most of the time.
+wine=$("$here/wine-prefix.sh" "$mingw")
+build=$mingw
+# shellcheck source=scripts/wine-env.sh
+. "$here/wine-env.sh"
+server=$(wine_server_of "$wine")
+if [ -n "$server" ]; then
+  trap '"$server" -k >/dev/null 2>&1 || true' EXIT
+  "$server" -p </dev/null >/dev/null 2>&1
+  timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
+
 out="$mingw/model-bits"
 rm -rf "$out"
 mkdir -p "$out/native"
