@@ -50,7 +50,13 @@ build=$mingw
 server=$(wine_server_of "$wine")
 if [ -n "$server" ]; then
   trap '"$server" -k >/dev/null 2>&1 || true' EXIT
-  "$server" -p </dev/null >/dev/null 2>&1
+  # "-p" is refused while a server is up, as one is for a few seconds after
+  # any wine program ends (the check program of the leg's step before).
+  timeout 120 "$server" -w </dev/null >/dev/null 2>&1 || true
+  if ! "$server" -p </dev/null >/dev/null 2>&1; then
+    echo "compare-model-bits: could not start the wine server of $mingw/wineprefix" >&2
+    exit 1
+  fi
   timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
 fi
 
