@@ -4,10 +4,9 @@
 # and with a foreign one, so the records derived from the leader too), from
 # the native build (orvu-host --json model) and from the Windows DLL under
 # wine (the Windows check program), compared value by value as 64-bit
-# patterns. Both builds
-# read the scenes the native orvu-synth writes (the Windows orvu-synth's
-# own trigonometry rounds some last bits differently, so its scenes are
-# equivalent but not byte-identical).
+# patterns. Both builds read the scenes the native orvu-synth writes (the
+# Windows orvu-synth's own trigonometry rounds some last bits differently,
+# so its scenes are equivalent but not byte-identical).
 # Usage: scripts/compare-model-bits.sh NATIVE_BUILD_DIR MINGW_BUILD_DIR
 set -euo pipefail
 
