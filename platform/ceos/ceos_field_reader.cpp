@@ -82,7 +82,7 @@ bool FieldReader::B8Array(uint32_t offset, uint32_t n, const char* what, double*
     }
     const uint8_t* p = record_.bytes.data() + offset;
     for (uint32_t i = 0; i < n; ++i) {
-        const double value = BigF64(p + 8 * i);
+        const double value = BigF64(p + size_t{8} * i);
         if (!std::isfinite(value)) return Fail(offset + 8 * i, std::string(what) + " is not finite");
         out[i] = value;
     }

@@ -14,7 +14,7 @@ namespace {
 constexpr double kHalfDay = 43200.0;
 // The volume, leader and supplementary files are read record by record to
 // their end; up to this size each comes in one read instead of two a record.
-constexpr uint64_t kWholeFileLimit = 4 * 1024 * 1024;
+constexpr uint64_t kWholeFileLimit = uint64_t{4} * 1024 * 1024;
 
 // Opens one file of the set for reading, or keeps why not.
 bool OpenFile(const DatasetFile& f, RecordFile* file, Problem* problem) {

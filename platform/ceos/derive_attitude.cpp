@@ -65,7 +65,7 @@ Vec Position(const Context& c, double t) {
     const std::vector<EphemerisPoint>& p = c.in->leader->ephemeris.points;
     const int n = static_cast<int>(p.size()), m = std::min(n, kLagrangePoints);
     int first = 0;
-    while (first + m < n && c.pointTimes[size_t(first + m / 2)] < t) ++first;
+    while (first + m < n && c.pointTimes[static_cast<size_t>(first) + static_cast<size_t>(m / 2)] < t) ++first;
     Vec out{0.0, 0.0, 0.0};
     for (int i = first; i < first + m; ++i) {
         double w = 1.0;
@@ -272,8 +272,8 @@ void Rates(AttitudeData* d) {
         const Mat a = AttitudeOf({p.q1, p.q2, p.q3, p.q4}), b = AttitudeOf({q.q1, q.q2, q.q3, q.q4});
         // W = B Aᵀ ≈ I − span [ω×].
         Mat w{};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
+        for (size_t r = 0; r < 3; ++r)
+            for (size_t c = 0; c < 3; ++c) {
                 w[r * 3 + c] = Dot({b[r * 3], b[r * 3 + 1], b[r * 3 + 2]}, {a[c * 3], a[c * 3 + 1], a[c * 3 + 2]});
             }
         d->nodes[k].x = (w[5] - w[7]) / (2.0 * span);

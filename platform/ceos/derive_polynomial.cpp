@@ -56,6 +56,9 @@ PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], const
     layout.blocks = facts.files < 1 ? 1 : (facts.files < room ? facts.files : room);
     const uint32_t first = layout.firstBlock;
     for (uint32_t b = first + 1; b < first + layout.blocks; ++b) {
+        // Bits, not values: the blocks are one block only when they were
+        // written as the same numbers, signed zeros and all.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (std::memcmp(blocks[b], blocks[first], sizeof blocks[first]) != 0) layout.sceneWide = false;
     }
     // PRISM's CCD files overlap: 16 columns at either edge of each file lie

@@ -212,12 +212,12 @@ void Draw(const std::vector<std::string>& lines, const View& v) {
     std::string screen = "\x1b[H\x1b[2J";
     int body = std::max(1, v.rows - 1);
     for (int r = 0; r < body; ++r) {
-        size_t index = static_cast<size_t>(v.top + r);
+        const size_t index = static_cast<size_t>(v.top) + static_cast<size_t>(r);
         if (index < lines.size()) screen += Slice(lines[index], v.left, v.columns);
         screen += "\x1b[K\r\n";
     }
     std::string status = "lines " + std::to_string(v.top + 1) + "-" +
-                         std::to_string(std::min<int>(v.top + body, lines.size())) + " of " +
+                         std::to_string(std::min<size_t>(static_cast<size_t>(v.top + body), lines.size())) + " of " +
                          std::to_string(lines.size()) +
                          "  arrows/PgUp/PgDn scroll, q or Esc closes";
     screen += "\x1b[7m" + Slice(status, 0, v.columns) + "\x1b[0m";

@@ -90,7 +90,10 @@ void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& e,
     const auto* matrices =
         static_cast<const EphemerisMatrixNode*>(e.matrixNodes != nullptr ? e.matrixNodes->nodes : nullptr);
     const auto* attitudes = static_cast<const AttitudeNode*>(a.nodes != nullptr ? a.nodes->nodes : nullptr);
-    FillFromEpochs(params, TrackSamples(e, a), e.startUtc, e.interval, [&](int32_t i) {
+    // TrackSamples is 0 already when a list is missing; said here as well,
+    // where the lambda reads the lists.
+    const bool lists = nodes != nullptr && matrices != nullptr && attitudes != nullptr;
+    FillFromEpochs(params, lists ? TrackSamples(e, a) : 0, e.startUtc, e.interval, [&](int32_t i) {
         const EphemerisNode& node = nodes[i];
         return EpochView{node.time, {node.x, node.y, node.z, node.vx, node.vy, node.vz},
                          matrices[i].secondMatrix, &attitudes[i]};

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "diagnostics.h"
+#include "internal_error.h"
 #include "parse_errors.h"
 #include "plugin_scope.h"
 #include "utf8_main.h"
@@ -25,7 +26,9 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
     return false;
 }
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunHost(int argc, char** argv) {
     Utf8Arguments utf8(argc, argv);
     CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
     // CLI11 reads "/name" as an option on Windows; here it is a path (the
@@ -45,7 +48,8 @@ int main(int argc, char** argv) {
     app.footer(
         "Without DATASET the bundled sample is used.\n"
         "Exit status: 0 success; 1 a dataset that is invalid, unreadable or read in part;\n"
-        "2 a bad argument, the plug-in or an output file could not be used.");
+        "2 a bad argument, the plug-in or an output file could not be used;\n"
+        "3 an internal error (memory ran out, or the plug-in threw an exception).");
     app.require_subcommand(1);
     AddTitlesCommands(app, options);
     AddDatasetCommands(app, options);
@@ -71,4 +75,11 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     return options.exitCode;
+}
+
+}  // namespace
+
+// The commands run inside app.parse(); whatever they throw ends here.
+int main(int argc, char** argv) {
+    return RunGuarded("orvu-host", [&] { return RunHost(argc, argv); });
 }
