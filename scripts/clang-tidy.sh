@@ -4,8 +4,9 @@
 # one clang-tidy per file, in parallel. Fails on any finding: the config
 # makes every warning an error, and the output is searched as well, so a
 # finding cannot pass because a tool version reports it differently.
-# tests/, fuzz/ and bench/ are not checked: their GoogleTest and Google
-# Benchmark macros expand to code the bugprone checks flag by the hundred.
+# tests/, fuzz/ and bench/ are not checked: they compare doubles by their
+# bytes on purpose, which bugprone-suspicious-memory-comparison flags, and
+# their 170 files, heavy with GoogleTest, would about double the step.
 # Usage: scripts/clang-tidy.sh [BUILD_DIR [JOBS]]   (default: build, nproc)
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
