@@ -43,7 +43,7 @@ bool IsoTimeFields(std::string s, int32_t f[5], double* seconds) {
            ParseDigits(s, 14, 2, &f[4]) && ParseSeconds(s, 17, false, seconds);
 }
 
-bool CenterTimeFields(const std::string& s, int32_t f[5], double* seconds) {
+bool SplitCenterTime(const std::string& s, int32_t f[5], double* seconds) {
     if (s.size() > 4 && s[4] == '-') return IsoTimeFields(s, f, seconds);
     if (!ParseDigits(s, 0, 4, &f[0]) || !ParseDigits(s, 4, 2, &f[1]) || !ParseDigits(s, 6, 2, &f[2])) return false;
     if (s.size() > 8 && s[8] == ' ') {
@@ -83,7 +83,7 @@ bool ReadSunAngle(FieldReader& fields, Field field, const char* what, int32_t* o
 bool ParseCenterTime(const std::string& text, UtcDateTime* out, double* secondsOfDay) {
     int32_t f[5];
     double seconds = 0.0;
-    if (!CenterTimeFields(text, f, &seconds)) return false;
+    if (!SplitCenterTime(text, f, &seconds)) return false;
     if (!ValidDate(f[0], f[1], f[2]) || f[3] > 23 || f[4] > 59 || seconds > 60.0) return false;
     *out = UtcDateTime{};
     out->year = f[0];
