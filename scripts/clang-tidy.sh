@@ -24,11 +24,19 @@ for tool in clang-tidy run-clang-tidy; do
   fi
 done
 
+# The file arguments are regular expressions over the database's absolute
+# paths; the build folder's generated sources stay out. No file at all
+# would be a pass that checked nothing, so it fails.
+root=$(pwd -P)
+files=$(grep -oE "\"file\": \"$root/(src|platform|tools)/[^\"]*" "$build/compile_commands.json" |
+  sort -u | wc -l)
+if [ "$files" -eq 0 ]; then
+  echo "clang-tidy: $build/compile_commands.json names no file under $root/src, platform or tools" >&2
+  exit 2
+fi
+
 log=$(mktemp)
 trap 'rm -f "$log" "$log.clean"' EXIT
-# The file arguments are regular expressions over the database's absolute
-# paths; the build folder's generated sources stay out.
-root=$(pwd -P)
 run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(src|platform|tools)/" >"$log" 2>&1
 status=$?
 # Colour codes and the per-file command lines are noise here.
@@ -37,8 +45,6 @@ sed -r 's/\x1b\[[0-9;]*m//g' "$log" | grep -v '^clang-tidy[-0-9]* ' |
   grep -v '^Suppressed [0-9]* warnings' |
   grep -v '^Use -header-filter=' >"$log.clean"
 findings=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$log.clean")
-files=$(grep -oE "\"file\": \"$root/(src|platform|tools)/[^\"]*" "$build/compile_commands.json" |
-  sort -u | wc -l)
 if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
   cat "$log.clean"
   echo "clang-tidy: $findings finding(s) in $files files (exit status $status)" >&2
