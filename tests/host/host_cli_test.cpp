@@ -107,6 +107,7 @@ TEST(HostCli, AnExceptionFromThePluginIsAnInternalError) {
     EXPECT_EQ(run.err, "orvu-host: internal error: orvuInstanceTitleListGet threw on purpose\n");
     const HostRun model = RunHost("--json --plugin " + Quote(ORVU_THROWING_PLUGIN) + " model");
     EXPECT_EQ(model.exitCode, 3) << model.err;
+    EXPECT_EQ(model.out, "");
     EXPECT_EQ(Lines(model.err), 1) << model.err;
     EXPECT_EQ(model.err.rfind("orvu-host: internal error: orvu", 0), 0u) << model.err;
 }
