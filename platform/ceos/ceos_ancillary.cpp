@@ -55,7 +55,8 @@ bool ReadPoint(FieldReader& fields, const EphemerisData& ephemeris, double first
     }
     *point = EphemerisPoint{{}, v[0], v[1], v[2], v[3], v[4], v[5]};
     const double secondsOfDay = first + double(k) * ephemeris.interval;
-    return MakeUtc(ephemeris.startUtc.year, ephemeris.startUtc.month, ephemeris.startUtc.day, secondsOfDay, &point->time) ||
+    const UtcDateTime& start = ephemeris.startUtc;
+    return MakeUtc(start.year, start.month, start.day, secondsOfDay, &point->time) ||
            fields.Fail(led::kInterval.offset, "point times leave the calendar");
 }
 

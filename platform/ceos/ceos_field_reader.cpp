@@ -47,7 +47,9 @@ bool FieldReader::Real(Field field, const char* what, double* out, bool* set) {
         *set = false;
         return true;
     }
-    if (r == Ascii::Bad) return Fail(field.offset, std::string(what) + " " + Quoted(Text(field)) + " is not a finite number");
+    if (r == Ascii::Bad) {
+        return Fail(field.offset, std::string(what) + " " + Quoted(Text(field)) + " is not a finite number");
+    }
     *out = value;
     if (set != nullptr) *set = true;
     return true;

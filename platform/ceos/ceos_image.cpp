@@ -25,7 +25,10 @@ bool ReadFirstLine(FieldReader& fields, const Record& record, ImageData* image) 
     if (!fields.B4(img::kCcdNumber, "CCD number", 0, 99, &image->ccd)) return false;
     if (!fields.B4(img::kScanStartMs, "scan start milliseconds of day", 0, 86400999, &ms)) return false;
     const uint16_t us = BigU16(record.bytes.data() + img::kScanStartUs.offset);
-    if (us > 999) return fields.Fail(img::kScanStartUs.offset, "scan start microseconds " + std::to_string(us) + " exceed 999");
+    if (us > 999) {
+        return fields.Fail(img::kScanStartUs.offset,
+                           "scan start microseconds " + std::to_string(us) + " exceed 999");
+    }
     image->scanStartSecondsOfDay = (double(ms) * 1000.0 + double(us)) / 1000000.0;
     return true;
 }

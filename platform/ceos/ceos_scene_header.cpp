@@ -39,8 +39,8 @@ bool ParseSeconds(const std::string& s, size_t at, bool compact, double* out) {
 bool IsoTimeFields(std::string s, int32_t f[5], double* seconds) {
     if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.pop_back();
     if (s.size() < 19 || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' || s[16] != ':') return false;
-    return ParseDigits(s, 0, 4, &f[0]) && ParseDigits(s, 5, 2, &f[1]) && ParseDigits(s, 8, 2, &f[2]) && ParseDigits(s, 11, 2, &f[3]) &&
-           ParseDigits(s, 14, 2, &f[4]) && ParseSeconds(s, 17, false, seconds);
+    return ParseDigits(s, 0, 4, &f[0]) && ParseDigits(s, 5, 2, &f[1]) && ParseDigits(s, 8, 2, &f[2]) &&
+           ParseDigits(s, 11, 2, &f[3]) && ParseDigits(s, 14, 2, &f[4]) && ParseSeconds(s, 17, false, seconds);
 }
 
 bool SplitCenterTime(const std::string& s, int32_t f[5], double* seconds) {

@@ -70,7 +70,10 @@ Vec Position(const Context& context, double t) {
     for (int i = first; i < first + m; ++i) {
         double w = 1.0;
         for (int j = first; j < first + m; ++j)
-            if (j != i) w *= (t - context.pointTimes[size_t(j)]) / (context.pointTimes[size_t(i)] - context.pointTimes[size_t(j)]);
+            if (j != i) {
+                w *= (t - context.pointTimes[size_t(j)]) /
+                     (context.pointTimes[size_t(i)] - context.pointTimes[size_t(j)]);
+            }
         out[0] += w * p[size_t(i)].x, out[1] += w * p[size_t(i)].y, out[2] += w * p[size_t(i)].z;
     }
     return out;
@@ -82,7 +85,8 @@ bool MakeTime(const Context& context, double secondsOfSweepDay, UtcDateTime* out
 }
 
 Vec CameraDirection(const SensorData& sensor, double column) {
-    const Vec d{sensor.pixelSize * column - sensor.columnOffset * sensor.pixelSize, sensor.rowOffset * sensor.pixelSize, sensor.focalLength};
+    const Vec d{sensor.pixelSize * column - sensor.columnOffset * sensor.pixelSize,
+                sensor.rowOffset * sensor.pixelSize, sensor.focalLength};
     const Mat m{sensor.matrix[0], sensor.matrix[1], sensor.matrix[2], sensor.matrix[3], sensor.matrix[4],
                 sensor.matrix[5], sensor.matrix[6], sensor.matrix[7], sensor.matrix[8]};
     return Unit(Apply(m, d));

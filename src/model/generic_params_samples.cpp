@@ -10,6 +10,8 @@
 
 namespace {
 
+const void* NodesOf(const NodeList* list) { return list != nullptr ? list->nodes : nullptr; }
+
 int32_t ListCount(const NodeList* list) {
     return (list == nullptr || list->nodes == nullptr) ? 0 : list->count;
 }
@@ -86,14 +88,14 @@ void FillFromEpochs(GenericPushbroomParams& params, int32_t n, const UtcDateTime
 
 void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& ephemerisTrack,
                       const AttitudeRecord& attitudeTrack, SampleSidereal sidereal) {
-    const auto* nodes = static_cast<const EphemerisNode*>(ephemerisTrack.nodes != nullptr ? ephemerisTrack.nodes->nodes : nullptr);
-    const auto* matrices =
-        static_cast<const EphemerisMatrixNode*>(ephemerisTrack.matrixNodes != nullptr ? ephemerisTrack.matrixNodes->nodes : nullptr);
-    const auto* attitudes = static_cast<const AttitudeNode*>(attitudeTrack.nodes != nullptr ? attitudeTrack.nodes->nodes : nullptr);
+    const auto* nodes = static_cast<const EphemerisNode*>(NodesOf(ephemerisTrack.nodes));
+    const auto* matrices = static_cast<const EphemerisMatrixNode*>(NodesOf(ephemerisTrack.matrixNodes));
+    const auto* attitudes = static_cast<const AttitudeNode*>(NodesOf(attitudeTrack.nodes));
     // TrackSamples is 0 already when a list is missing; said here as well,
     // where the lambda reads the lists.
     const bool lists = nodes != nullptr && matrices != nullptr && attitudes != nullptr;
-    FillFromEpochs(params, lists ? TrackSamples(ephemerisTrack, attitudeTrack) : 0, ephemerisTrack.startUtc, ephemerisTrack.interval, [&](int32_t i) {
+    const int32_t n = lists ? TrackSamples(ephemerisTrack, attitudeTrack) : 0;
+    FillFromEpochs(params, n, ephemerisTrack.startUtc, ephemerisTrack.interval, [&](int32_t i) {
         const EphemerisNode& node = nodes[i];
         return EpochView{node.time, {node.x, node.y, node.z, node.vx, node.vy, node.vz},
                          matrices[i].secondMatrix, &attitudes[i]};
