@@ -25,7 +25,7 @@ if [ -z "${ORVU_BENCH_NO_BUILD:-}" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVU_BUILD_FUZZ=OFF >/dev/null
     cmake --build "$build" -j"$(nproc)" --target orvu orvu-host orvu-synth \
         bench_end_to_end bench_generic_params bench_ground_to_image count_generic_params \
-        bench_batch_check >/dev/null
+        bench_batch_check bench_host_startup orvu-sample >/dev/null
 fi
 bin="$build/bin"
 
@@ -62,6 +62,9 @@ for form in Literal Shared; do
     callgrind_annotate "$work/cg.$form" 2>/dev/null | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1}' \
         >"$work/ir.$form"
 done
+
+step "orvu-host as a whole process against cat of the same files (bench_host_startup)"
+"$bin/bench_host_startup" 300 | tee "$work/startup.txt" >&2
 
 step "check -r: cost a dataset, workers, peak memory (bench_batch_check)"
 REPETITIONS="$repetitions" "$bin/bench_batch_check" 2>/dev/null | tee "$work/batch.txt" >&2
@@ -119,6 +122,11 @@ ir_shared=$(cat "$work/ir.Shared")
 gp_ir=$(awk -v a="$ir_literal" -v b="$ir_shared" 'BEGIN {printf "%.2f", a / b}')
 size_ir=$(awk -v a="$(cat "$work/ir.prism_full")" -v b="$(cat "$work/ir.prism_one_line")" \
     'BEGIN {printf "%.4f", a / b}')
+startup() { awk -v key="$1" 'index($0, key) == 1 {print $(NF - 1)}' "$work/startup.txt"; }
+startup_metadata=$(startup "metadata ")
+startup_version=$(startup "--version ")
+batch_eff() { awk -v j="$1" '$3 == "--jobs" && $4 == j":" {for (i = 1; i <= NF; i++) if ($i == "efficiency") print $(i + 1)}' "$work/batch.txt"; }
+batch_eff8=$(batch_eff 8)
 mem_delta=$(awk -v a="$peak_full" -v b="$peak_one" 'BEGIN {printf "%.2f", (a - b) / 1024}')
 
 met() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
@@ -151,4 +159,7 @@ cat <<EOF
 | Generic parameters, literal / shared, instructions (callgrind) | ${gp_ir} | >= 3 | $(met "$gp_ir" ">=" 3) |
 | (reference) window interpolation alone, literal / shared, time | ${gp_interp} | - | - |
 | Peak memory of orvu-host model, full size - one-line (MB) | ${mem_delta} | <= 2 | $(met "$mem_delta" "<=" 2) |
+| orvu-host metadata / cat of the metadata files, whole processes (median of paired rounds) | ${startup_metadata} | <= 2 | $(met "$startup_metadata" "<=" 2) |
+| (reference) orvu-host --version / cat, the same rounds | ${startup_version} | - | - |
+| check -r, parallel efficiency on 8 workers | ${batch_eff8} | >= 0.8 | $(met "$batch_eff8" ">=" 0.8) |
 EOF

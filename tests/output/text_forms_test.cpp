@@ -5,11 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "check_fields.h"
+#include "json_numbers.h"
 #include "core/terminal_text.h"
 #include "sensor_shown.h"
 #include "tree_sink.h"
@@ -132,6 +136,7 @@ TEST(TextForms, JsonSinkMatchesTheTreeDump) {
     std::ostringstream flat;
     auto sink = MakeFlatSink(flat);
     sink->Tree(trees[0]);
+    sink->Finish();
     EXPECT_EQ(flat.str(), "a: 1\nd[0]: 1\nd[1][0]: 2\nd[2].e: null\nf.g.h[0]: true\nf.g.h[1]: x\ni: -0.0\n");
 }
 
@@ -165,6 +170,64 @@ TEST(TextForms, SensorTypeOnlyWhenTheDataBearsItOut) {
         const SensorShown shown = ShownSensor(&metadata, c.volume);
         EXPECT_EQ(shown.name, c.shown);
         EXPECT_EQ(shown.doubt.empty(), *c.shown != 0 || c.title == nullptr) << shown.doubt;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a sink writes for one member given by `write`, inside an object.
+template <typename Write>
+std::string OneMember(bool asJson, Write write) {
+    std::ostringstream out;
+    auto sink = MakeSink(out, asJson);
+    sink->BeginObject();
+    sink->Key("scene");
+    sink->BeginObject();
+    sink->Key("x");
+    write(*sink);
+    sink->EndObject();
+    sink->EndObject();
+    sink->Finish();
+    return out.str();
+}
+
+TEST(TextForms, TypedLeavesWriteTheBytesOfTheirJsonValues) {
+    std::vector<double> reals = {0.0, -0.0, 1.0, -1.5, 0.1, 1e16, 1e-5, 1e-7, 123456789012345678.0,
+                                 5e-324, 1.7976931348623157e308, 4.35e-5,
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity()};
+    uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        bits = bits * 6364136223846793005u + 1442695040888963407u;
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        reals.push_back(value);
+    }
+    std::vector<std::string> texts = {"", "plain", "quote \" and \\ backslash", "caf\xc3\xa9",
+                                      "\xc2\x9b" "1m", "a\xe2\x80\xae" "b", "\xff\xfe"};
+    for (int c = 0; c < 0x80; ++c) texts.push_back(std::string(1, static_cast<char>(c)) + "x");
+    for (const bool asJson : {false, true}) {
+        SCOPED_TRACE(asJson ? "json" : "flat");
+        for (const double value : reals) {
+            EXPECT_EQ(OneMember(asJson, [&](TreeSink& s) { s.Real(value); }),
+                      OneMember(asJson, [&](TreeSink& s) { s.Leaf(JsonDouble(value)); }))
+                << value;
+        }
+        for (const int64_t value : {int64_t{0}, int64_t{-7}, int64_t{2147483647}, INT64_MIN, INT64_MAX}) {
+            EXPECT_EQ(OneMember(asJson, [&](TreeSink& s) { s.Integer(value); }),
+                      OneMember(asJson, [&](TreeSink& s) { s.Leaf(nlohmann::ordered_json(value)); }));
+        }
+        for (const std::string& text : texts) {
+            if (asJson && !IsUtf8(text)) continue;  // JSON holds only Unicode text
+            EXPECT_EQ(OneMember(asJson, [&](TreeSink& s) { s.Text(text); }),
+                      OneMember(asJson, [&](TreeSink& s) { s.Leaf(nlohmann::ordered_json(text)); }))
+                << text;
+        }
+        EXPECT_EQ(OneMember(asJson, [](TreeSink& s) { s.Null(); }),
+                  OneMember(asJson, [](TreeSink& s) { s.Leaf(nullptr); }));
     }
 }
 

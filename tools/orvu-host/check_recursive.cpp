@@ -151,7 +151,10 @@ struct BatchTally {
     bool allValid = true;
 };
 
-void EmitVerdict(const HostOptions& options, const Verdict& v, BatchTally* tally) {
+// With one worker each line is flushed as it is written; with several, the
+// lines go out in blocks and are flushed whenever the caller is about to
+// wait on a worker, so a reader still never waits for a line that is done.
+void EmitVerdict(const HostOptions& options, const Verdict& v, BatchTally* tally, bool flush) {
     ++tally->count;
     tally->allValid = tally->allValid && v.valid && v.problem.empty();
     if (options.json) {
@@ -160,7 +163,7 @@ void EmitVerdict(const HostOptions& options, const Verdict& v, BatchTally* tally
         // Fixed columns, "-" for what is unknown, so the lines sort and cut.
         std::cout << TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}) << '\n';
     }
-    std::cout.flush();
+    if (flush) std::cout.flush();
 }
 
 // Each dataset's records are allocated and freed again, and glibc hands
@@ -211,9 +214,10 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
         [&plugin](const fs::path& volume) { return Examine(plugin, volume); },
         [&](const fs::path& volume, Verdict& v) {
             progress.Done();
-            EmitVerdict(options, v, &tally);
+            EmitVerdict(options, v, &tally, jobs <= 1);
             progress.Step(tally.count, 0, TerminalSafe(volume.u8string()));
-        });
+        },
+        [] { std::cout.flush(); });
     VolumeVisitor visitor;
     visitor.volume = [&pipeline](const fs::path& volume) { pipeline.Push(volume); };
     visitor.warning = [&progress](const std::string& warning) {
@@ -222,6 +226,7 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     };
     const bool complete = WalkVolumeFiles(root, search, visitor);
     pipeline.Finish();
+    std::cout.flush();
     progress.Done();
     if (tally.count == 0) {
         std::cerr << "orvu-host: no volume file under " << TerminalSafe(request.directory) << '\n';

@@ -12,6 +12,11 @@ int DaysInMonth(int year, int month) {
     return month == 2 && Leap(year) ? 29 : kDays[month - 1];
 }
 
+// value in exactly width decimal digits, leading zeros kept.
+void Digits(char* at, int width, int value) {
+    for (int i = width - 1; i >= 0; --i, value /= 10) at[i] = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 std::string IsoUtc(int year, int month, int day, int hour, int minute, double seconds) {
@@ -24,10 +29,18 @@ std::string IsoUtc(int year, int month, int day, int hour, int minute, double se
     long long micro = std::llround(seconds * 1e6);
     const long long whole = micro / 1000000;
     micro %= 1000000;
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06dZ", year, month, day, hour,
-                  minute, static_cast<int>(whole), static_cast<int>(micro));
-    return text;
+    // Written digit by digit: the metadata prints one of these for every
+    // node's time, and a formatted print costs ten times as much. Every
+    // field is in range here, so each has exactly its width.
+    char text[] = "YYYY-MM-DDThh:mm:ss.ffffffZ";
+    Digits(text, 4, year);
+    Digits(text + 5, 2, month);
+    Digits(text + 8, 2, day);
+    Digits(text + 11, 2, hour);
+    Digits(text + 14, 2, minute);
+    Digits(text + 17, 2, static_cast<int>(whole));
+    Digits(text + 20, 6, static_cast<int>(micro));
+    return std::string(text, sizeof text - 1);
 }
 
 std::string IsoUtcFromDayText(const std::string& dayText, double secondsOfDay) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "command_groups.h"
 #include "commands.h"
 #include "diagnostics.h"
 #include "internal_error.h"
@@ -28,44 +30,102 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
 
 namespace {
 
-int RunHost(int argc, char** argv) {
-    Utf8Arguments utf8(argc, argv);
-    CLI::App app{"Command-line host of the orvu ALOS sensor-model plug-in"};
+using AddCommands = void (*)(CLI::App&, HostOptions&);
+
+struct CommandGroup {
+    std::vector<std::string> names;
+    AddCommands add;
+};
+
+const std::vector<CommandGroup>& CommandGroups() {
+    static const std::vector<CommandGroup> groups = {
+        {{"titles", "instance"}, AddTitlesCommands},
+        {{"check", "support", "metadata", "explain"}, AddDatasetCommands},
+        {{"model"}, AddModelCommand},
+        {{"view"}, AddViewCommand},
+        {{"project"}, AddProjectCommand},
+        {{"report"}, AddReportCommand},
+        {{"isd", "rpc"}, AddBridgeCommands},
+    };
+    return groups;
+}
+
+int GroupOf(const std::vector<std::string>& args) {
+    std::vector<std::vector<std::string>> names;
+    for (const CommandGroup& group : CommandGroups()) names.push_back(group.names);
+    return GroupOfCommandLine(args, names);
+}
+
+// The application with the global options and one group of subcommands,
+// or all of them when group is -1.
+std::unique_ptr<CLI::App> MakeApp(HostOptions& options, int group) {
+    auto app = std::make_unique<CLI::App>("Command-line host of the orvu ALOS sensor-model plug-in");
     // CLI11 reads "/name" as an option on Windows; here it is a path (the
     // root of the current drive), and options are spelt "--name" everywhere.
     // Set before the subcommands are added, which copy it.
-    app.allow_windows_style_options(false);
-    app.set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION + " (" +
-                                          ORVU_BUILD_TYPE + " build)");
-    HostOptions options;
+    app->allow_windows_style_options(false);
+    app->set_version_flag("--version", std::string("orvu-host ") + ORVU_VERSION + " (" +
+                                           ORVU_BUILD_TYPE + " build)");
     // Global options stand before or after the subcommand, as users type them.
-    app.fallthrough();
-    app.add_option("--plugin", options.pluginPath, "Path of the plug-in library")
+    app->fallthrough();
+    app->add_option("--plugin", options.pluginPath, "Path of the plug-in library")
         ->default_str(std::string(ORVU_PLUGIN_FILE_NAME) + " beside orvu-host, else in " +
                       ORVU_PLUGIN_RELATIVE_DIR);
-    app.add_flag("--json", options.json, "Machine-readable output (doubles exact)");
-    app.add_flag("-q,--quiet", options.quiet, "No progress and no 'wrote FILE' lines");
-    app.footer(
+    app->add_flag("--json", options.json, "Machine-readable output (doubles exact)");
+    app->add_flag("-q,--quiet", options.quiet, "No progress and no 'wrote FILE' lines");
+    app->footer(
         "Without DATASET the bundled sample is used.\n"
         "Exit status: 0 success; 1 a dataset that is invalid, unreadable or read in part;\n"
         "2 a bad argument, the plug-in or an output file could not be used;\n"
         "3 an internal error (memory ran out, or the plug-in threw an exception).");
-    app.require_subcommand(1);
-    AddTitlesCommands(app, options);
-    AddDatasetCommands(app, options);
-    AddModelCommand(app, options);
-    AddViewCommand(app, options);
-    AddProjectCommand(app, options);
-    AddReportCommand(app, options);
-    AddBridgeCommands(app, options);
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    app->require_subcommand(1);
+    const std::vector<CommandGroup>& groups = CommandGroups();
+    for (size_t k = 0; k < groups.size(); ++k) {
+        if (group < 0 || static_cast<size_t>(group) == k) groups[k].add(*app, options);
+    }
+    return app;
+}
+
+// Parses and runs the line with every subcommand; a refused line is
+// reported as it always was.
+int ParseWithAllCommands(int argc, char** argv, const std::vector<std::string>& args,
+                         HostOptions& options) {
+    const std::unique_ptr<CLI::App> app = MakeApp(options, -1);
     try {
-        app.parse(argc, argv);
+        app->parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --json may stand after the word that failed, so look for it here.
         const bool json = std::find(args.begin(), args.end(), "--json") != args.end();
-        return HandleParseError(app, e, args, json);
+        return HandleParseError(*app, e, args, json);
     }
+    return -1;
+}
+
+// Parses and runs the line; -1 when a command ran, else the exit status of
+// a refused line.
+int ParseAndRun(int argc, char** argv, const std::vector<std::string>& args, HostOptions& options) {
+    const int group = GroupOf(args);
+    if (group < 0) return ParseWithAllCommands(argc, argv, args, options);
+    {
+        // A refused line runs no callback, so nothing ran yet: the full
+        // application parses it afresh, with fresh options.
+        const std::unique_ptr<CLI::App> app = MakeApp(options, group);
+        try {
+            app->parse(argc, argv);
+            return -1;
+        } catch (const CLI::ParseError&) {
+        }
+    }
+    options = HostOptions{};
+    return ParseWithAllCommands(argc, argv, args, options);
+}
+
+int RunHost(int argc, char** argv) {
+    Utf8Arguments utf8(argc, argv);
+    HostOptions options;
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const int refused = ParseAndRun(argc, argv, args, options);
+    if (refused >= 0) return refused;
     // Output that did not reach its place (a full disk, say) is a failure,
     // never a success.
     std::cout.flush();

@@ -8,115 +8,199 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-json TimeJson(const UtcDateTime* t) {
-    if (t == nullptr) return nullptr;
-    const std::string iso = IsoUtc(t->year, t->month, t->day, t->hour, t->minute, t->seconds);
-    return json{{"year", t->year},     {"month", t->month},   {"day", t->day},
-                {"hour", t->hour},     {"minute", t->minute}, {"padding", t->padding},
-                {"seconds", JsonDouble(t->seconds)},
-                {"iso8601", iso.empty() ? json(nullptr) : json(iso)}};
+// Each member goes to the sink as it is read from the record: no value is
+// built for a leaf, so the thousands of node members cost only their text.
+void IntegerMember(TreeSink& sink, std::string_view name, int64_t value) {
+    sink.Key(name);
+    sink.Integer(value);
 }
 
-json SceneJson(const SceneRecord* s) {
-    if (s == nullptr) return nullptr;
-    json corners = json::array();
-    for (const CornerPoint& c : s->corners) {
-        corners.push_back({{"lon", JsonDouble(c.lon)}, {"lat", JsonDouble(c.lat)},
-                           {"spare", JsonDouble(c.spare)}});
+// The few 64-bit members, carried bit for bit, as the JSON's unsigned numbers.
+void UnsignedMember(TreeSink& sink, std::string_view name, uint64_t value) {
+    sink.Key(name);
+    sink.Leaf(json(value));
+}
+
+void RealMember(TreeSink& sink, std::string_view name, double value) {
+    sink.Key(name);
+    sink.Real(value);
+}
+
+// A wide text as UTF-8, or null when absent.
+void TextMember(TreeSink& sink, std::string_view name, const char16_t* text) {
+    sink.Key(name);
+    if (text == nullptr) return sink.Null();
+    sink.Text(Utf8(text));
+}
+
+void Reals(TreeSink& sink, const double* values, int count) {
+    sink.BeginArray();
+    for (int i = 0; i < count; ++i) sink.Real(values[i]);
+    sink.EndArray();
+}
+
+void RealsMember(TreeSink& sink, std::string_view name, const double* values, int count) {
+    sink.Key(name);
+    if (values == nullptr) return sink.Null();
+    Reals(sink, values, count);
+}
+
+void TimeMember(TreeSink& sink, std::string_view name, const UtcDateTime* time) {
+    sink.Key(name);
+    if (time == nullptr) return sink.Null();
+    sink.BeginObject();
+    IntegerMember(sink, "year", time->year);
+    IntegerMember(sink, "month", time->month);
+    IntegerMember(sink, "day", time->day);
+    IntegerMember(sink, "hour", time->hour);
+    IntegerMember(sink, "minute", time->minute);
+    IntegerMember(sink, "padding", time->padding);
+    RealMember(sink, "seconds", time->seconds);
+    const std::string iso =
+        IsoUtc(time->year, time->month, time->day, time->hour, time->minute, time->seconds);
+    sink.Key("iso8601");
+    if (iso.empty()) {
+        sink.Null();
+    } else {
+        sink.Text(iso);
     }
-    json arrays = json::array();
-    for (const double* a : s->spareArrays) {
-        arrays.push_back(a != nullptr ? JsonDoubles(a, ORVU_SCENE_ARRAY_DOUBLES) : json(nullptr));
+    sink.EndObject();
+}
+
+void CornersMember(TreeSink& sink, const CornerPoint (&corners)[4]) {
+    sink.Key("corners");
+    sink.BeginArray();
+    for (const CornerPoint& corner : corners) {
+        sink.BeginObject();
+        RealMember(sink, "lon", corner.lon);
+        RealMember(sink, "lat", corner.lat);
+        RealMember(sink, "spare", corner.spare);
+        sink.EndObject();
     }
-    return json{{"spareTime", TimeJson(s->spareTime)},
-                {"spareText1", JsonText(s->spareText1)},
-                {"spareText2", JsonText(s->spareText2)},
-                {"observationMode", JsonText(s->observationMode)},
-                {"sceneId", JsonText(s->sceneId)},
-                {"numRows", s->numRows},
-                {"numColumns", s->numColumns},
-                {"bitsPerPixel", s->bitsPerPixel},
-                {"corners", corners},
-                {"spareReals", JsonDoubles(s->spareReals, 8)},
-                {"sceneCenterLon", JsonDouble(s->sceneCenterLon)},
-                {"sceneCenterLat", JsonDouble(s->sceneCenterLat)},
-                {"columnOffset", JsonDouble(s->columnOffset)},
-                {"rowOffset", JsonDouble(s->rowOffset)},
-                {"sweepStartUtc", TimeJson(s->sweepStartUtc)},
-                {"sceneCenterUtc", TimeJson(s->sceneCenterUtc)},
-                {"spareValue", s->spareValue},
-                {"scanLineInterval", JsonDouble(s->scanLineInterval)},
-                {"sunElevation", s->sunElevation},
-                {"sunAzimuth", s->sunAzimuth},
-                {"spareArrays", arrays}};
+    sink.EndArray();
+}
+
+void SpareArraysMember(TreeSink& sink, const SceneRecord& scene) {
+    sink.Key("spareArrays");
+    sink.BeginArray();
+    for (const double* values : scene.spareArrays) {
+        if (values == nullptr) {
+            sink.Null();
+        } else {
+            Reals(sink, values, ORVU_SCENE_ARRAY_DOUBLES);
+        }
+    }
+    sink.EndArray();
+}
+
+void WriteScene(TreeSink& sink, const SceneRecord* scene) {
+    if (scene == nullptr) return sink.Null();
+    sink.BeginObject();
+    TimeMember(sink, "spareTime", scene->spareTime);
+    TextMember(sink, "spareText1", scene->spareText1);
+    TextMember(sink, "spareText2", scene->spareText2);
+    TextMember(sink, "observationMode", scene->observationMode);
+    TextMember(sink, "sceneId", scene->sceneId);
+    IntegerMember(sink, "numRows", scene->numRows);
+    IntegerMember(sink, "numColumns", scene->numColumns);
+    IntegerMember(sink, "bitsPerPixel", scene->bitsPerPixel);
+    CornersMember(sink, scene->corners);
+    RealsMember(sink, "spareReals", scene->spareReals, 8);
+    RealMember(sink, "sceneCenterLon", scene->sceneCenterLon);
+    RealMember(sink, "sceneCenterLat", scene->sceneCenterLat);
+    RealMember(sink, "columnOffset", scene->columnOffset);
+    RealMember(sink, "rowOffset", scene->rowOffset);
+    TimeMember(sink, "sweepStartUtc", scene->sweepStartUtc);
+    TimeMember(sink, "sceneCenterUtc", scene->sceneCenterUtc);
+    UnsignedMember(sink, "spareValue", scene->spareValue);
+    RealMember(sink, "scanLineInterval", scene->scanLineInterval);
+    IntegerMember(sink, "sunElevation", scene->sunElevation);
+    IntegerMember(sink, "sunAzimuth", scene->sunAzimuth);
+    SpareArraysMember(sink, *scene);
+    sink.EndObject();
 }
 
 // The list's own count is printed, and as many entries as it holds, one
 // entry at a time.
-template <typename Node, typename ToJson>
-void WriteList(TreeSink& sink, const NodeList* list, ToJson toJson) {
-    if (list == nullptr) return sink.Leaf(nullptr);
+template <typename Node, typename WriteNode>
+void WriteList(TreeSink& sink, const NodeList* list, WriteNode writeNode) {
+    if (list == nullptr) return sink.Null();
     sink.BeginObject();
-    sink.Member("count", list->count);
+    IntegerMember(sink, "count", list->count);
     sink.Key("nodes");
     sink.BeginArray();
     const Node* entries = static_cast<const Node*>(list->nodes);
-    for (int32_t i = 0; entries != nullptr && i < list->count; ++i) sink.Tree(toJson(entries[i]));
+    for (int32_t i = 0; entries != nullptr && i < list->count; ++i) {
+        sink.BeginObject();
+        writeNode(sink, entries[i]);
+        sink.EndObject();
+    }
     sink.EndArray();
     sink.EndObject();
 }
 
-json EphemerisNodeJson(const EphemerisNode& n) {
-    return json{{"time", TimeJson(n.time)},    {"x", JsonDouble(n.x)},   {"y", JsonDouble(n.y)},
-                {"z", JsonDouble(n.z)},        {"vx", JsonDouble(n.vx)}, {"vy", JsonDouble(n.vy)},
-                {"vz", JsonDouble(n.vz)}};
+void EphemerisNodeMembers(TreeSink& sink, const EphemerisNode& node) {
+    TimeMember(sink, "time", node.time);
+    RealMember(sink, "x", node.x);
+    RealMember(sink, "y", node.y);
+    RealMember(sink, "z", node.z);
+    RealMember(sink, "vx", node.vx);
+    RealMember(sink, "vy", node.vy);
+    RealMember(sink, "vz", node.vz);
 }
 
-json MatrixNodeJson(const EphemerisMatrixNode& n) {
-    return json{{"time", TimeJson(n.time)},
-                {"firstMatrix", JsonDoubles(n.firstMatrix, 9)},
-                {"secondMatrix", JsonDoubles(n.secondMatrix, 9)}};
+void MatrixNodeMembers(TreeSink& sink, const EphemerisMatrixNode& node) {
+    TimeMember(sink, "time", node.time);
+    RealsMember(sink, "firstMatrix", node.firstMatrix, 9);
+    RealsMember(sink, "secondMatrix", node.secondMatrix, 9);
 }
 
-json AttitudeNodeJson(const AttitudeNode& n) {
-    return json{{"time", TimeJson(n.time)}, {"q1", JsonDouble(n.q1)}, {"q2", JsonDouble(n.q2)},
-                {"q3", JsonDouble(n.q3)},   {"q4", JsonDouble(n.q4)}, {"x", JsonDouble(n.x)},
-                {"y", JsonDouble(n.y)},     {"z", JsonDouble(n.z)}};
+void AttitudeNodeMembers(TreeSink& sink, const AttitudeNode& node) {
+    TimeMember(sink, "time", node.time);
+    RealMember(sink, "q1", node.q1);
+    RealMember(sink, "q2", node.q2);
+    RealMember(sink, "q3", node.q3);
+    RealMember(sink, "q4", node.q4);
+    RealMember(sink, "x", node.x);
+    RealMember(sink, "y", node.y);
+    RealMember(sink, "z", node.z);
 }
 
-void WriteEphemeris(TreeSink& sink, const EphemerisRecord* e) {
-    if (e == nullptr) return sink.Leaf(nullptr);
+void WriteEphemeris(TreeSink& sink, const EphemerisRecord* ephemeris) {
+    if (ephemeris == nullptr) return sink.Null();
     sink.BeginObject();
-    sink.Member("spareTime", TimeJson(e->spareTime));
-    sink.Member("startUtc", TimeJson(e->startUtc));
-    sink.Member("count", e->count);
-    sink.Member("interval", JsonDouble(e->interval));
+    TimeMember(sink, "spareTime", ephemeris->spareTime);
+    TimeMember(sink, "startUtc", ephemeris->startUtc);
+    IntegerMember(sink, "count", ephemeris->count);
+    RealMember(sink, "interval", ephemeris->interval);
     sink.Key("nodes");
-    WriteList<EphemerisNode>(sink, e->nodes, EphemerisNodeJson);
-    sink.Member("reserved", e->reserved);
+    WriteList<EphemerisNode>(sink, ephemeris->nodes, EphemerisNodeMembers);
+    UnsignedMember(sink, "reserved", ephemeris->reserved);
     sink.Key("matrixNodes");
-    WriteList<EphemerisMatrixNode>(sink, e->matrixNodes, MatrixNodeJson);
+    WriteList<EphemerisMatrixNode>(sink, ephemeris->matrixNodes, MatrixNodeMembers);
     sink.EndObject();
 }
 
-void WriteAttitude(TreeSink& sink, const AttitudeRecord* a) {
-    if (a == nullptr) return sink.Leaf(nullptr);
+void WriteAttitude(TreeSink& sink, const AttitudeRecord* attitude) {
+    if (attitude == nullptr) return sink.Null();
     sink.BeginObject();
-    sink.Member("spareTime", TimeJson(a->spareTime));
-    sink.Member("startUtc", TimeJson(a->startUtc));
-    sink.Member("count", a->count);
+    TimeMember(sink, "spareTime", attitude->spareTime);
+    TimeMember(sink, "startUtc", attitude->startUtc);
+    IntegerMember(sink, "count", attitude->count);
     // Widening a float to double is exact, so the bits survive.
-    sink.Member("interval", JsonDouble(static_cast<double>(a->interval)));
+    RealMember(sink, "interval", static_cast<double>(attitude->interval));
     sink.Key("nodes");
-    WriteList<AttitudeNode>(sink, a->nodes, AttitudeNodeJson);
+    WriteList<AttitudeNode>(sink, attitude->nodes, AttitudeNodeMembers);
     sink.EndObject();
 }
 
-json SensorJson(const SensorRecord* s) {
-    if (s == nullptr) return nullptr;
-    return json{{"matrix", s->matrix != nullptr ? JsonDoubles(s->matrix, 9) : json(nullptr)},
-                {"sensorScalar", JsonDouble(s->sensorScalar)},
-                {"pixelSize", JsonDouble(s->pixelSize)}};
+void WriteSensor(TreeSink& sink, const SensorRecord* sensor) {
+    if (sensor == nullptr) return sink.Null();
+    sink.BeginObject();
+    RealsMember(sink, "matrix", sensor->matrix, 9);
+    RealMember(sink, "sensorScalar", sensor->sensorScalar);
+    RealMember(sink, "pixelSize", sensor->pixelSize);
+    sink.EndObject();
 }
 
 json SampleJson(const OrbitSample& s) {
@@ -145,22 +229,28 @@ json IntsJson(const int32_t* values, int count) {
 
 void WriteMetadata(TreeSink& sink, const SensorMetaData* m, const std::string& sensorShown,
                    const json& derivedRecords) {
-    if (m == nullptr) return sink.Leaf(nullptr);
+    if (m == nullptr) return sink.Null();
     sink.BeginObject();
-    sink.Member("sourceFileName", JsonText(m->sourceFileName));
-    sink.Member("supportFileName", JsonText(m->supportFileName));
-    sink.Member("sensorTypeName", sensorShown.empty() ? json(nullptr) : json(sensorShown));
-    sink.Member("reserved", m->reserved);
-    sink.Member("scene", SceneJson(m->scene));
+    TextMember(sink, "sourceFileName", m->sourceFileName);
+    TextMember(sink, "supportFileName", m->supportFileName);
+    sink.Key("sensorTypeName");
+    if (sensorShown.empty()) {
+        sink.Null();
+    } else {
+        sink.Text(sensorShown);
+    }
+    UnsignedMember(sink, "reserved", m->reserved);
+    sink.Key("scene");
+    WriteScene(sink, m->scene);
     sink.Key("ephemeris");
     WriteEphemeris(sink, m->ephemeris);
     sink.Key("attitude");
     WriteAttitude(sink, m->attitude);
-    sink.Member("sensor", SensorJson(m->sensor));
+    sink.Key("sensor");
+    WriteSensor(sink, m->sensor);
     if (!derivedRecords.is_null()) sink.Member("derivedRecords", derivedRecords);
     sink.EndObject();
 }
-
 json GenericParamsJson(const GenericPushbroomParams* p) {
     if (p == nullptr) return nullptr;
     return json{{"dateTextSize", p->dateTextSize},

@@ -1,13 +1,13 @@
 #include "units.h"
 
-#include <cstring>
+#include <iterator>
 
 namespace {
 
 struct UnitRule {
-    const char* key;     // the leaf's own key
-    const char* within;  // a part the path must hold, or ""
-    const char* unit;
+    std::string_view key;     // the leaf's own key
+    std::string_view within;  // a part the path must hold, or ""
+    std::string_view unit;
 };
 
 // First match wins; rules with a context come before the bare key.
@@ -54,20 +54,46 @@ constexpr UnitRule kRules[] = {
 };
 
 // The last key of a flattened path, without array indices.
-std::string LeafKey(const std::string& path) {
-    std::string key = path.substr(path.rfind('.') == std::string::npos ? 0 : path.rfind('.') + 1);
-    const size_t bracket = key.find('[');
-    return bracket == std::string::npos ? key : key.substr(0, bracket);
+std::string_view LeafKey(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    std::string_view key = path.substr(dot == std::string_view::npos ? 0 : dot + 1);
+    return key.substr(0, key.find('['));
 }
+
+// The rules of each key length, in their order: the flat output asks for
+// the unit of every number it prints, so only keys of the right length
+// are compared.
+constexpr size_t kLongestKey = 24;
+struct RulesByLength {
+    unsigned char index[kLongestKey + 1][std::size(kRules)] = {};
+    unsigned char count[kLongestKey + 1] = {};
+    constexpr RulesByLength() {
+        for (size_t i = 0; i < std::size(kRules); ++i) {
+            const size_t length = kRules[i].key.size();
+            index[length][count[length]++] = static_cast<unsigned char>(i);
+        }
+    }
+};
+constexpr RulesByLength kByLength;
+static_assert([] {
+    for (const UnitRule& rule : kRules) {
+        if (rule.key.size() > kLongestKey) return false;
+    }
+    return true;
+}(), "a unit rule's key is longer than kLongestKey");
 
 }  // namespace
 
-std::string UnitOf(const std::string& flatPath) {
-    const std::string key = LeafKey(flatPath);
-    for (const UnitRule& rule : kRules) {
+std::string_view UnitOfPath(std::string_view flatPath) {
+    const std::string_view key = LeafKey(flatPath);
+    if (key.size() > kLongestKey) return "";
+    for (size_t k = 0; k < kByLength.count[key.size()]; ++k) {
+        const UnitRule& rule = kRules[kByLength.index[key.size()][k]];
         if (key != rule.key) continue;
-        if (rule.within[0] != '\0' && flatPath.find(rule.within) == std::string::npos) continue;
+        if (!rule.within.empty() && flatPath.find(rule.within) == std::string_view::npos) continue;
         return rule.unit;
     }
     return "";
 }
+
+std::string UnitOf(const std::string& flatPath) { return std::string(UnitOfPath(flatPath)); }

@@ -4,10 +4,14 @@
 #define ORVU_HOST_UNITS_H
 
 #include <string>
+#include <string_view>
 
 // The unit of the leaf at a flattened path ("params.samples[3].vx"), or ""
 // for counts, flags, texts, dimensionless values and members whose unit
 // the records do not fix.
 std::string UnitOf(const std::string& flatPath);
+// The same as a view of a constant text, for the flat sink, which asks for
+// every number it prints.
+std::string_view UnitOfPath(std::string_view flatPath);
 
 #endif

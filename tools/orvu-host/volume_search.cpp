@@ -7,6 +7,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The stem of a name that starts with "VOL" (any case) starts with it too,
+// so only such names need IsVolumeFileName's full look.
+bool HasVolumeFileStem(const fs::path::string_type& path) {
+    size_t at = path.size();
+    while (at > 0 && path[at - 1] != '/' && path[at - 1] != fs::path::preferred_separator) --at;
+    if (path.size() < at + 3) return false;
+    auto upper = [](auto c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    if (upper(path[at]) != 'V' || upper(path[at + 1]) != 'O' || upper(path[at + 2]) != 'L') return false;
+    return IsVolumeFileName(fs::path(path));
+}
+
 struct Entry {
     fs::path path;
     bool folder = false;  // a real folder, never a link to one
@@ -37,11 +48,13 @@ struct Walk {
             }
             std::error_code kind;
             // Links to folders are not entered; a link to a volume file still counts.
-            Entry entry{it->path(), false, false};
-            entry.folder = !it->is_symlink(kind) && it->is_directory(kind);
-            entry.volume = !entry.folder && it->is_regular_file(kind) &&
-                           IsVolumeFileName(entry.path);
-            if (entry.folder || entry.volume) entries->push_back(std::move(entry));
+            // The walk runs on the caller's thread and feeds every worker, so
+            // an entry that is neither (most of a dataset's files) is passed
+            // over without a copy of its path.
+            const bool isFolder = !it->is_symlink(kind) && it->is_directory(kind);
+            const bool isVolume = !isFolder && HasVolumeFileStem(it->path().native()) &&
+                                it->is_regular_file(kind);
+            if (isFolder || isVolume) entries->push_back(Entry{it->path(), isFolder, isVolume});
         }
         if (ec) Warn("cannot read " + folder.u8string() + ": " + ec.message());
         std::sort(entries->begin(), entries->end(),
