@@ -1,7 +1,16 @@
 # ERFA, the C edition of the IAU's SOFA routines: the reader derives the
 # precession-nutation matrices with it when a dataset's supplementary file
-# does not carry them in our layout. Native builds need it; a cross build
-# without it gets a platform that says so instead of deriving the matrices.
+# does not carry them in our layout. Native builds need it; the Windows
+# cross build compiles it from Debian's source (cmake/ErfaFromSource.cmake)
+# unless ORVU_ERFA_FROM_SOURCE is off, which gives a platform that says so
+# instead of deriving the matrices.
+if(CMAKE_CROSSCOMPILING AND WIN32)
+  option(ORVU_ERFA_FROM_SOURCE "Fetch and compile ERFA for the Windows build" ON)
+  if(ORVU_ERFA_FROM_SOURCE)
+    include(${CMAKE_CURRENT_LIST_DIR}/ErfaFromSource.cmake)
+    return()
+  endif()
+endif()
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND AND NOT CMAKE_CROSSCOMPILING)
   pkg_check_modules(ERFA QUIET IMPORTED_TARGET erfa)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Both builds give the same bits: the model of the bundled sample and of
-# every scene the geometry tests generate, from the native build
-# (orvu-host --json model) and from the Windows DLL under wine (the Windows
-# check program), compared value by value as 64-bit patterns. Both builds
-# read the scenes the native orvu-synth writes (the Windows orvu-synth's
-# own trigonometry rounds some last bits differently, so its scenes are
-# equivalent but not byte-identical).
+# every scene the geometry tests generate (with our SUP file, without one
+# and with a foreign one, so the records derived from the leader too), from
+# the native build (orvu-host --json model) and from the Windows DLL under
+# wine (the Windows check program), compared value by value as 64-bit
+# patterns. Both builds read the scenes the native orvu-synth writes (the
+# Windows orvu-synth's own trigonometry rounds some last bits differently,
+# so its scenes are equivalent but not byte-identical).
 # Usage: scripts/compare-model-bits.sh NATIVE_BUILD_DIR MINGW_BUILD_DIR
 set -euo pipefail
 
@@ -27,17 +28,36 @@ if ! command -v python3 >/dev/null 2>&1; then
   exit 1
 fi
 
-# The scenes of tests/geometry (scene_truth_test.cpp and
-# project_command_test.cpp): keep this list in step with them.
-scenes=(
-  "prism_nadir --sensor prism --view nadir"
-  "prism_forward --sensor prism --view forward --seed 3"
-  "prism_backward --sensor prism --view backward --seed 5"
-  "avnir2 --sensor avnir2 --seed 7"
-  "prism_midnight --sensor prism --view nadir --start 2006-12-31T23:59:57.250"
-  "prism_nadir_2000 --sensor prism --view nadir --lines 2000"
-  "prism_forward_default --sensor prism --view forward"
-)
+# The scenes of the geometry tests, from their one list: every
+# {"name", "--options"} pair of tests/geometry/geometry_scenes.h.
+list="$here/../tests/geometry/geometry_scenes.h"
+scenes=()
+while IFS= read -r scene; do
+  scenes+=("$scene")
+done < <(sed -n -e '/^ *\/\//d' -e 's/.*{"\([a-z0-9_]*\)", "\(--[^"]*\)"}.*/\1 \2/p' "$list")
+if [ "${#scenes[@]}" -lt 10 ]; then
+  echo "compare-model-bits: only ${#scenes[@]} scenes read from $list" >&2
+  exit 1
+fi
+
+# One wine server for all the scenes, as scripts/wine-ctest.sh keeps one:
+# a server and wine's services started per scene cost most of the time.
+wine=$("$here/wine-prefix.sh" "$mingw")
+build=$mingw
+# shellcheck source=scripts/wine-env.sh
+. "$here/wine-env.sh"
+server=$(wine_server_of "$wine")
+if [ -n "$server" ]; then
+  trap '"$server" -k >/dev/null 2>&1 || true' EXIT
+  # "-p" is refused while a server is up, as one is for a few seconds after
+  # any wine program ends (the check program of the leg's step before).
+  timeout 120 "$server" -w </dev/null >/dev/null 2>&1 || true
+  if ! "$server" -p </dev/null >/dev/null 2>&1; then
+    echo "compare-model-bits: could not start the wine server of $mingw/wineprefix" >&2
+    exit 1
+  fi
+  timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
 
 out="$mingw/model-bits"
 rm -rf "$out"

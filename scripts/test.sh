@@ -61,10 +61,12 @@ leg_asan() {
 
 # The Windows build under wine: every test program, the DLL's exports and
 # its smoke check, then the model's bits and the host flow's outputs against
-# the native build's (built here too if the default leg has not run).
+# the native build's (built here too if the default leg has not run), whose
+# every test must be run under wine or listed with a reason. curl fetches
+# ERFA's sources for the Windows build (scripts/fetch-erfa.sh).
 leg_windows() {
   scripts/setup-deps.sh "${BASE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix mingw-w64 wine64 \
-    python3 &&
+    python3 curl &&
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
@@ -74,7 +76,8 @@ leg_windows() {
     scripts/wine-ctest.sh build-mingw -j "$jobs" &&
     scripts/run-wine-smoke.sh build-mingw &&
     cmake --preset default >/dev/null &&
-    cmake --build --preset default -j "$jobs" --target orvu orvu-host orvu-synth orvu-sample &&
+    cmake --build --preset default -j "$jobs" &&
+    scripts/check-wine-coverage.py build build-mingw &&
     scripts/compare-model-bits.sh build build-mingw &&
     scripts/wine-host-flow.sh build build-mingw
 }

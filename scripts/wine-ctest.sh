@@ -25,6 +25,9 @@ fi
 
 stop_server() { "$server" -k >/dev/null 2>&1 || true; }
 trap stop_server EXIT
+# "-p" is refused while a server is up, as one is for a few seconds after
+# any wine program ends.
+timeout 120 "$server" -w </dev/null >/dev/null 2>&1 || true
 "$server" -p </dev/null >/dev/null 2>&1
 # The first program of a server session starts wine's own services, which
 # live as long as the server and keep the standard output they were given:

@@ -37,9 +37,11 @@ double SecondsOfDay(const UtcDateTime& time) { return time.hour * 3600.0 + time.
 Vec FromGeodetic(double latDeg, double lonDeg) {
     const double e2 = kGrs80F * (2.0 - kGrs80F);
     const double lat = latDeg * kPi / 180.0, lon = lonDeg * kPi / 180.0;
-    const double n = kGrs80A / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
-    return {n * std::cos(lat) * std::cos(lon), n * std::cos(lat) * std::sin(lon),
-            n * (1.0 - e2) * std::sin(lat)};
+    double sinLat = 0.0, cosLat = 0.0, sinLon = 0.0, cosLon = 0.0;
+    PortableSinCos(lat, &sinLat, &cosLat);
+    PortableSinCos(lon, &sinLon, &cosLon);
+    const double n = kGrs80A / std::sqrt(1.0 - e2 * sinLat * sinLat);
+    return {n * cosLat * cosLon, n * cosLat * sinLon, n * (1.0 - e2) * sinLat};
 }
 
 struct Context {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+#include "orbit/portable_trig.h"
+
 namespace ceos {
 
 using Vec = std::array<double, 3>;
@@ -41,7 +43,8 @@ inline Mat Multiply(const Mat& a, const Mat& b) {
 }
 // The sidereal rotation of the geometry notes: (cos g, sin g, 0; −sin g, cos g, 0; 0, 0, 1).
 inline Mat EarthRotation(double g) {
-    const double c = std::cos(g), s = std::sin(g);
+    double s = 0.0, c = 0.0;
+    PortableSinCos(g, &s, &c);
     return {c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0};
 }
 // A = inertial to body of a unit quaternion, q4 the scalar part.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "orbit/portable_trig.h"
+
 namespace ceos {
 
 namespace {
@@ -55,7 +57,8 @@ SensorData SensorConstants(Instrument instrument, int32_t numColumns) {
     // Camera x along the line to body +y, the boresight to body +z, then the
     // view's tilt about body y: S = Ry(tilt) · (0, −1, 0; 1, 0, 0; 0, 0, 1).
     const double t = c->tiltDegrees * 3.14159265358979323846 / 180.0;
-    const double ct = std::cos(t), st = std::sin(t);
+    double st = 0.0, ct = 0.0;
+    PortableSinCos(t, &st, &ct);
     const double s[9] = {0.0, -ct, st, 1.0, 0.0, 0.0, 0.0, st, ct};
     for (int k = 0; k < 9; ++k) d.matrix[k] = s[k];
     d.focalLength = c->focalLength;

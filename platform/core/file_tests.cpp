@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "core/ascii_case.h"
 #include "core/directory_cache.h"
 #include "core/native_file.h"
@@ -106,6 +110,33 @@ bool RegularFileIgnoringCase(const char16_t* path, std::u16string* found) {
 }
 #endif
 
+#ifdef _WIN32
+// A case-blind file system opens the file whatever the letter case asked
+// for; its directory entry holds the name as written on disk, which is the
+// one callers should show and pass on. Only a spelling that differs in
+// ASCII letter case alone is taken: a short (8.3) alias or a name folded
+// beyond ASCII keeps the spelling asked for.
+bool SpelledAsOnDisk(const char16_t* path, std::u16string* found) {
+    const std::u16string full = path;
+    const size_t cut = full.find_last_of(u"\\/");
+    const size_t start = cut == std::u16string::npos ? 0 : cut + 1;
+    const std::u16string name = full.substr(start);
+    // Wildcards would make the lookup a search; no file name holds them.
+    if (name.empty() || name.find_first_of(u"*?") != std::u16string::npos) return false;
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = FindFirstFileW(reinterpret_cast<const wchar_t*>(path), &entry);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    const std::u16string disk(reinterpret_cast<const char16_t*>(entry.cFileName));
+    if (disk.size() != name.size() ||
+        !std::equal(disk.begin(), disk.end(), name.begin(),
+                    [](char16_t a, char16_t b) { return AsciiLower(a) == AsciiLower(b); }))
+        return false;
+    *found = full.substr(0, start) + disk;
+    return true;
+}
+#endif
+
 }  // namespace
 
 extern "C" int32_t PathExists(const char16_t* path, HostError** /*error*/) {
@@ -128,7 +159,10 @@ extern "C" char16_t* PathAsOnDisk(const char16_t* path, HostError** error) {
         std::u16string found;
         const NativeEntry kind = NativeEntryKind(path);
         if (kind == NativeEntry::RegularFile) {
-            found = path;  // spelled as formed: kept exactly
+            found = path;  // POSIX: found as spelled, so that is the spelling on disk
+#ifdef _WIN32
+            SpelledAsOnDisk(path, &found);  // found in any case: the one on disk
+#endif
 #ifndef _WIN32
         } else if (kind != NativeEntry::Missing || !RegularFileIgnoringCase(path, &found)) {
             return nullptr;

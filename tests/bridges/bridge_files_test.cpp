@@ -1,5 +1,5 @@
-// The bridges' files: the writer and the VRT texts, in a temporary folder
-// (POSIX: links and mkdtemp).
+// The bridges' files: the writer and the VRT texts, in a temporary folder.
+// Under wine, which makes no symbolic links, the link case is left out.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -43,11 +43,17 @@ TEST_F(BridgeFolder, WriterReplacesFilesAndRefusesLinksFoldersAndInputs) {
     ASSERT_TRUE(WriteBridgeFile(outputs, target, "second", &reason)) << reason;
     EXPECT_EQ(Read(target), "second");
     const std::string link = Path("link.vrt");
-    fs::create_symlink(target, link);
-    EXPECT_FALSE(CheckBridgeTarget(outputs, link, &reason));
-    EXPECT_FALSE(WriteBridgeFile(outputs, link, "third", &reason));
-    EXPECT_NE(reason.find("link"), std::string::npos) << reason;
-    EXPECT_EQ(Read(target), "second");
+    std::error_code noLink;
+    fs::create_symlink(target, link, noLink);
+#ifndef _WIN32
+    ASSERT_FALSE(noLink) << noLink.message();
+#endif
+    if (!noLink) {
+        EXPECT_FALSE(CheckBridgeTarget(outputs, link, &reason));
+        EXPECT_FALSE(WriteBridgeFile(outputs, link, "third", &reason));
+        EXPECT_NE(reason.find("link"), std::string::npos) << reason;
+        EXPECT_EQ(Read(target), "second");
+    }
     EXPECT_FALSE(WriteBridgeFile(outputs, input, "x", &reason));
     EXPECT_NE(reason.find("input"), std::string::npos) << reason;
     EXPECT_EQ(Read(input), "pixels");
@@ -56,7 +62,7 @@ TEST_F(BridgeFolder, WriterReplacesFilesAndRefusesLinksFoldersAndInputs) {
     EXPECT_FALSE(WriteBridgeFile(outputs, "", "x", &reason));
     size_t entries = 0;
     for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.is_symlink() || entry.is_regular_file();
-    EXPECT_EQ(entries, 3u) << "no temporary file is left behind";
+    EXPECT_EQ(entries, noLink ? 2u : 3u) << "no temporary file is left behind";
 }
 
 VrtPlan TwoSources(bool mosaic, const std::string& folder) {

@@ -3,8 +3,17 @@ dataset in a temporary folder, GRS80 and the CEOS image-file layout read
 straight from the bytes (independently of the reader)."""
 import json
 import os
+import shlex
 import subprocess
 import tempfile
+
+
+def command_of(program):
+    """The command that runs a built program: ORVU_TOOL_RUNNER (words) in
+    front of it and ORVU_EXE_SUFFIX after its name, which the cross build
+    sets to run the Windows tools under wine."""
+    runner = shlex.split(os.environ.get("ORVU_TOOL_RUNNER", ""))
+    return runner + [program + os.environ.get("ORVU_EXE_SUFFIX", "")]
 
 
 class Tools:
@@ -12,7 +21,7 @@ class Tools:
         self.bin_dir = bin_dir
 
     def run(self, tool, *arguments, check=True):
-        run = subprocess.run([os.path.join(self.bin_dir, tool), *arguments],
+        run = subprocess.run([*command_of(os.path.join(self.bin_dir, tool)), *arguments],
                              capture_output=True, text=True)
         if check and run.returncode != 0:
             raise AssertionError("%s %s failed (%d): %s" % (tool, " ".join(arguments),

@@ -69,7 +69,11 @@ def check_refusals(tools):
         with open(target, "w") as f:
             f.write("kept")
         link = os.path.join(good, "link.vrt")
-        os.symlink(target, link)
+        # Wine follows a Unix symbolic link as the file it names, so a
+        # Windows host under it is never shown one (ORVU_NO_LINKS=1 there).
+        links = os.environ.get("ORVU_NO_LINKS") != "1"
+        if links:
+            os.symlink(target, link)
         broken = os.path.join(folder, "VOL-BROKEN")
         with open(broken, "wb") as f:
             f.write(b"VOL-1")
@@ -87,6 +91,8 @@ def check_refusals(tools):
             (good, ["isd", good_volume, "-o", os.path.join(good, named(good, "LED-"))], 2,
              ["an input of this command"], []),
         ]
+        if not links:
+            cases = [c for c in cases if link not in c[1]]
         for where, arguments, status, words, absent in cases:
             good_case, run = refused(tools, where, arguments, status, words, absent)
             ok = ok and good_case

@@ -12,6 +12,8 @@ import math
 import subprocess
 import sys
 
+from bridge_tools import command_of
+
 A = 6378137.0
 F = 1.0 / 298.257222101
 E2 = F * (2.0 - F)
@@ -23,7 +25,7 @@ HEIGHTS = (-500.0, 2000.0, 9000.0)
 
 
 def host(tool, *arguments):
-    run = subprocess.run([tool, "--json", *arguments], capture_output=True, text=True)
+    run = subprocess.run([*command_of(tool), "--json", *arguments], capture_output=True, text=True)
     if run.returncode != 0:
         raise SystemExit("orvu-host %s failed (%d): %s" % (arguments[0], run.returncode, run.stderr))
     return json.loads(run.stdout)

@@ -8,32 +8,11 @@
 #include <cstdio>
 
 #include "ceos/reader_run.h"
+#include "geometry/geometry_scenes.h"
 #include "geometry/plugin_chain.h"
 #include "geometry/synth_dataset.h"
 
 namespace {
-
-struct DerivedCase {
-    const char* name;
-    const char* arguments;
-};
-
-const DerivedCase kCases[] = {
-    {"prism_nadir_none", "--sensor prism --view nadir --no-supplement"},
-    {"prism_forward_none", "--sensor prism --view forward --seed 3 --no-supplement"},
-    {"prism_backward_none", "--sensor prism --view backward --seed 5 --no-supplement"},
-    {"avnir2_none", "--sensor avnir2 --seed 7 --no-supplement"},
-    {"prism_nadir_foreign", "--sensor prism --view nadir --foreign-supplement"},
-    {"prism_forward_foreign", "--sensor prism --view forward --seed 3 --foreign-supplement"},
-    {"prism_backward_foreign", "--sensor prism --view backward --seed 5 --foreign-supplement"},
-    {"avnir2_foreign", "--sensor avnir2 --seed 7 --foreign-supplement"},
-    {"prism_midnight_none", "--sensor prism --view nadir --start 2006-12-31T23:59:57.250 --no-supplement"},
-    // Sweeps far shorter than the track: every margin node is carried.
-    {"prism_16_lines_none", "--sensor prism --view forward --lines 16 --no-supplement"},
-    {"avnir2_4_lines_none", "--sensor avnir2 --lines 4 --no-supplement"},
-};
-
-void PrintTo(const DerivedCase& c, std::ostream* os) { *os << c.name; }
 
 double PixelError(const PushbroomModel& model, const nlohmann::json& point) {
     double u = 0.0, v = 0.0;
@@ -90,7 +69,7 @@ AttitudeError CompareAttitude(const std::string& volume, const nlohmann::json& t
     return worst;
 }
 
-class DerivedTruthTest : public ::testing::TestWithParam<DerivedCase> {};
+class DerivedTruthTest : public ::testing::TestWithParam<GeometryScene> {};
 
 TEST_P(DerivedTruthTest, ModelFromDerivedRecordsFindsTheWritersPoints) {
     SynthDataset dataset;
@@ -123,7 +102,7 @@ TEST_P(DerivedTruthTest, ModelFromDerivedRecordsFindsTheWritersPoints) {
                 attitude.arcsec, attitude.margin, attitude.rate, attitude.compared);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, DerivedTruthTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Scenes, DerivedTruthTest, ::testing::ValuesIn(kDerivedScenes),
                          [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

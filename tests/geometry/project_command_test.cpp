@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "geometry/geometry_scenes.h"
 #include "geometry/synth_dataset.h"
 #include "support/shell_command.h"
 
@@ -40,7 +41,7 @@ protected:
     static void SetUpTestSuite() {
         dataset_ = new SynthDataset;
         std::string error;
-        if (!dataset_->Write("--sensor prism --view forward", &error)) {
+        if (!dataset_->Write(kProjectScene.arguments, &error)) {
             delete dataset_;
             dataset_ = nullptr;
         }

@@ -7,25 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geometry/geometry_scenes.h"
 #include "geometry/plugin_chain.h"
 #include "geometry/synth_dataset.h"
 
 namespace {
-
-struct SceneCase {
-    const char* name;
-    const char* arguments;
-};
-
-const SceneCase kScenes[] = {
-    {"prism_nadir", "--sensor prism --view nadir"},
-    {"prism_forward", "--sensor prism --view forward --seed 3"},
-    {"prism_backward", "--sensor prism --view backward --seed 5"},
-    {"avnir2", "--sensor avnir2 --seed 7"},
-    {"prism_midnight", "--sensor prism --view nadir --start 2006-12-31T23:59:57.250"},
-};
-
-void PrintTo(const SceneCase& scene, std::ostream* os) { *os << scene.name; }
 
 double MetresBetween(double latA, double lonA, double latB, double lonB) {
     double a[3], b[3];
@@ -86,7 +72,7 @@ PointError WorstClosure(const PushbroomModel& model) {
     return worst;
 }
 
-class SceneTruthTest : public ::testing::TestWithParam<SceneCase> {};
+class SceneTruthTest : public ::testing::TestWithParam<GeometryScene> {};
 
 TEST_P(SceneTruthTest, ModelFindsTheWritersCornersAndCentre) {
     SynthDataset dataset;
@@ -116,7 +102,7 @@ TEST_P(SceneTruthTest, ModelFindsTheWritersCornersAndCentre) {
                 worst.groundPixels, closure.pixels, std::max(worst.iterations, closure.iterations));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SceneTruthTest, ::testing::ValuesIn(kScenes),
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneTruthTest, ::testing::ValuesIn(kTruthScenes),
                          [](const auto& scene) { return std::string(scene.param.name); });
 
 // A scene whose track ends before its last lines leaves those lines
@@ -124,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneTruthTest, ::testing::ValuesIn(kScenes),
 TEST(SceneTruth, OutsideTheTrackThereIsNoSolution) {
     SynthDataset dataset;
     std::string error;
-    ASSERT_TRUE(dataset.Write("--sensor prism --view nadir --lines 2000", &error)) << error;
+    ASSERT_TRUE(dataset.Write(kTrackEndScene.arguments, &error)) << error;
     ChainResult chain;
     ASSERT_TRUE(RunChain(dataset.volume(), &chain, &error)) << error;
     ASSERT_EQ(chain.modelStatus, PUSHBROOM_OK);

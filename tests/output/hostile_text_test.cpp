@@ -93,6 +93,9 @@ TEST(HostileText, TextShowsTheVisibleFormAndJsonTheExactText) {
 // written (U+FFFD for the stray byte) instead of the host aborting, and the
 // stderr line shows the byte escaped.
 TEST(HostileText, ErrorObjectsForPathsThatAreNotUtf8) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows command line is UTF-16: a byte that is not UTF-8 cannot reach the host";
+#endif
     TempDir dir("badpath");
     const std::string path = dir.path() + "/no\xff\x1b]0;t\x07/VOL-X";
     for (const char* command : {"metadata", "model", "explain", "check", "support", "view",

@@ -57,10 +57,10 @@ TEST(IdentifySupportFiles, LowerCaseImageStemIsAccepted) {
     EXPECT_EQ(Take(list), Expected(dir.WideDir(), "alpsmn012345670-o1b1___n"));
 }
 
-#ifndef _WIN32
-// On a file system that tells letter case apart the formed names ("LED-"
-// + scene) are not the files' names: the list gives the names on disk, and
-// a name that is on disk as formed stays as formed.
+// The formed names ("LED-" + scene) need not be the files' names: the list
+// gives the names on disk, and a name that is on disk as formed stays as
+// formed. A case-blind file system (Windows) finds the files under the
+// formed names, and the list still gives them as they are on disk.
 TEST(IdentifySupportFiles, NamesComeBackAsTheyAreOnDisk) {
     struct Case {
         const char* what;
@@ -92,7 +92,6 @@ TEST(IdentifySupportFiles, NamesComeBackAsTheyAreOnDisk) {
         EXPECT_EQ(names, expected);
     }
 }
-#endif
 
 struct RefusedCase {
     const char* name;

@@ -1,0 +1,49 @@
+// The synthetic scenes of the geometry tests, each by name and orvu-synth
+// options. This is the one list: scripts/compare-model-bits.sh reads the
+// scenes from this file too (every {"name", "--options"} pair, one a line)
+// and compares the native and the Windows model of each bit for bit, so a
+// scene added here is compared as well. Keep each pair on one line.
+#ifndef ORVU_TESTS_GEOMETRY_GEOMETRY_SCENES_H
+#define ORVU_TESTS_GEOMETRY_GEOMETRY_SCENES_H
+
+#include <ostream>
+
+struct GeometryScene {
+    const char* name;
+    const char* arguments;
+};
+
+inline void PrintTo(const GeometryScene& scene, std::ostream* os) { *os << scene.name; }
+
+// With our SUP file: the model against the writer's own points.
+inline constexpr GeometryScene kTruthScenes[] = {
+    {"prism_nadir", "--sensor prism --view nadir"},
+    {"prism_forward", "--sensor prism --view forward --seed 3"},
+    {"prism_backward", "--sensor prism --view backward --seed 5"},
+    {"avnir2", "--sensor avnir2 --seed 7"},
+    {"prism_midnight", "--sensor prism --view nadir --start 2006-12-31T23:59:57.250"},
+};
+
+// A track that ends before the scene's last lines.
+inline constexpr GeometryScene kTrackEndScene = {"prism_nadir_2000", "--sensor prism --view nadir --lines 2000"};
+
+// The scene of the project command's tests.
+inline constexpr GeometryScene kProjectScene = {"prism_forward_default", "--sensor prism --view forward"};
+
+// Without our SUP file, or with a foreign one: the records derived from the leader.
+inline constexpr GeometryScene kDerivedScenes[] = {
+    {"prism_nadir_none", "--sensor prism --view nadir --no-supplement"},
+    {"prism_forward_none", "--sensor prism --view forward --seed 3 --no-supplement"},
+    {"prism_backward_none", "--sensor prism --view backward --seed 5 --no-supplement"},
+    {"avnir2_none", "--sensor avnir2 --seed 7 --no-supplement"},
+    {"prism_nadir_foreign", "--sensor prism --view nadir --foreign-supplement"},
+    {"prism_forward_foreign", "--sensor prism --view forward --seed 3 --foreign-supplement"},
+    {"prism_backward_foreign", "--sensor prism --view backward --seed 5 --foreign-supplement"},
+    {"avnir2_foreign", "--sensor avnir2 --seed 7 --foreign-supplement"},
+    {"prism_midnight_none", "--sensor prism --view nadir --start 2006-12-31T23:59:57.250 --no-supplement"},
+    // Sweeps far shorter than the track: every margin node is carried.
+    {"prism_16_lines_none", "--sensor prism --view forward --lines 16 --no-supplement"},
+    {"avnir2_4_lines_none", "--sensor avnir2 --lines 4 --no-supplement"},
+};
+
+#endif
