@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and passes every test: the default build with its tests, the same
-# under AddressSanitizer + UndefinedBehaviorSanitizer, the Windows DLL under
-# wine, and valgrind memcheck over the test programs and the host flow.
+# Builds and passes every test: the default build with its tests and its
+# clang-tidy check, the same under AddressSanitizer + UndefinedBehaviorSanitizer,
+# the Windows DLL under wine, and valgrind memcheck over the test programs
+# and the host flow.
 # Each leg installs what it needs; a leg that cannot get its tools fails.
 # Ends with "N passed, N failed" over the legs; exit status 0 only when all
 # passed. Usage: scripts/test.sh [LEG ...]
@@ -18,12 +19,16 @@ BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohman
 # What the man pages, the Debian package and its checks need.
 PACKAGE_TOOLS=(help2man lintian dpkg-dev file man-db pkg-config binutils)
 
+# The static checks of the default build (.clang-tidy, scripts/clang-tidy.sh).
+LINT_TOOLS=(clang-tidy)
+
 leg_default() {
-  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}" &&
+  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}" "${LINT_TOOLS[@]}" &&
     cmake --preset default &&
     cmake --build --preset default -j "$jobs" &&
     ctest --preset default -j "$jobs" --no-tests=error &&
     scripts/check-exports.sh linux build/bin/liborvu.so &&
+    scripts/clang-tidy.sh build "$jobs" &&
     run_benchmarks_once &&
     check_debian_package
 }

@@ -34,7 +34,7 @@ void ParseRadiometric(const Record& record, const std::u16string& file, Radiomet
 
 namespace {
 
-bool FirstTime(FieldReader& fields, EphemerisData* d, double* seconds) {
+bool ReadFirstTime(FieldReader& fields, EphemerisData* ephemeris, double* seconds) {
     int64_t y = 0, m = 0, day = 0;
     if (!fields.Int(led::kFirstYear, "year", 1, 9999, &y) ||
         !fields.Int(led::kFirstMonth, "month", 1, 12, &m) ||
@@ -44,18 +44,19 @@ bool FirstTime(FieldReader& fields, EphemerisData* d, double* seconds) {
     if (!ValidDate(y, m, day)) return fields.Fail(led::kFirstDay.offset, "day " + std::to_string(day) + " does not exist in that month");
     if (!fields.Real(led::kFirstSeconds, "seconds of day", seconds)) return false;
     if (!(*seconds >= 0.0 && *seconds < 86400.0)) return fields.Fail(led::kFirstSeconds.offset, "seconds of day out of range");
-    return MakeUtc(int32_t(y), int32_t(m), int32_t(day), *seconds, &d->startUtc);
+    return MakeUtc(int32_t(y), int32_t(m), int32_t(day), *seconds, &ephemeris->startUtc);
 }
 
-bool Point(FieldReader& fields, const EphemerisData& d, double first, int64_t k, EphemerisPoint* p) {
+bool ReadPoint(FieldReader& fields, const EphemerisData& ephemeris, double first, int64_t k, EphemerisPoint* point) {
     double v[led::kPointValues];
     for (uint32_t i = 0; i < led::kPointValues; ++i) {
         const uint32_t at = led::kPointStart + uint32_t(k) * led::kPointBytes + i * led::kPointValueWidth;
         if (!fields.Real({at, led::kPointValueWidth}, "position or velocity", &v[i])) return false;
     }
-    *p = EphemerisPoint{{}, v[0], v[1], v[2], v[3], v[4], v[5]};
-    const double secondsOfDay = first + double(k) * d.interval;
-    return MakeUtc(d.startUtc.year, d.startUtc.month, d.startUtc.day, secondsOfDay, &p->time) ||
+    *point = EphemerisPoint{{}, v[0], v[1], v[2], v[3], v[4], v[5]};
+    const double secondsOfDay = first + double(k) * ephemeris.interval;
+    const UtcDateTime& start = ephemeris.startUtc;
+    return MakeUtc(start.year, start.month, start.day, secondsOfDay, &point->time) ||
            fields.Fail(led::kInterval.offset, "point times leave the calendar");
 }
 
@@ -74,7 +75,7 @@ void ParsePlatformPosition(const Record& record, const std::u16string& file, Eph
     }
     EphemerisData d;
     double first = 0.0;
-    if (!FirstTime(fields, &d, &first)) return;
+    if (!ReadFirstTime(fields, &d, &first)) return;
     if (!fields.Real(led::kInterval, "interval", &d.interval)) return;
     if (!(d.interval > 0.0)) {
         fields.Fail(led::kInterval.offset, "interval is not positive");
@@ -82,7 +83,7 @@ void ParsePlatformPosition(const Record& record, const std::u16string& file, Eph
     }
     d.points.resize(size_t(count));
     for (int64_t k = 0; k < count; ++k) {
-        if (!Point(fields, d, first, k, &d.points[size_t(k)])) return;
+        if (!ReadPoint(fields, d, first, k, &d.points[size_t(k)])) return;
     }
     d.ok = true;
     *out = std::move(d);

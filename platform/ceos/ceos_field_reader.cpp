@@ -20,44 +20,46 @@ bool FieldReader::Inside(uint32_t offset, uint32_t width, const char* what) {
     return Fail(offset, std::string(what) + " lies outside the record");
 }
 
-std::string FieldReader::Text(Field f) const {
-    if (uint64_t(f.offset) + f.width > record_.bytes.size()) return std::string();
-    return TrimmedText(record_.bytes.data() + f.offset, f.width);
+std::string FieldReader::Text(Field field) const {
+    if (uint64_t(field.offset) + field.width > record_.bytes.size()) return std::string();
+    return TrimmedText(record_.bytes.data() + field.offset, field.width);
 }
 
-bool FieldReader::Int(Field f, const char* what, int64_t lo, int64_t hi, int64_t* out) {
-    if (!Inside(f.offset, f.width, what)) return false;
+bool FieldReader::Int(Field field, const char* what, int64_t lo, int64_t hi, int64_t* out) {
+    if (!Inside(field.offset, field.width, what)) return false;
     int64_t value = 0;
-    const Ascii r = ParseAsciiInt(record_.bytes.data() + f.offset, f.width, &value);
-    if (r == Ascii::Blank) return Fail(f.offset, std::string(what) + " is blank");
-    if (r == Ascii::Bad) return Fail(f.offset, std::string(what) + " " + Quoted(Text(f)) + " is not a number");
+    const Ascii r = ParseAsciiInt(record_.bytes.data() + field.offset, field.width, &value);
+    if (r == Ascii::Blank) return Fail(field.offset, std::string(what) + " is blank");
+    if (r == Ascii::Bad) return Fail(field.offset, std::string(what) + " " + Quoted(Text(field)) + " is not a number");
     if (value < lo || value > hi) {
-        return Fail(f.offset, std::string(what) + " " + std::to_string(value) + " is out of range");
+        return Fail(field.offset, std::string(what) + " " + std::to_string(value) + " is out of range");
     }
     *out = value;
     return true;
 }
 
-bool FieldReader::Real(Field f, const char* what, double* out, bool* set) {
-    if (!Inside(f.offset, f.width, what)) return false;
+bool FieldReader::Real(Field field, const char* what, double* out, bool* set) {
+    if (!Inside(field.offset, field.width, what)) return false;
     double value = 0.0;
-    const Ascii r = ParseAsciiReal(record_.bytes.data() + f.offset, f.width, &value);
+    const Ascii r = ParseAsciiReal(record_.bytes.data() + field.offset, field.width, &value);
     if (r == Ascii::Blank) {
-        if (set == nullptr) return Fail(f.offset, std::string(what) + " is blank");
+        if (set == nullptr) return Fail(field.offset, std::string(what) + " is blank");
         *set = false;
         return true;
     }
-    if (r == Ascii::Bad) return Fail(f.offset, std::string(what) + " " + Quoted(Text(f)) + " is not a finite number");
+    if (r == Ascii::Bad) {
+        return Fail(field.offset, std::string(what) + " " + Quoted(Text(field)) + " is not a finite number");
+    }
     *out = value;
     if (set != nullptr) *set = true;
     return true;
 }
 
-bool FieldReader::B4(Field f, const char* what, int64_t lo, int64_t hi, int32_t* out) {
-    if (!Inside(f.offset, 4, what)) return false;
-    const int32_t value = BigI32(record_.bytes.data() + f.offset);
+bool FieldReader::B4(Field field, const char* what, int64_t lo, int64_t hi, int32_t* out) {
+    if (!Inside(field.offset, 4, what)) return false;
+    const int32_t value = BigI32(record_.bytes.data() + field.offset);
     if (value < lo || value > hi) {
-        return Fail(f.offset, std::string(what) + " " + std::to_string(value) + " is out of range");
+        return Fail(field.offset, std::string(what) + " " + std::to_string(value) + " is out of range");
     }
     *out = value;
     return true;
@@ -82,7 +84,7 @@ bool FieldReader::B8Array(uint32_t offset, uint32_t n, const char* what, double*
     }
     const uint8_t* p = record_.bytes.data() + offset;
     for (uint32_t i = 0; i < n; ++i) {
-        const double value = BigF64(p + 8 * i);
+        const double value = BigF64(p + size_t{8} * i);
         if (!std::isfinite(value)) return Fail(offset + 8 * i, std::string(what) + " is not finite");
         out[i] = value;
     }

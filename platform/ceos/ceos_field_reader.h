@@ -19,13 +19,13 @@ public:
         : record_(record), file_(file), kind_(kind), problem_(problem) {}
 
     // ASCII integer in [lo, hi]; a blank field is an error.
-    bool Int(Field f, const char* what, int64_t lo, int64_t hi, int64_t* out);
+    bool Int(Field field, const char* what, int64_t lo, int64_t hi, int64_t* out);
     // ASCII real; *set tells whether the field held a number (blank: not
     // set, *out untouched). With set null a blank field is an error.
-    bool Real(Field f, const char* what, double* out, bool* set = nullptr);
-    std::string Text(Field f) const;
+    bool Real(Field field, const char* what, double* out, bool* set = nullptr);
+    std::string Text(Field field) const;
     // Big-endian binary fields; B8 values must be finite.
-    bool B4(Field f, const char* what, int64_t lo, int64_t hi, int32_t* out);
+    bool B4(Field field, const char* what, int64_t lo, int64_t hi, int32_t* out);
     bool B8(uint32_t offset, const char* what, double* out);
     bool B8Array(uint32_t offset, uint32_t n, const char* what, double* out);
     // Notes a reason at the field's offset; always false.

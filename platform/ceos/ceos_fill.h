@@ -10,17 +10,17 @@
 namespace ceos {
 
 // False when the host heap ran out (what was filled stays filled).
-bool FillSceneHeader(const SceneHeaderData& d, SceneRecord* scene);
-bool FillMapProjection(const MapProjectionData& d, SceneRecord* scene);
-bool FillRadiometric(const RadiometricData& d, SceneRecord* scene);
+bool FillSceneHeader(const SceneHeaderData& header, SceneRecord* scene);
+bool FillMapProjection(const MapProjectionData& projection, SceneRecord* scene);
+bool FillRadiometric(const RadiometricData& radiometric, SceneRecord* scene);
 bool FillSweepStart(const UtcDateTime& sweep, SceneRecord* scene);
-void FillSceneSensor(const SensorData& d, SceneRecord* scene);
+void FillSceneSensor(const SensorData& sensor, SceneRecord* scene);
 
 // The ephemeris with the matrix pair of every point. False when the host
 // heap ran out; the record then has count 0 and no new lists.
-bool FillEphemeris(const EphemerisData& d, const ConversionData& c, EphemerisRecord* e);
-bool FillAttitude(const AttitudeData& d, AttitudeRecord* a);
-bool FillSensor(const SensorData& d, SensorRecord* s);
+bool FillEphemeris(const EphemerisData& ephemeris, const ConversionData& conversion, EphemerisRecord* record);
+bool FillAttitude(const AttitudeData& attitude, AttitudeRecord* record);
+bool FillSensor(const SensorData& sensor, SensorRecord* record);
 
 // Replaces a time record's contents, allocating it when absent.
 bool SetTime(UtcDateTime** place, const UtcDateTime& value);

@@ -28,50 +28,50 @@ bool SetTime(UtcDateTime** place, const UtcDateTime& value) {
     return true;
 }
 
-bool FillSceneHeader(const SceneHeaderData& d, SceneRecord* scene) {
-    if (!d.ok) return true;
-    if (d.rowsSet) scene->numRows = d.numRows;
-    if (d.columnsSet) scene->numColumns = d.numColumns;
-    if (d.cornersSet) std::memcpy(scene->corners, d.corners, sizeof scene->corners);
-    if (d.centerLonSet) scene->sceneCenterLon = d.centerLon;
-    if (d.centerLatSet) scene->sceneCenterLat = d.centerLat;
-    if (d.sunElevationSet) scene->sunElevation = d.sunElevation;
-    if (d.sunAzimuthSet) scene->sunAzimuth = d.sunAzimuth;
-    bool ok = d.sceneId.empty() || SetText(&scene->sceneId, d.sceneId);
-    if (d.centerTimeSet) ok = SetTime(&scene->sceneCenterUtc, d.centerUtc) && ok;
+bool FillSceneHeader(const SceneHeaderData& header, SceneRecord* scene) {
+    if (!header.ok) return true;
+    if (header.rowsSet) scene->numRows = header.numRows;
+    if (header.columnsSet) scene->numColumns = header.numColumns;
+    if (header.cornersSet) std::memcpy(scene->corners, header.corners, sizeof scene->corners);
+    if (header.centerLonSet) scene->sceneCenterLon = header.centerLon;
+    if (header.centerLatSet) scene->sceneCenterLat = header.centerLat;
+    if (header.sunElevationSet) scene->sunElevation = header.sunElevation;
+    if (header.sunAzimuthSet) scene->sunAzimuth = header.sunAzimuth;
+    bool ok = header.sceneId.empty() || SetText(&scene->sceneId, header.sceneId);
+    if (header.centerTimeSet) ok = SetTime(&scene->sceneCenterUtc, header.centerUtc) && ok;
     return ok;
 }
 
-bool FillMapProjection(const MapProjectionData& d, SceneRecord* scene) {
-    if (!d.ok) return true;
-    if (d.scanRateSet) scene->scanLineInterval = d.scanLineInterval;
+bool FillMapProjection(const MapProjectionData& projection, SceneRecord* scene) {
+    if (!projection.ok) return true;
+    if (projection.scanRateSet) scene->scanLineInterval = projection.scanLineInterval;
     bool ok = true;
     for (uint32_t b = 0; b < ORVU_SCENE_ARRAY_COUNT; ++b) {
-        if (!d.blockSet[b]) continue;
+        if (!projection.blockSet[b]) continue;
         double*& array = scene->spareArrays[b];
         if (array == nullptr) array = static_cast<double*>(HostAlloc(ORVU_SCENE_ARRAY_DOUBLES, sizeof(double)));
         if (array == nullptr) {
             ok = false;
             continue;
         }
-        std::memcpy(array, d.polynomials[b], sizeof d.polynomials[b]);
+        std::memcpy(array, projection.polynomials[b], sizeof projection.polynomials[b]);
     }
     return ok;
 }
 
-bool FillRadiometric(const RadiometricData& d, SceneRecord* scene) {
-    if (!d.ok || d.operationMode.empty()) return true;
-    return SetText(&scene->observationMode, d.operationMode);
+bool FillRadiometric(const RadiometricData& radiometric, SceneRecord* scene) {
+    if (!radiometric.ok || radiometric.operationMode.empty()) return true;
+    return SetText(&scene->observationMode, radiometric.operationMode);
 }
 
 bool FillSweepStart(const UtcDateTime& sweep, SceneRecord* scene) {
     return SetTime(&scene->sweepStartUtc, sweep);
 }
 
-void FillSceneSensor(const SensorData& d, SceneRecord* scene) {
-    if (!d.ok) return;
-    scene->columnOffset = d.columnOffset;
-    scene->rowOffset = d.rowOffset;
+void FillSceneSensor(const SensorData& sensor, SceneRecord* scene) {
+    if (!sensor.ok) return;
+    scene->columnOffset = sensor.columnOffset;
+    scene->rowOffset = sensor.rowOffset;
 }
 
 }  // namespace ceos

@@ -9,24 +9,27 @@ namespace {
 constexpr uint32_t kMaxDescriptor = 1024 * 1024;
 constexpr uint32_t kMaxImageRecord = 64 * 1024 * 1024;
 
-bool Descriptor(FieldReader& f, ImageData* d) {
+bool ReadDescriptorFields(FieldReader& fields, ImageData* image) {
     int64_t bits = 0, prefix = 0, suffix = 0;
-    return f.Int(img::kBitsPerPixel, "bits per pixel", 1, 64, &bits) &&
-           f.Int(img::kLines, "number of lines", 0, 100000000, &d->lines) &&
-           f.Int(img::kPixelsPerLine, "pixels per line", 0, 10000000, &d->pixels) &&
-           f.Int(img::kPrefixBytes, "prefix bytes", img::kPrefixReadBytes, kMaxImageRecord, &prefix) &&
-           f.Int(img::kSuffixBytes, "suffix bytes", 0, kMaxImageRecord, &suffix) &&
-           ((d->bitsPerPixel = int32_t(bits)), (d->prefixBytes = int32_t(prefix)),
-            (d->suffixBytes = int32_t(suffix)), true);
+    return fields.Int(img::kBitsPerPixel, "bits per pixel", 1, 64, &bits) &&
+           fields.Int(img::kLines, "number of lines", 0, 100000000, &image->lines) &&
+           fields.Int(img::kPixelsPerLine, "pixels per line", 0, 10000000, &image->pixels) &&
+           fields.Int(img::kPrefixBytes, "prefix bytes", img::kPrefixReadBytes, kMaxImageRecord, &prefix) &&
+           fields.Int(img::kSuffixBytes, "suffix bytes", 0, kMaxImageRecord, &suffix) &&
+           ((image->bitsPerPixel = int32_t(bits)), (image->prefixBytes = int32_t(prefix)),
+            (image->suffixBytes = int32_t(suffix)), true);
 }
 
-bool FirstLine(FieldReader& f, const Record& r, ImageData* d) {
+bool ReadFirstLine(FieldReader& fields, const Record& record, ImageData* image) {
     int32_t ms = 0;
-    if (!f.B4(img::kCcdNumber, "CCD number", 0, 99, &d->ccd)) return false;
-    if (!f.B4(img::kScanStartMs, "scan start milliseconds of day", 0, 86400999, &ms)) return false;
-    const uint16_t us = BigU16(r.bytes.data() + img::kScanStartUs.offset);
-    if (us > 999) return f.Fail(img::kScanStartUs.offset, "scan start microseconds " + std::to_string(us) + " exceed 999");
-    d->scanStartSecondsOfDay = (double(ms) * 1000.0 + double(us)) / 1000000.0;
+    if (!fields.B4(img::kCcdNumber, "CCD number", 0, 99, &image->ccd)) return false;
+    if (!fields.B4(img::kScanStartMs, "scan start milliseconds of day", 0, 86400999, &ms)) return false;
+    const uint16_t us = BigU16(record.bytes.data() + img::kScanStartUs.offset);
+    if (us > 999) {
+        return fields.Fail(img::kScanStartUs.offset,
+                           "scan start microseconds " + std::to_string(us) + " exceed 999");
+    }
+    image->scanStartSecondsOfDay = (double(ms) * 1000.0 + double(us)) / 1000000.0;
     return true;
 }
 
@@ -43,14 +46,14 @@ void ReadImageFile(RecordFile& file, ImageData* out, Problem* problem) {
     if (!file.ReadRecord(0, 1, dspec, &descriptor, problem)) return;
     FieldReader df(descriptor, file.Name(), dspec.kind, problem);
     ImageData d;
-    if (!Descriptor(df, &d)) return;
+    if (!ReadDescriptorFields(df, &d)) return;
     // Only the first line's prefix is fetched: never a pixel byte.
     Record line;
     const RecordSpec lspec{"image record", -1, uint32_t(d.prefixBytes), kMaxImageRecord,
                            img::kPrefixReadBytes};
     if (!file.ReadRecord(descriptor.length, 2, lspec, &line, problem)) return;
     FieldReader lf(line, file.Name(), lspec.kind, problem);
-    if (!FirstLine(lf, line, &d)) return;
+    if (!ReadFirstLine(lf, line, &d)) return;
     d.descriptorLength = descriptor.length;
     d.recordLength = line.length;
     d.ok = true;

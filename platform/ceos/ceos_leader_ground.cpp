@@ -8,15 +8,15 @@
 
 namespace ceos {
 
-LayoutFacts PolynomialFactsOf(const CeosReaderState& s) {
-    const Instrument instrument = InstrumentOf(s.leader.scene.sceneId);
+LayoutFacts PolynomialFactsOf(const CeosReaderState& state) {
+    const Instrument instrument = InstrumentOf(state.leader.scene.sceneId);
     LayoutFacts facts;
     facts.blocksMax = PolynomialSlots(instrument);
     facts.filesSideBySide = instrument != Instrument::Avnir2;
-    const int32_t lowest = LowestCcd(s);
+    const int32_t lowest = LowestCcd(state);
     facts.firstBlock = lowest > 1 ? uint32_t(lowest - 1) : 0;
-    facts.files = uint32_t(s.images.size());
-    for (const ImageData& image : s.images)
+    facts.files = uint32_t(state.images.size());
+    for (const ImageData& image : state.images)
         if (image.ok) facts.filePixels = image.pixels;
     return facts;
 }

@@ -14,38 +14,38 @@ namespace {
 constexpr double kHalfDay = 43200.0;
 // The volume, leader and supplementary files are read record by record to
 // their end; up to this size each comes in one read instead of two a record.
-constexpr uint64_t kWholeFileLimit = 4 * 1024 * 1024;
+constexpr uint64_t kWholeFileLimit = uint64_t{4} * 1024 * 1024;
 
 // Opens one file of the set for reading, or keeps why not.
-bool OpenFile(const DatasetFile& f, RecordFile* file, Problem* problem) {
-    if (!f.found) {
-        problem->NoteFile(f.name, "file is missing");
+bool OpenFile(const DatasetFile& datasetFile, RecordFile* file, Problem* problem) {
+    if (!datasetFile.found) {
+        problem->NoteFile(datasetFile.name, "file is missing");
         return false;
     }
-    return file->Open(f.path, f.name, problem);
+    return file->Open(datasetFile.path, datasetFile.name, problem);
 }
 
 // Each matrix pair k must belong to ephemeris point k.
-bool TieMatrices(const CeosReaderState& s, Problem* problem) {
-    const EphemerisData& e = s.leader.ephemeris;
-    const ConversionData& c = s.sup.conversion;
+bool TieMatrices(const CeosReaderState& state, Problem* problem) {
+    const EphemerisData& e = state.leader.ephemeris;
+    const ConversionData& c = state.sup.conversion;
     if (!e.ok) return false;
     if (!c.ok) {
-        if (s.sup.attitude.ok || s.sup.sensor.ok) {
-            problem->NoteFile(s.files.supplement.name, "no usable coordinate conversion record");
+        if (state.sup.attitude.ok || state.sup.sensor.ok) {
+            problem->NoteFile(state.files.supplement.name, "no usable coordinate conversion record");
         }
         return false;
     }
     const std::string where = "coordinate conversion";
     if (c.pairs.size() < e.points.size()) {
-        problem->NoteRecord(s.files.supplement.name, c.recordNumber, where.c_str(), sup::kConvCount.offset,
+        problem->NoteRecord(state.files.supplement.name, c.recordNumber, where.c_str(), sup::kConvCount.offset,
                             "count " + std::to_string(c.pairs.size()) + " is below the " +
                                 std::to_string(e.points.size()) + " ephemeris points");
         return false;
     }
     for (size_t k = 0; k < e.points.size(); ++k) {
         if (c.pairs[k].pointIndex == int32_t(k)) continue;
-        problem->NoteRecord(s.files.supplement.name, c.recordNumber, where.c_str(),
+        problem->NoteRecord(state.files.supplement.name, c.recordNumber, where.c_str(),
                             sup::kConvEntryStart + k * sup::kConvEntryBytes,
                             "entry " + std::to_string(k) + " names ephemeris point " +
                                 std::to_string(c.pairs[k].pointIndex));
@@ -65,12 +65,12 @@ const ImageData* FirstImage(const std::vector<ImageData>& images) {
 
 // The scan start takes the scene centre's date, moved by a day when it
 // lies across midnight from the centre.
-void SweepStart(CeosReaderState* s) {
-    const ImageData* image = FirstImage(s->images);
-    const SceneHeaderData& scene = s->leader.scene;
+void SweepStart(CeosReaderState* state) {
+    const ImageData* image = FirstImage(state->images);
+    const SceneHeaderData& scene = state->leader.scene;
     if (image == nullptr || !scene.ok) return;
     if (!scene.centerTimeSet) {
-        s->problem.NoteFile(s->files.leader.name, scene.centerTimeBlank
+        state->problem.NoteFile(state->files.leader.name, scene.centerTimeBlank
                                                       ? "scene centre time is blank: the sweep start has no date"
                                                       : "scene centre time is malformed: the sweep start has no date");
         return;
@@ -79,43 +79,43 @@ void SweepStart(CeosReaderState* s) {
     // The day moves on the date, so the seconds of day stay as read.
     int32_t year = scene.centerUtc.year, month = scene.centerUtc.month, day = scene.centerUtc.day;
     AddDays(&year, &month, &day, gap > kHalfDay ? -1 : (gap < -kHalfDay ? 1 : 0));
-    s->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &s->sweepStart);
+    state->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &state->sweepStart);
 }
 
 // Opens one file of the set and reads it whole, or keeps why not.
-bool OpenFileWhole(const DatasetFile& f, RecordFile* file, Problem* problem) {
-    if (!f.found) {
-        problem->NoteFile(f.name, "file is missing");
+bool OpenFileWhole(const DatasetFile& datasetFile, RecordFile* file, Problem* problem) {
+    if (!datasetFile.found) {
+        problem->NoteFile(datasetFile.name, "file is missing");
         return false;
     }
-    return file->OpenWhole(f.path, f.name, kWholeFileLimit, problem);
+    return file->OpenWhole(datasetFile.path, datasetFile.name, kWholeFileLimit, problem);
 }
 
 // The on-disk spelling of a file's name from the reader's listing, when it
 // has one; a name the listing lacks is left for the open to report.
-void Resolve(const CeosReaderState& s, DatasetFile* f) {
-    if (s.listing == nullptr) return;
-    const DirectoryEntry* entry = FindEntryIgnoringCase(*s.listing, f->name);
-    if (entry == nullptr || entry->name == f->name) return;
-    f->path = DatasetDirectory(s.volumePath) + entry->name;
-    f->name = entry->name;
+void Resolve(const CeosReaderState& state, DatasetFile* datasetFile) {
+    if (state.listing == nullptr) return;
+    const DirectoryEntry* entry = FindEntryIgnoringCase(*state.listing, datasetFile->name);
+    if (entry == nullptr || entry->name == datasetFile->name) return;
+    datasetFile->path = DatasetDirectory(state.volumePath) + entry->name;
+    datasetFile->name = entry->name;
 }
 
 // A directory listing kept from an earlier lookup of this pass serves the
 // reader too: names are then spelt as on disk before any open.
-void TakeKeptListing(CeosReaderState* s) {
-    const std::u16string dir = DatasetDirectory(s->volumePath);
-    if (s->listing == nullptr && HoldsListing(dir)) s->listing = ListDirectory(dir);
+void TakeKeptListing(CeosReaderState* state) {
+    const std::u16string dir = DatasetDirectory(state->volumePath);
+    if (state->listing == nullptr && HoldsListing(dir)) state->listing = ListDirectory(dir);
 }
 
-void ReadImages(CeosReaderState* s, RecordFile* opened) {
-    if (s->files.images.empty()) s->problem.NoteFile(s->files.volume.name, "no image files beside it");
-    s->images.resize(s->files.images.size());
-    for (size_t i = 0; i < s->files.images.size(); ++i) {
+void ReadImages(CeosReaderState* state, RecordFile* opened) {
+    if (state->files.images.empty()) state->problem.NoteFile(state->files.volume.name, "no image files beside it");
+    state->images.resize(state->files.images.size());
+    for (size_t i = 0; i < state->files.images.size(); ++i) {
         RecordFile fresh;
         RecordFile& file = opened != nullptr ? opened[i] : fresh;
-        if (opened != nullptr || OpenFile(s->files.images[i], &file, &s->problem)) {
-            ReadImageFile(file, &s->images[i], &s->problem);
+        if (opened != nullptr || OpenFile(state->files.images[i], &file, &state->problem)) {
+            ReadImageFile(file, &state->images[i], &state->problem);
         }
     }
 }
@@ -132,110 +132,110 @@ struct NamedFiles {
     bool all = false;
 };
 
-void OpenNamedFiles(CeosReaderState* s, NamedFiles* named) {
-    if (s->siblingsFound || !s->volume.ok ||
-        !NameFilesFromPointers(s->volumePath, s->volume.imageDigits, &s->files)) {
+void OpenNamedFiles(CeosReaderState* state, NamedFiles* named) {
+    if (state->siblingsFound || !state->volume.ok ||
+        !NameFilesFromPointers(state->volumePath, state->volume.imageDigits, &state->files)) {
         return;
     }
-    TakeKeptListing(s);
-    for (DatasetFile* f : {&s->files.leader, &s->files.trailer, &s->files.supplement}) Resolve(*s, f);
-    for (DatasetFile& f : s->files.images) Resolve(*s, &f);
-    named->images = std::make_unique<RecordFile[]>(s->files.images.size());
+    TakeKeptListing(state);
+    for (DatasetFile* f : {&state->files.leader, &state->files.trailer, &state->files.supplement}) Resolve(*state, f);
+    for (DatasetFile& f : state->files.images) Resolve(*state, &f);
+    named->images = std::make_unique<RecordFile[]>(state->files.images.size());
     Problem quiet;
-    for (size_t i = 0; i < s->files.images.size(); ++i) {
-        if (!named->images[i].Open(s->files.images[i].path, s->files.images[i].name, &quiet)) return;
+    for (size_t i = 0; i < state->files.images.size(); ++i) {
+        if (!named->images[i].Open(state->files.images[i].path, state->files.images[i].name, &quiet)) return;
     }
-    if (!named->leader.OpenWhole(s->files.leader.path, s->files.leader.name, kWholeFileLimit, &quiet)) return;
-    named->leaderPath = s->files.leader.path;
-    if (!named->supplement.OpenWhole(s->files.supplement.path, s->files.supplement.name,
+    if (!named->leader.OpenWhole(state->files.leader.path, state->files.leader.name, kWholeFileLimit, &quiet)) return;
+    named->leaderPath = state->files.leader.path;
+    if (!named->supplement.OpenWhole(state->files.supplement.path, state->files.supplement.name,
                                      kWholeFileLimit, &quiet)) {
         return;
     }
-    named->supplementPath = s->files.supplement.path;
+    named->supplementPath = state->files.supplement.path;
     named->all = true;
 }
 
 // The file opened by name when the directory found the same one, else a
 // fresh open of what the directory found; null when it cannot be opened.
-RecordFile* WholeFile(const DatasetFile& f, RecordFile* named, const std::u16string& namedPath,
+RecordFile* WholeFile(const DatasetFile& datasetFile, RecordFile* named, const std::u16string& namedPath,
                       RecordFile* fresh, Problem* problem) {
-    if (!namedPath.empty() && f.found && f.path == namedPath) return named;
-    return OpenFileWhole(f, fresh, problem) ? fresh : nullptr;
+    if (!namedPath.empty() && datasetFile.found && datasetFile.path == namedPath) return named;
+    return OpenFileWhole(datasetFile, fresh, problem) ? fresh : nullptr;
 }
 
-void NoteMissingSupRecords(CeosReaderState* s) {
-    if (!s->sup.attitude.ok) s->problem.NoteFile(s->files.supplement.name, "no usable attitude record");
-    if (!s->sup.sensor.ok) s->problem.NoteFile(s->files.supplement.name, "no usable sensor record");
+void NoteMissingSupRecords(CeosReaderState* state) {
+    if (!state->sup.attitude.ok) state->problem.NoteFile(state->files.supplement.name, "no usable attitude record");
+    if (!state->sup.sensor.ok) state->problem.NoteFile(state->files.supplement.name, "no usable sensor record");
 }
 
 // Our SUP is read as it stands; a missing or foreign one is replaced by
 // records derived from the leader. The file opened by name is taken when
 // the directory found the same one.
-void ReadOrDeriveSupplement(CeosReaderState* s, RecordFile* named, const std::u16string& namedPath) {
-    SweepStart(s);
+void ReadOrDeriveSupplement(CeosReaderState* state, RecordFile* named, const std::u16string& namedPath) {
+    SweepStart(state);
     RecordFile fresh;
     RecordFile* supplement = nullptr;
-    if (!s->files.supplement.found) {
-        s->provenance.layout = SupLayout::Missing;
-    } else if ((supplement = WholeFile(s->files.supplement, named, namedPath, &fresh, &s->problem)) !=
+    if (!state->files.supplement.found) {
+        state->provenance.layout = SupLayout::Missing;
+    } else if ((supplement = WholeFile(state->files.supplement, named, namedPath, &fresh, &state->problem)) !=
                nullptr) {
-        if (!SupplementIsOurs(*supplement)) s->provenance.layout = SupLayout::Foreign;
+        if (!SupplementIsOurs(*supplement)) state->provenance.layout = SupLayout::Foreign;
     } else {
         return;
     }
-    if (s->provenance.layout != SupLayout::Ours) return DeriveSupplement(s);
-    ReadSupplement(*supplement, &s->sup, &s->problem);
-    NoteMissingSupRecords(s);
-    NoteReadSources(s);
+    if (state->provenance.layout != SupLayout::Ours) return DeriveSupplement(state);
+    ReadSupplement(*supplement, &state->sup, &state->problem);
+    NoteMissingSupRecords(state);
+    NoteReadSources(state);
 }
 
 }  // namespace
 
-void OpenDataset(CeosReaderState* s) {
-    s->opened = true;
+void OpenDataset(CeosReaderState* state) {
+    state->opened = true;
     // The volume alone answers Open and the image-file count; the
     // directory is read when the other files are.
-    s->files = NameDatasetFiles(s->volumePath);
-    TakeKeptListing(s);
-    Resolve(*s, &s->files.volume);
+    state->files = NameDatasetFiles(state->volumePath);
+    TakeKeptListing(state);
+    Resolve(*state, &state->files.volume);
     RecordFile file;
     Problem quiet;
-    bool open = file.OpenWhole(s->files.volume.path, s->files.volume.name, kWholeFileLimit, &quiet);
+    bool open = file.OpenWhole(state->files.volume.path, state->files.volume.name, kWholeFileLimit, &quiet);
     // A name formed by the naming rules may differ from the file's own in
     // letter case; only then is the directory read here already.
     if (!open) {
-        FindSiblings(s);
-        open = file.OpenWhole(s->files.volume.path, s->files.volume.name, kWholeFileLimit, &s->problem);
+        FindSiblings(state);
+        open = file.OpenWhole(state->files.volume.path, state->files.volume.name, kWholeFileLimit, &state->problem);
     }
-    if (open) ReadVolume(file, &s->volume, &s->problem);
+    if (open) ReadVolume(file, &state->volume, &state->problem);
 }
 
-void FindSiblings(CeosReaderState* s) {
-    if (s->siblingsFound) return;
-    s->siblingsFound = true;
-    FindSiblingFiles(s->volumePath, &s->files);
+void FindSiblings(CeosReaderState* state) {
+    if (state->siblingsFound) return;
+    state->siblingsFound = true;
+    FindSiblingFiles(state->volumePath, &state->files);
 }
 
-void ReadDataset(CeosReaderState* s) {
-    s->read = true;
+void ReadDataset(CeosReaderState* state) {
+    state->read = true;
     NamedFiles named;
-    OpenNamedFiles(s, &named);
-    if (!named.all) FindSiblings(s);
+    OpenNamedFiles(state, &named);
+    if (!named.all) FindSiblings(state);
     RecordFile freshLeader;
-    if (RecordFile* leader = WholeFile(s->files.leader, &named.leader, named.leaderPath, &freshLeader,
-                                       &s->problem)) {
-        ReadLeader(*leader, &s->leader, &s->problem);
+    if (RecordFile* leader = WholeFile(state->files.leader, &named.leader, named.leaderPath, &freshLeader,
+                                       &state->problem)) {
+        ReadLeader(*leader, &state->leader, &state->problem);
     }
-    ReadImages(s, named.all ? named.images.get() : nullptr);
-    CheckSceneWidth(s);
-    ReadOrDeriveSupplement(s, &named.supplement, named.supplementPath);
-    s->ephemerisTied = TieMatrices(*s, &s->problem);
+    ReadImages(state, named.all ? named.images.get() : nullptr);
+    CheckSceneWidth(state);
+    ReadOrDeriveSupplement(state, &named.supplement, named.supplementPath);
+    state->ephemerisTied = TieMatrices(*state, &state->problem);
 }
 
-int32_t LowestCcd(const CeosReaderState& s) {
-    if (s.volume.ok && s.volume.minCcd >= 0) return s.volume.minCcd;
+int32_t LowestCcd(const CeosReaderState& state) {
+    if (state.volume.ok && state.volume.minCcd >= 0) return state.volume.minCcd;
     int32_t best = -1;
-    for (const DatasetFile& f : s.files.images) {
+    for (const DatasetFile& f : state.files.images) {
         const char16_t digit = f.name.size() > 5 ? f.name[5] : u'x';
         if (digit >= u'0' && digit <= u'9' && (best < 0 || digit - u'0' < best)) best = digit - u'0';
     }

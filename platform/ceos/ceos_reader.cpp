@@ -9,9 +9,9 @@
 
 namespace {
 
-void NoteMemory(CeosReaderState* s) noexcept {
+void NoteMemory(CeosReaderState* state) noexcept {
     try {
-        if (s != nullptr) s->problem.NoteFile(s->files.volume.name, "memory exhausted");
+        if (state != nullptr) state->problem.NoteFile(state->files.volume.name, "memory exhausted");
     } catch (...) {
         // Without memory even the reason cannot be kept; counts stay 0.
     }

@@ -37,28 +37,28 @@ namespace ceos {
 class RecordFile;
 
 // The steps of Open and Read.
-void OpenDataset(CeosReaderState* s);
-void ReadDataset(CeosReaderState* s);
+void OpenDataset(CeosReaderState* state);
+void ReadDataset(CeosReaderState* state);
 // Whether a supplementary file is in our layout (its descriptor's class is
 // ours); a file that does not even read as CEOS counts as ours, damaged.
 bool SupplementIsOurs(const RecordFile& file);
 // Derives the supplementary records of a dataset whose SUP is missing or
 // foreign, or notes why they cannot be (naming the leader record and field).
-void DeriveSupplement(CeosReaderState* s);
+void DeriveSupplement(CeosReaderState* state);
 // What the leader's polynomial blocks follow from in this dataset: the
 // instrument's slots, the first image file's block, the files and their
 // width.
-LayoutFacts PolynomialFactsOf(const CeosReaderState& s);
+LayoutFacts PolynomialFactsOf(const CeosReaderState& state);
 // Names the source of every part read from our SUP.
-void NoteReadSources(CeosReaderState* s);
+void NoteReadSources(CeosReaderState* state);
 // Reads the volume's directory for its siblings, once.
-void FindSiblings(CeosReaderState* s);
+void FindSiblings(CeosReaderState* state);
 // Compares the leader's pixels per line with the width the image files
 // make (docs/geometry.md) and notes a difference.
-void CheckSceneWidth(CeosReaderState* s);
+void CheckSceneWidth(CeosReaderState* state);
 // The lowest CCD or band number: from the volume's image file pointers,
 // else from the image file names ("IMG-0d-..."), else -1.
-int32_t LowestCcd(const CeosReaderState& s);
+int32_t LowestCcd(const CeosReaderState& state);
 
 }  // namespace ceos
 

@@ -19,7 +19,7 @@ bool RecordFile::OpenWhole(const std::u16string& path, const std::u16string& nam
     // Below the heap's threshold for mapping blocks of their own, so the
     // buffer costs no system call; the volume, leader and supplementary
     // files of a scene are smaller.
-    constexpr size_t kAhead = 64 * 1024;
+    constexpr size_t kAhead = size_t{64} * 1024;
     name_ = name;
     headOffset_ = kNoHead;
     leading_.resize(kAhead);

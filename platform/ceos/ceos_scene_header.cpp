@@ -11,7 +11,7 @@ namespace ceos {
 
 namespace {
 
-bool Digits(const std::string& s, size_t at, size_t n, int32_t* out) {
+bool ParseDigits(const std::string& s, size_t at, size_t n, int32_t* out) {
     if (at + n > s.size()) return false;
     int32_t v = 0;
     for (size_t i = at; i < at + n; ++i) {
@@ -23,7 +23,7 @@ bool Digits(const std::string& s, size_t at, size_t n, int32_t* out) {
 }
 
 // "ss" or "ss.fff..." (colon form) or "ssfff..." (compact form) at `at`.
-bool Seconds(const std::string& s, size_t at, bool compact, double* out) {
+bool ParseSeconds(const std::string& s, size_t at, bool compact, double* out) {
     std::string text = s.substr(at < s.size() ? at : s.size());
     if (compact && text.size() > 2) text.insert(2, ".");
     if (text.size() < 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return false;
@@ -39,22 +39,22 @@ bool Seconds(const std::string& s, size_t at, bool compact, double* out) {
 bool IsoTimeFields(std::string s, int32_t f[5], double* seconds) {
     if (!s.empty() && (s.back() == 'Z' || s.back() == 'z')) s.pop_back();
     if (s.size() < 19 || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') || s[13] != ':' || s[16] != ':') return false;
-    return Digits(s, 0, 4, &f[0]) && Digits(s, 5, 2, &f[1]) && Digits(s, 8, 2, &f[2]) && Digits(s, 11, 2, &f[3]) &&
-           Digits(s, 14, 2, &f[4]) && Seconds(s, 17, false, seconds);
+    return ParseDigits(s, 0, 4, &f[0]) && ParseDigits(s, 5, 2, &f[1]) && ParseDigits(s, 8, 2, &f[2]) &&
+           ParseDigits(s, 11, 2, &f[3]) && ParseDigits(s, 14, 2, &f[4]) && ParseSeconds(s, 17, false, seconds);
 }
 
-bool CenterTimeFields(const std::string& s, int32_t f[5], double* seconds) {
+bool SplitCenterTime(const std::string& s, int32_t f[5], double* seconds) {
     if (s.size() > 4 && s[4] == '-') return IsoTimeFields(s, f, seconds);
-    if (!Digits(s, 0, 4, &f[0]) || !Digits(s, 4, 2, &f[1]) || !Digits(s, 6, 2, &f[2])) return false;
+    if (!ParseDigits(s, 0, 4, &f[0]) || !ParseDigits(s, 4, 2, &f[1]) || !ParseDigits(s, 6, 2, &f[2])) return false;
     if (s.size() > 8 && s[8] == ' ') {
         if (s.size() < 17 || s[11] != ':' || s[14] != ':') return false;
-        return Digits(s, 9, 2, &f[3]) && Digits(s, 12, 2, &f[4]) && Seconds(s, 15, false, seconds);
+        return ParseDigits(s, 9, 2, &f[3]) && ParseDigits(s, 12, 2, &f[4]) && ParseSeconds(s, 15, false, seconds);
     }
-    return Digits(s, 8, 2, &f[3]) && Digits(s, 10, 2, &f[4]) && Seconds(s, 12, true, seconds);
+    return ParseDigits(s, 8, 2, &f[3]) && ParseDigits(s, 10, 2, &f[4]) && ParseSeconds(s, 12, true, seconds);
 }
 
 // All four corners or none: a partial footprint is worse than none.
-void Corners(FieldReader& fields, SceneHeaderData* d) {
+void ReadCorners(FieldReader& fields, SceneHeaderData* header) {
     // The file holds UL, UR, LL, LR; the record wants UL, UR, LR, LL.
     static const int kTarget[4] = {0, 1, 3, 2};
     CornerPoint corners[4]{};
@@ -66,15 +66,15 @@ void Corners(FieldReader& fields, SceneHeaderData* d) {
              fields.Real({at + led::kCornerWidth, led::kCornerWidth}, "corner longitude", &c.lon, &set);
     }
     if (!ok) return;
-    std::copy(std::begin(corners), std::end(corners), std::begin(d->corners));
-    d->cornersSet = true;
+    std::copy(std::begin(corners), std::end(corners), std::begin(header->corners));
+    header->cornersSet = true;
 }
 
-bool SunAngle(FieldReader& fields, Field f, const char* what, int32_t* out) {
-    int64_t v = 0;
-    if (fields.Text(f).empty()) return true;  // not set
-    if (!fields.Int(f, what, -360, 360, &v)) return false;
-    *out = int32_t(v);
+bool ReadSunAngle(FieldReader& fields, Field field, const char* what, int32_t* out) {
+    int64_t value = 0;
+    if (fields.Text(field).empty()) return true;  // not set
+    if (!fields.Int(field, what, -360, 360, &value)) return false;
+    *out = int32_t(value);
     return true;
 }
 
@@ -83,7 +83,7 @@ bool SunAngle(FieldReader& fields, Field f, const char* what, int32_t* out) {
 bool ParseCenterTime(const std::string& text, UtcDateTime* out, double* secondsOfDay) {
     int32_t f[5];
     double seconds = 0.0;
-    if (!CenterTimeFields(text, f, &seconds)) return false;
+    if (!SplitCenterTime(text, f, &seconds)) return false;
     if (!ValidDate(f[0], f[1], f[2]) || f[3] > 23 || f[4] > 59 || seconds > 60.0) return false;
     *out = UtcDateTime{};
     out->year = f[0];
@@ -98,18 +98,18 @@ bool ParseCenterTime(const std::string& text, UtcDateTime* out, double* secondsO
 
 namespace {
 
-bool Size(FieldReader& fields, Field f, const char* what, int64_t hi, int32_t* out) {
-    int64_t v = 0;
-    if (!fields.Int(f, what, 1, hi, &v)) return false;
-    *out = int32_t(v);
+bool ReadSize(FieldReader& fields, Field field, const char* what, int64_t hi, int32_t* out) {
+    int64_t value = 0;
+    if (!fields.Int(field, what, 1, hi, &value)) return false;
+    *out = int32_t(value);
     return true;
 }
 
-void CenterTime(FieldReader& fields, SceneHeaderData* d) {
+void ReadCenterTime(FieldReader& fields, SceneHeaderData* header) {
     const std::string centre = fields.Text(led::kCenterTime);
     if (centre.empty()) return;
-    d->centerTimeBlank = false;
-    d->centerTimeSet = ParseCenterTime(centre, &d->centerUtc, &d->centerSecondsOfDay) ||
+    header->centerTimeBlank = false;
+    header->centerTimeSet = ParseCenterTime(centre, &header->centerUtc, &header->centerSecondsOfDay) ||
                        fields.Fail(led::kCenterTime.offset, "scene centre time \"" + centre + "\" is malformed");
 }
 
@@ -126,12 +126,12 @@ void ParseSceneHeader(const Record& record, const std::u16string& file, SceneHea
     d.centerLatSet = fields.Real(led::kCenterLat, "scene centre latitude", &d.centerLat, &set) && set;
     set = false;
     d.centerLonSet = fields.Real(led::kCenterLon, "scene centre longitude", &d.centerLon, &set) && set;
-    d.columnsSet = Size(fields, led::kPixelsPerLine, "pixels per line", 1000000, &d.numColumns);
-    d.rowsSet = Size(fields, led::kLineCount, "number of lines", 100000000, &d.numRows);
-    d.sunElevationSet = SunAngle(fields, led::kSunElevationDigits, "sun elevation", &d.sunElevation);
-    d.sunAzimuthSet = SunAngle(fields, led::kSunAzimuthDigits, "sun azimuth", &d.sunAzimuth);
-    Corners(fields, &d);
-    CenterTime(fields, &d);
+    d.columnsSet = ReadSize(fields, led::kPixelsPerLine, "pixels per line", 1000000, &d.numColumns);
+    d.rowsSet = ReadSize(fields, led::kLineCount, "number of lines", 100000000, &d.numRows);
+    d.sunElevationSet = ReadSunAngle(fields, led::kSunElevationDigits, "sun elevation", &d.sunElevation);
+    d.sunAzimuthSet = ReadSunAngle(fields, led::kSunAzimuthDigits, "sun azimuth", &d.sunAzimuth);
+    ReadCorners(fields, &d);
+    ReadCenterTime(fields, &d);
     d.ok = true;
     *out = d;
 }

@@ -29,19 +29,19 @@ int64_t FilesWidth(const std::vector<ImageData>& images, bool prism) {
 
 }  // namespace
 
-void CheckSceneWidth(CeosReaderState* s) {
-    SceneHeaderData& scene = s->leader.scene;
+void CheckSceneWidth(CeosReaderState* state) {
+    SceneHeaderData& scene = state->leader.scene;
     if (!scene.ok) return;
     // Without a scene ID that names the sensor the files' arrangement is
     // unknown: nothing to compare.
     const bool prism = StartsWith(scene.sceneId, "ALPSM", "alpsm");
     if (!prism && !StartsWith(scene.sceneId, "ALAV", "alav")) return;
-    const int64_t width = FilesWidth(s->images, prism);
+    const int64_t width = FilesWidth(state->images, prism);
     // A bad leader field stays unset (its problem is noted): the model's
     // line is the leader's to give, the files only confirm it.
     if (width <= 0 || width > INT32_MAX || !scene.columnsSet) return;
     if (scene.numColumns != width) {
-        s->problem.NoteFile(s->files.leader.name, "pixels per line " + std::to_string(scene.numColumns) +
+        state->problem.NoteFile(state->files.leader.name, "pixels per line " + std::to_string(scene.numColumns) +
                                                       " is not the " + std::to_string(width) +
                                                       " scene columns that the image files make");
     }

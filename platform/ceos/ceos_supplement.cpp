@@ -12,46 +12,46 @@ constexpr uint32_t kMaxDescriptor = 1024 * 1024;
 // 64 MiB holds some 800 000 attitude nodes, far beyond any scene.
 constexpr uint32_t kMaxSupRecord = 64 * 1024 * 1024;
 
-bool Time(FieldReader& f, uint32_t at, const char* what, UtcDateTime* out) {
+bool ReadTime(FieldReader& fields, uint32_t at, const char* what, UtcDateTime* out) {
     int32_t y = 0, m = 0, d = 0;
     double s = 0.0;
-    if (!f.B4({at, 4}, "year", 1, 9999, &y) || !f.B4({at + 4, 4}, "month", 1, 12, &m) ||
-        !f.B4({at + 8, 4}, "day", 1, 31, &d) || !f.B8(at + 16, what, &s)) {
+    if (!fields.B4({at, 4}, "year", 1, 9999, &y) || !fields.B4({at + 4, 4}, "month", 1, 12, &m) ||
+        !fields.B4({at + 8, 4}, "day", 1, 31, &d) || !fields.B8(at + 16, what, &s)) {
         return false;
     }
-    if (!ValidDate(y, m, d)) return f.Fail(at + 8, "day " + std::to_string(d) + " does not exist in that month");
-    if (!(s >= 0.0 && s <= 86400.0)) return f.Fail(at + 16, std::string(what) + " out of range");
+    if (!ValidDate(y, m, d)) return fields.Fail(at + 8, "day " + std::to_string(d) + " does not exist in that month");
+    if (!(s >= 0.0 && s <= 86400.0)) return fields.Fail(at + 16, std::string(what) + " out of range");
     return MakeUtc(y, m, d, s, out);
 }
 
 // A count of entries of `size` bytes from `start`, within the record.
-bool Count(FieldReader& f, const Record& r, Field field, uint32_t start, uint32_t size, int32_t* n) {
+bool ReadCount(FieldReader& fields, const Record& record, Field field, uint32_t start, uint32_t size, int32_t* n) {
     int32_t count = 0;
-    if (!f.B4(field, "count", INT32_MIN, INT32_MAX, &count)) return false;
-    const uint64_t fit = r.length > start ? (r.length - start) / size : 0;
+    if (!fields.B4(field, "count", INT32_MIN, INT32_MAX, &count)) return false;
+    const uint64_t fit = record.length > start ? (record.length - start) / size : 0;
     if (count < 0 || uint64_t(count) > fit) {
-        return f.Fail(field.offset, "count " + std::to_string(count) + " does not fit the record");
+        return fields.Fail(field.offset, "count " + std::to_string(count) + " does not fit the record");
     }
     *n = count;
     return true;
 }
 
-void Attitude(const Record& r, const std::u16string& file, AttitudeData* out, Problem* p) {
-    FieldReader f(r, file, "attitude", p);
+void ParseAttitude(const Record& record, const std::u16string& file, AttitudeData* out, Problem* problem) {
+    FieldReader fields(record, file, "attitude", problem);
     AttitudeData d;
-    d.recordNumber = r.number;
+    d.recordNumber = record.number;
     int32_t n = 0;
-    if (!Time(f, sup::kAttYear.offset, "first seconds of day", &d.startUtc) ||
-        !f.B8(sup::kAttInterval.offset, "interval", &d.interval) ||
-        !Count(f, r, sup::kAttCount, sup::kAttNodeStart, sup::kAttNodeBytes, &n)) {
+    if (!ReadTime(fields, sup::kAttYear.offset, "first seconds of day", &d.startUtc) ||
+        !fields.B8(sup::kAttInterval.offset, "interval", &d.interval) ||
+        !ReadCount(fields, record, sup::kAttCount, sup::kAttNodeStart, sup::kAttNodeBytes, &n)) {
         return;
     }
     if (!(d.interval > 0.0)) {
-        f.Fail(sup::kAttInterval.offset, "interval is not positive");
+        fields.Fail(sup::kAttInterval.offset, "interval is not positive");
         return;
     }
     if (n == 0) {
-        f.Fail(sup::kAttCount.offset, "count 0: no attitude nodes");
+        fields.Fail(sup::kAttCount.offset, "count 0: no attitude nodes");
         return;
     }
     // Reserved, not resized: thousands of nodes are not zeroed only to be
@@ -61,8 +61,8 @@ void Attitude(const Record& r, const std::u16string& file, AttitudeData* out, Pr
         const uint32_t at = sup::kAttNodeStart + uint32_t(k) * sup::kAttNodeBytes;
         AttitudeNodeData node;
         double v[7];
-        if (!Time(f, at, "node seconds of day", &node.time) ||
-            !f.B8Array(at + sup::kNodeQ1.offset, 7, "quaternion or position", v)) {
+        if (!ReadTime(fields, at, "node seconds of day", &node.time) ||
+            !fields.B8Array(at + sup::kNodeQ1.offset, 7, "quaternion or position", v)) {
             return;
         }
         node.q1 = v[0], node.q2 = v[1], node.q3 = v[2], node.q4 = v[3];
@@ -73,19 +73,19 @@ void Attitude(const Record& r, const std::u16string& file, AttitudeData* out, Pr
     *out = std::move(d);
 }
 
-void Conversion(const Record& r, const std::u16string& file, ConversionData* out, Problem* p) {
-    FieldReader f(r, file, "coordinate conversion", p);
+void ParseConversion(const Record& record, const std::u16string& file, ConversionData* out, Problem* problem) {
+    FieldReader fields(record, file, "coordinate conversion", problem);
     ConversionData d;
-    d.recordNumber = r.number;
+    d.recordNumber = record.number;
     int32_t n = 0;
-    if (!Count(f, r, sup::kConvCount, sup::kConvEntryStart, sup::kConvEntryBytes, &n)) return;
+    if (!ReadCount(fields, record, sup::kConvCount, sup::kConvEntryStart, sup::kConvEntryBytes, &n)) return;
     d.pairs.resize(size_t(n));
     for (int32_t k = 0; k < n; ++k) {
         const uint32_t at = sup::kConvEntryStart + uint32_t(k) * sup::kConvEntryBytes;
         MatrixPair& pair = d.pairs[size_t(k)];
-        if (!f.B4({at, 4}, "ephemeris point index", INT32_MIN, INT32_MAX, &pair.pointIndex) ||
-            !f.B8Array(at + sup::kEntryFirstMatrix, 9, "first matrix", pair.first) ||
-            !f.B8Array(at + sup::kEntrySecondMatrix, 9, "second matrix", pair.second)) {
+        if (!fields.B4({at, 4}, "ephemeris point index", INT32_MIN, INT32_MAX, &pair.pointIndex) ||
+            !fields.B8Array(at + sup::kEntryFirstMatrix, 9, "first matrix", pair.first) ||
+            !fields.B8Array(at + sup::kEntrySecondMatrix, 9, "second matrix", pair.second)) {
             return;
         }
     }
@@ -93,23 +93,23 @@ void Conversion(const Record& r, const std::u16string& file, ConversionData* out
     *out = std::move(d);
 }
 
-void Sensor(const Record& r, const std::u16string& file, SensorData* out, Problem* p) {
-    FieldReader f(r, file, "sensor", p);
+void ParseSensor(const Record& record, const std::u16string& file, SensorData* out, Problem* problem) {
+    FieldReader fields(record, file, "sensor", problem);
     SensorData d;
-    d.recordNumber = r.number;
-    if (!f.B8Array(sup::kSensorMatrix, 9, "alignment matrix", d.matrix) ||
-        !f.B8(sup::kFocalLength.offset, "focal length", &d.focalLength) ||
-        !f.B8(sup::kDetectorPitch.offset, "detector pitch", &d.pixelSize) ||
-        !f.B8(sup::kColumnOffset.offset, "column offset", &d.columnOffset) ||
-        !f.B8(sup::kRowOffset.offset, "row offset", &d.rowOffset)) {
+    d.recordNumber = record.number;
+    if (!fields.B8Array(sup::kSensorMatrix, 9, "alignment matrix", d.matrix) ||
+        !fields.B8(sup::kFocalLength.offset, "focal length", &d.focalLength) ||
+        !fields.B8(sup::kDetectorPitch.offset, "detector pitch", &d.pixelSize) ||
+        !fields.B8(sup::kColumnOffset.offset, "column offset", &d.columnOffset) ||
+        !fields.B8(sup::kRowOffset.offset, "row offset", &d.rowOffset)) {
         return;
     }
     if (!(d.focalLength > 0.0)) {
-        f.Fail(sup::kFocalLength.offset, "focal length is not positive");
+        fields.Fail(sup::kFocalLength.offset, "focal length is not positive");
         return;
     }
     if (!(d.pixelSize > 0.0)) {
-        f.Fail(sup::kDetectorPitch.offset, "detector pitch is not positive");
+        fields.Fail(sup::kDetectorPitch.offset, "detector pitch is not positive");
         return;
     }
     d.ok = true;
@@ -122,13 +122,13 @@ uint32_t MinLength(uint8_t type) {
     return sup::kSensorLength;
 }
 
-bool CheckDescriptor(const RecordFile& file, Record* d, Problem* problem) {
+bool CheckDescriptor(const RecordFile& file, Record* descriptorRecord, Problem* problem) {
     const RecordSpec spec{"supplementary file descriptor", descriptor::kDescriptorType,
                           sup::kRecordCount.End(), kMaxDescriptor, 0};
-    if (!file.ReadRecord(0, 1, spec, d, problem)) return false;
-    if (std::memcmp(d->bytes.data() + sup::kClass.offset, sup::kClassCode, 4) == 0) return true;
-    FieldReader f(*d, file.Name(), spec.kind, problem);
-    return f.Fail(sup::kClass.offset, "class \"" + f.Text(sup::kClass) + "\" is not SPPL");
+    if (!file.ReadRecord(0, 1, spec, descriptorRecord, problem)) return false;
+    if (std::memcmp(descriptorRecord->bytes.data() + sup::kClass.offset, sup::kClassCode, 4) == 0) return true;
+    FieldReader fields(*descriptorRecord, file.Name(), spec.kind, problem);
+    return fields.Fail(sup::kClass.offset, "class \"" + fields.Text(sup::kClass) + "\" is not SPPL");
 }
 
 }  // namespace
@@ -150,9 +150,9 @@ void ReadSupplement(const RecordFile& file, SupData* out, Problem* problem) {
             head.type == sup::kSensorCode.type) {
             if (!file.ReadRecord(offset, number, spec, &r, problem)) return;
         }
-        if (head.type == sup::kAttitudeCode.type) Attitude(r, file.Name(), &out->attitude, problem);
-        if (head.type == sup::kConversionCode.type) Conversion(r, file.Name(), &out->conversion, problem);
-        if (head.type == sup::kSensorCode.type) Sensor(r, file.Name(), &out->sensor, problem);
+        if (head.type == sup::kAttitudeCode.type) ParseAttitude(r, file.Name(), &out->attitude, problem);
+        if (head.type == sup::kConversionCode.type) ParseConversion(r, file.Name(), &out->conversion, problem);
+        if (head.type == sup::kSensorCode.type) ParseSensor(r, file.Name(), &out->sensor, problem);
         offset += head.length;
     }
 }

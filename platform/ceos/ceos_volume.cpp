@@ -11,10 +11,10 @@ constexpr uint32_t kMaxVolumeRecord = 64 * 1024;
 constexpr int64_t kMaxFilePointers = 999;
 
 // Counts an IMGY pointer and notes its CCD digit.
-void NotePointer(const Record& r, VolumeData* out) {
-    if (std::memcmp(r.bytes.data() + vol::kFpClassCode.offset, vol::kClassImage, 4) != 0) return;
+void NotePointer(const Record& record, VolumeData* out) {
+    if (std::memcmp(record.bytes.data() + vol::kFpClassCode.offset, vol::kClassImage, 4) != 0) return;
     ++out->imageFileCount;
-    const uint8_t digit = r.bytes[vol::kFpCcdDigit];
+    const uint8_t digit = record.bytes[vol::kFpCcdDigit];
     const bool isDigit = digit >= '0' && digit <= '9';
     out->imageDigits.push_back(isDigit ? digit - '0' : -1);
     if (isDigit && (out->minCcd < 0 || digit - '0' < out->minCcd)) out->minCcd = digit - '0';

@@ -32,7 +32,7 @@ int64_t DayNumber(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy;
 }
 
-double SecondsOfDay(const UtcDateTime& t) { return t.hour * 3600.0 + t.minute * 60.0 + t.seconds; }
+double SecondsOfDay(const UtcDateTime& time) { return time.hour * 3600.0 + time.minute * 60.0 + time.seconds; }
 
 Vec FromGeodetic(double latDeg, double lonDeg) {
     const double e2 = kGrs80F * (2.0 - kGrs80F);
@@ -63,49 +63,53 @@ struct Failure {
 };
 
 // Position at t by Lagrange interpolation over the nearest points.
-Vec Position(const Context& c, double t) {
-    const std::vector<EphemerisPoint>& p = c.in->leader->ephemeris.points;
+Vec Position(const Context& context, double t) {
+    const std::vector<EphemerisPoint>& p = context.in->leader->ephemeris.points;
     const int n = static_cast<int>(p.size()), m = std::min(n, kLagrangePoints);
     int first = 0;
-    while (first + m < n && c.pointTimes[size_t(first + m / 2)] < t) ++first;
+    while (first + m < n && context.pointTimes[static_cast<size_t>(first) + static_cast<size_t>(m / 2)] < t) ++first;
     Vec out{0.0, 0.0, 0.0};
     for (int i = first; i < first + m; ++i) {
         double w = 1.0;
         for (int j = first; j < first + m; ++j)
-            if (j != i) w *= (t - c.pointTimes[size_t(j)]) / (c.pointTimes[size_t(i)] - c.pointTimes[size_t(j)]);
+            if (j != i) {
+                w *= (t - context.pointTimes[size_t(j)]) /
+                     (context.pointTimes[size_t(i)] - context.pointTimes[size_t(j)]);
+            }
         out[0] += w * p[size_t(i)].x, out[1] += w * p[size_t(i)].y, out[2] += w * p[size_t(i)].z;
     }
     return out;
 }
 
-bool MakeTime(const Context& c, double secondsOfSweepDay, UtcDateTime* out) {
-    const UtcDateTime& s = c.in->sweepStart;
+bool MakeTime(const Context& context, double secondsOfSweepDay, UtcDateTime* out) {
+    const UtcDateTime& s = context.in->sweepStart;
     return MakeUtc(s.year, s.month, s.day, secondsOfSweepDay, out);
 }
 
-Vec CameraDirection(const SensorData& s, double column) {
-    const Vec d{s.pixelSize * column - s.columnOffset * s.pixelSize, s.rowOffset * s.pixelSize, s.focalLength};
-    const Mat m{s.matrix[0], s.matrix[1], s.matrix[2], s.matrix[3], s.matrix[4],
-                s.matrix[5], s.matrix[6], s.matrix[7], s.matrix[8]};
+Vec CameraDirection(const SensorData& sensor, double column) {
+    const Vec d{sensor.pixelSize * column - sensor.columnOffset * sensor.pixelSize,
+                sensor.rowOffset * sensor.pixelSize, sensor.focalLength};
+    const Mat m{sensor.matrix[0], sensor.matrix[1], sensor.matrix[2], sensor.matrix[3], sensor.matrix[4],
+                sensor.matrix[5], sensor.matrix[6], sensor.matrix[7], sensor.matrix[8]};
     return Unit(Apply(m, d));
 }
 
 // The attitude at line l (time t); false with the failure noted.
-bool FitAt(const Context& c, double l, double t, WahbaFit* fit, Failure& fail) {
+bool FitAt(const Context& context, double l, double t, WahbaFit* fit, Failure& fail) {
     UtcDateTime utc{};
     double m[9];
-    if (!MakeTime(c, t, &utc) || !DerivedInertialToEarthFixed(utc, m)) {
+    if (!MakeTime(context, t, &utc) || !DerivedInertialToEarthFixed(utc, m)) {
         return fail.Note(0, "", 0, "no inertial to Earth-fixed rotation for the sweep time");
     }
     const Mat toEarth{m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]};
-    const Vec x = Position(c, t);
+    const Vec x = Position(context, t);
     Vec reference[kFitColumns], observed[kFitColumns];
     for (int j = 0; j < kFitColumns; ++j) {
-        const double u = (c.columns - 1) * static_cast<double>(j) / (kFitColumns - 1);
+        const double u = (context.columns - 1) * static_cast<double>(j) / (kFitColumns - 1);
         uint32_t block = 0;
         double p = 0.0, lat = 0.0, lon = 0.0;
-        FileColumn(c.layout, u, &block, &p);
-        const PolynomialBlock b{c.in->leader->map.polynomials[block], block};
+        FileColumn(context.layout, u, &block, &p);
+        const PolynomialBlock b{context.in->leader->map.polynomials[block], block};
         EvaluateGround(b, p, l, &lat, &lon);
         const uint64_t at = led::kPolynomialStart + uint64_t(block) * led::kPolynomialBlockBytes;
         if (!(std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0)) {
@@ -127,7 +131,7 @@ bool FitAt(const Context& c, double l, double t, WahbaFit* fit, Failure& fail) {
                                  std::to_string(std::lround(Norm(look) / 1000.0)) + " km from the satellite");
         }
         reference[j] = ApplyTransposed(toEarth, Unit(look));
-        observed[j] = CameraDirection(c.in->sensor, u);
+        observed[j] = CameraDirection(context.in->sensor, u);
     }
     *fit = SolveWahba(reference, observed, kFitColumns);
     if (!fit->ok) {
@@ -137,16 +141,16 @@ bool FitAt(const Context& c, double l, double t, WahbaFit* fit, Failure& fail) {
     return true;
 }
 
-bool Prepare(const DeriveInput& in, Context* c, Failure& fail) {
+bool Prepare(const DeriveInput& in, Context* context, Failure& fail) {
     const LeaderData& leader = *in.leader;
-    c->in = &in;
+    context->in = &in;
     if (!leader.scene.ok || !leader.map.ok) {
         return fail.Note(leader.scene.ok ? led::kMapProjectionRecord : led::kSceneHeaderRecord,
                          leader.scene.ok ? "map projection" : "scene header", 0, "record unusable");
     }
-    c->columns = leader.scene.numColumns, c->rows = leader.scene.numRows;
-    c->lineInterval = leader.map.scanLineInterval;
-    if (c->columns < 2 || c->rows < 1) {
+    context->columns = leader.scene.numColumns, context->rows = leader.scene.numRows;
+    context->lineInterval = leader.map.scanLineInterval;
+    if (context->columns < 2 || context->rows < 1) {
         return fail.Note(led::kSceneHeaderRecord, "scene header", 1428, "too few columns or rows");
     }
     const EphemerisData& e = leader.ephemeris;
@@ -156,29 +160,29 @@ bool Prepare(const DeriveInput& in, Context* c, Failure& fail) {
                              " ephemeris points: the sweep cannot be interpolated");
     }
     if (!in.sensor.ok) return fail.Note(0, "", 0, "no sensor constants for the instrument");
-    c->ifov = in.sensor.pixelSize / in.sensor.focalLength;
-    c->t0 = SecondsOfDay(in.sweepStart);
+    context->ifov = in.sensor.pixelSize / in.sensor.focalLength;
+    context->t0 = SecondsOfDay(in.sweepStart);
     const int64_t dayGap = DayNumber(in.sweepStart.year, in.sweepStart.month, in.sweepStart.day) -
                            DayNumber(e.startUtc.year, e.startUtc.month, e.startUtc.day);
     const double first = SecondsOfDay(e.startUtc) - 86400.0 * static_cast<double>(dayGap);
-    for (size_t k = 0; k < e.points.size(); ++k) c->pointTimes.push_back(first + double(k) * e.interval);
-    const double end = c->t0 + (c->rows - 1) * c->lineInterval;
-    if (!(end - c->t0 <= kMaxSweepSeconds)) {
+    for (size_t k = 0; k < e.points.size(); ++k) context->pointTimes.push_back(first + double(k) * e.interval);
+    const double end = context->t0 + (context->rows - 1) * context->lineInterval;
+    if (!(end - context->t0 <= kMaxSweepSeconds)) {
         return fail.Note(led::kSceneHeaderRecord, "scene header", 1444,
-                         "lines times line interval make a sweep of " + std::to_string(end - c->t0) +
+                         "lines times line interval make a sweep of " + std::to_string(end - context->t0) +
                              " s, beyond the " + std::to_string(int(kMaxSweepSeconds)) + " s any scene takes");
     }
-    if (c->t0 < c->pointTimes.front() || end > c->pointTimes.back()) {
+    if (context->t0 < context->pointTimes.front() || end > context->pointTimes.back()) {
         return fail.Note(led::kPlatformPositionRecord, "platform position", led::kFirstSeconds.offset,
                          "the sweep lies outside the ephemeris span");
     }
-    c->layout = LayoutOf(leader.map.polynomials,
+    context->layout = LayoutOf(leader.map.polynomials,
                          {in.polynomialSlots, in.firstBlock, in.files, in.filePixels, in.filesSideBySide});
-    for (uint32_t b = c->layout.firstBlock; b < c->layout.firstBlock + c->layout.blocks; ++b) {
+    for (uint32_t b = context->layout.firstBlock; b < context->layout.firstBlock + context->layout.blocks; ++b) {
         uint32_t offset = 0;
-        const double span = c->layout.sceneWide ? c->columns - 1.0 : double(in.filePixels - 1);
+        const double span = context->layout.sceneWide ? context->columns - 1.0 : double(in.filePixels - 1);
         const std::string why = CheckBlock({leader.map.polynomials[b], b}, span,
-                                           c->rows - 1.0, &offset);
+                                           context->rows - 1.0, &offset);
         if (!why.empty()) return fail.Note(led::kMapProjectionRecord, "map projection", offset, why);
     }
     return true;
@@ -196,11 +200,11 @@ std::array<double, 4> SameSide(std::array<double, 4> q, const std::array<double,
 }
 
 // Attitude at line l, its residual kept when it is the worst so far.
-bool Fitted(const Context& c, double l, Node* node, double* worst, Failure& fail) {
+bool Fitted(const Context& context, double l, Node* node, double* worst, Failure& fail) {
     WahbaFit fit;
-    const double t = c.t0 + l * c.lineInterval;
-    if (!FitAt(c, l, t, &fit, fail)) return false;
-    const double pixels = fit.worstResidual / c.ifov;
+    const double t = context.t0 + l * context.lineInterval;
+    if (!FitAt(context, l, t, &fit, fail)) return false;
+    const double pixels = fit.worstResidual / context.ifov;
     *worst = std::max(*worst, pixels);
     if (!(pixels <= kMaxFitResidualPixels)) {
         return fail.Note(led::kMapProjectionRecord, "map projection", led::kPolynomialStart,
@@ -215,15 +219,15 @@ bool Fitted(const Context& c, double l, Node* node, double* worst, Failure& fail
 // The local orbital frame at t, as the inertial-to-frame matrix: z toward
 // the Earth's centre, y against the orbit normal, x = y × z. The inertial
 // velocity is a central difference of positions half a second apart.
-bool OrbitalFrame(const Context& c, double t, Mat* frame) {
+bool OrbitalFrame(const Context& context, double t, Mat* frame) {
     constexpr double kStep = 0.5;
     Vec r[3];
     for (int k = 0; k < 3; ++k) {
         const double at = t + (k - 1) * kStep;
         UtcDateTime utc{};
         double m[9];
-        if (!MakeTime(c, at, &utc) || !DerivedInertialToEarthFixed(utc, m)) return false;
-        r[k] = ApplyTransposed({m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]}, Position(c, at));
+        if (!MakeTime(context, at, &utc) || !DerivedInertialToEarthFixed(utc, m)) return false;
+        r[k] = ApplyTransposed({m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]}, Position(context, at));
     }
     const Vec v = Scale(Sub(r[2], r[0]), 0.5 / kStep);
     const Vec z = Scale(Unit(r[1]), -1.0), y = Scale(Unit(Cross(r[1], v)), -1.0), x = Cross(y, z);
@@ -247,74 +251,74 @@ struct Anchor {
     Mat relative{};  // A · Fᵀ at the anchor: body relative to the orbital frame
 };
 
-bool MakeAnchor(const Context& c, const Node& node, Anchor* anchor) {
+bool MakeAnchor(const Context& context, const Node& node, Anchor* anchor) {
     Mat frame{};
-    if (!OrbitalFrame(c, node.t, &frame)) return false;
+    if (!OrbitalFrame(context, node.t, &frame)) return false;
     anchor->node = node;
     anchor->relative = Multiply(AttitudeOf(node.q), Transpose(frame));
     return true;
 }
 
-bool Carried(const Context& c, const Anchor& anchor, double t, std::array<double, 4>* q) {
+bool Carried(const Context& context, const Anchor& anchor, double t, std::array<double, 4>* q) {
     Mat frame{};
-    if (!OrbitalFrame(c, t, &frame)) return false;
+    if (!OrbitalFrame(context, t, &frame)) return false;
     *q = QuaternionOf(Multiply(anchor.relative, frame));
     return true;
 }
 
 // Body rates by central differences: for v_B = A v_I, dA/dt = −[ω×] A.
-void Rates(AttitudeData* d) {
-    const size_t n = d->nodes.size();
+void Rates(AttitudeData* attitude) {
+    const size_t n = attitude->nodes.size();
     for (size_t k = 0; k < n; ++k) {
         const size_t lo = k == 0 ? 0 : k - 1, hi = k + 1 < n ? k + 1 : k;
-        const double span = static_cast<double>(hi - lo) * d->interval;
+        const double span = static_cast<double>(hi - lo) * attitude->interval;
         if (!(span > 0.0)) continue;
-        const AttitudeNodeData& p = d->nodes[lo];
-        const AttitudeNodeData& q = d->nodes[hi];
+        const AttitudeNodeData& p = attitude->nodes[lo];
+        const AttitudeNodeData& q = attitude->nodes[hi];
         const Mat a = AttitudeOf({p.q1, p.q2, p.q3, p.q4}), b = AttitudeOf({q.q1, q.q2, q.q3, q.q4});
         // W = B Aᵀ ≈ I − span [ω×].
         Mat w{};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) {
+        for (size_t r = 0; r < 3; ++r)
+            for (size_t c = 0; c < 3; ++c) {
                 w[r * 3 + c] = Dot({b[r * 3], b[r * 3 + 1], b[r * 3 + 2]}, {a[c * 3], a[c * 3 + 1], a[c * 3 + 2]});
             }
-        d->nodes[k].x = (w[5] - w[7]) / (2.0 * span);
-        d->nodes[k].y = (w[6] - w[2]) / (2.0 * span);
-        d->nodes[k].z = (w[1] - w[3]) / (2.0 * span);
+        attitude->nodes[k].x = (w[5] - w[7]) / (2.0 * span);
+        attitude->nodes[k].y = (w[6] - w[2]) / (2.0 * span);
+        attitude->nodes[k].z = (w[1] - w[3]) / (2.0 * span);
     }
 }
 
-bool Recover(const Context& c, DeriveResult* result, Failure& fail) {
-    const double last = c.rows - 1.0;
+bool Recover(const Context& context, DeriveResult* result, Failure& fail) {
+    const double last = context.rows - 1.0;
     Node first{}, final{};
     Anchor before, after;
     double worst = 0.0;
-    if (!Fitted(c, 0.0, &first, &worst, fail) || !Fitted(c, last, &final, &worst, fail)) return false;
-    if (!MakeAnchor(c, first, &before) || !MakeAnchor(c, final, &after)) {
+    if (!Fitted(context, 0.0, &first, &worst, fail) || !Fitted(context, last, &final, &worst, fail)) return false;
+    if (!MakeAnchor(context, first, &before) || !MakeAnchor(context, final, &after)) {
         return fail.Note(led::kPlatformPositionRecord, "platform position", led::kPointStart,
                          "no orbital frame at the ends of the sweep");
     }
     // Nodes on whole tenths from a second before the sweep start's whole
     // second to a second past both the sweep end and 12 s after that second.
-    const double startSecond = std::floor(c.t0);
-    const double end = std::max(c.t0 + last * c.lineInterval, startSecond + 12.0) + 1.0;
+    const double startSecond = std::floor(context.t0);
+    const double end = std::max(context.t0 + last * context.lineInterval, startSecond + 12.0) + 1.0;
     const int64_t count = static_cast<int64_t>(std::ceil((end - startSecond + 1.0) * 10.0)) + 1;
     AttitudeData d;
     d.interval = kDerivedAttitudeInterval;
     std::array<double, 4> previous = first.q;
     for (int64_t k = 0; k < count; ++k) {
         const double t = static_cast<double>(10 * static_cast<int64_t>(startSecond) - 10 + k) / 10.0;
-        const double l = (t - c.t0) / c.lineInterval;
+        const double l = (t - context.t0) / context.lineInterval;
         Node node{t, {}};
         if (l >= 0.0 && l <= last) {
-            if (!Fitted(c, l, &node, &worst, fail)) return false;
-        } else if (!Carried(c, l < 0.0 ? before : after, t, &node.q)) {
+            if (!Fitted(context, l, &node, &worst, fail)) return false;
+        } else if (!Carried(context, l < 0.0 ? before : after, t, &node.q)) {
             return fail.Note(led::kPlatformPositionRecord, "platform position", led::kPointStart,
                              "no orbital frame beyond the sweep");
         }
         previous = SameSide(node.q, previous);
         AttitudeNodeData out{};
-        if (!MakeTime(c, t, &out.time)) return fail.Note(0, "", 0, "node times leave the calendar");
+        if (!MakeTime(context, t, &out.time)) return fail.Note(0, "", 0, "node times leave the calendar");
         out.q1 = previous[0], out.q2 = previous[1], out.q3 = previous[2], out.q4 = previous[3];
         d.nodes.push_back(out);
     }

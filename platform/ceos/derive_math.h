@@ -35,8 +35,8 @@ inline Vec ApplyTransposed(const Mat& m, const Vec& v) {
 inline Mat Transpose(const Mat& m) { return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]}; }
 inline Mat Multiply(const Mat& a, const Mat& b) {
     Mat out{};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t c = 0; c < 3; ++c) {
             out[r * 3 + c] = a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c] + a[r * 3 + 2] * b[6 + c];
         }
     return out;

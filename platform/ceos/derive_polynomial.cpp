@@ -21,9 +21,9 @@ uint32_t CoefficientOffset(uint32_t block, uint32_t index) {
 // The polynomials' first pixel and line are 1, ours 0.
 constexpr double kOrigin = 1.0;
 
-void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, double* lon) {
-    *lat = Terms(b.coefficients, p + kOrigin, l + kOrigin);
-    *lon = Terms(b.coefficients + 10, p + kOrigin, l + kOrigin);
+void EvaluateGround(const PolynomialBlock& block, double p, double l, double* lat, double* lon) {
+    *lat = Terms(block.coefficients, p + kOrigin, l + kOrigin);
+    *lon = Terms(block.coefficients + 10, p + kOrigin, l + kOrigin);
 }
 
 double SceneColumn(const PolynomialLayout& layout, uint32_t block, double fileColumn) {
@@ -56,6 +56,9 @@ PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], const
     layout.blocks = facts.files < 1 ? 1 : (facts.files < room ? facts.files : room);
     const uint32_t first = layout.firstBlock;
     for (uint32_t b = first + 1; b < first + layout.blocks; ++b) {
+        // Bits, not values: the blocks are one block only when they were
+        // written as the same numbers, signed zeros and all.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (std::memcmp(blocks[b], blocks[first], sizeof blocks[first]) != 0) layout.sceneWide = false;
     }
     // PRISM's CCD files overlap: 16 columns at either edge of each file lie
@@ -65,31 +68,31 @@ PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], const
     return layout;
 }
 
-std::string CheckBlock(const PolynomialBlock& b, double columns, double rows, uint32_t* offset) {
+std::string CheckBlock(const PolynomialBlock& block, double columns, double rows, uint32_t* offset) {
     bool zero = true;
     for (uint32_t k = 0; k < 20; ++k) {
-        *offset = CoefficientOffset(b.block, k);
-        if (!std::isfinite(b.coefficients[k])) return "polynomial coefficient is not finite";
-        zero = zero && b.coefficients[k] == 0.0;
+        *offset = CoefficientOffset(block.block, k);
+        if (!std::isfinite(block.coefficients[k])) return "polynomial coefficient is not finite";
+        zero = zero && block.coefficients[k] == 0.0;
     }
-    *offset = CoefficientOffset(b.block, 0);
+    *offset = CoefficientOffset(block.block, 0);
     if (zero) return "image-to-ground polynomial is all zero";
     // Ground distance, in degrees, between the ends of the line and of the
     // sweep; a block that does not move with either is degenerate.
     double lat0, lon0, latP, lonP, latL, lonL;
-    EvaluateGround(b, 0.0, 0.0, &lat0, &lon0);
-    EvaluateGround(b, columns, 0.0, &latP, &lonP);
-    EvaluateGround(b, 0.0, rows, &latL, &lonL);
+    EvaluateGround(block, 0.0, 0.0, &lat0, &lon0);
+    EvaluateGround(block, columns, 0.0, &latP, &lonP);
+    EvaluateGround(block, 0.0, rows, &latL, &lonL);
     const double across = std::hypot(latP - lat0, lonP - lon0), along = std::hypot(latL - lat0, lonL - lon0);
-    *offset = CoefficientOffset(b.block, 1);
+    *offset = CoefficientOffset(block.block, 1);
     if (!(across > 1e-9)) return "image-to-ground polynomial does not change across the line";
     // A scene of one line has no sweep to change along.
     if (rows <= 0.0) return std::string();
-    *offset = CoefficientOffset(b.block, 2);
+    *offset = CoefficientOffset(block.block, 2);
     if (!(along > 1e-9)) return "image-to-ground polynomial does not change along the sweep";
     // Parallel gradients map the image onto a line on the ground.
     const double cross = (latP - lat0) * (lonL - lon0) - (lonP - lon0) * (latL - lat0);
-    *offset = CoefficientOffset(b.block, 0);
+    *offset = CoefficientOffset(block.block, 0);
     if (!(std::fabs(cross) > 1e-6 * across * along)) {
         return "image-to-ground polynomial maps the image onto a line";
     }

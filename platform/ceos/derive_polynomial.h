@@ -20,7 +20,7 @@ struct PolynomialBlock {
 };
 
 // Degrees of latitude and longitude at 0-based file column p and line l.
-void EvaluateGround(const PolynomialBlock& b, double p, double l, double* lat, double* lon);
+void EvaluateGround(const PolynomialBlock& block, double p, double l, double* lat, double* lon);
 
 // Where a polynomial's own columns lie in the scene line. AVNIR-2's band
 // files each cover the whole line, so band 1's block serves; PRISM's CCD
@@ -59,7 +59,7 @@ PolynomialLayout LayoutOf(const double (*blocks)[led::kPolynomialDoubles], const
 // Why a block cannot serve (non-finite, all zero, no gradient in the line or
 // across it), or empty when it can. `offset` is set to the byte offset of
 // the field found wrong, in the map projection record.
-std::string CheckBlock(const PolynomialBlock& b, double columns, double rows, uint32_t* offset);
+std::string CheckBlock(const PolynomialBlock& block, double columns, double rows, uint32_t* offset);
 
 }  // namespace ceos
 

@@ -10,20 +10,20 @@ namespace {
 
 struct Constants {
     Instrument instrument;
+    uint32_t slots;  // polynomial blocks in the leader
     const char* prefix;
     const char* name;
     double focalLength;  // m
     double pitch;        // m, detector pitch across the line
     double tiltDegrees;  // along-track view angle, positive ahead
-    uint32_t slots;
 };
 
 // Focal lengths, pitches and view angles as the operator publishes them.
 constexpr Constants kTable[] = {
-    {Instrument::PrismNadir, "ALPSMN", "PRISM nadir", 1.939, 7.0e-6, 0.0, led::kPolynomialBlocksPrism},
-    {Instrument::PrismForward, "ALPSMF", "PRISM forward", 1.939, 7.0e-6, 23.8, led::kPolynomialBlocksPrism},
-    {Instrument::PrismBackward, "ALPSMB", "PRISM backward", 1.939, 7.0e-6, -23.8, led::kPolynomialBlocksPrism},
-    {Instrument::Avnir2, "ALAV2A", "AVNIR-2", 0.800, 11.5e-6, 0.0, led::kPolynomialBlocksAvnir},
+    {Instrument::PrismNadir, led::kPolynomialBlocksPrism, "ALPSMN", "PRISM nadir", 1.939, 7.0e-6, 0.0},
+    {Instrument::PrismForward, led::kPolynomialBlocksPrism, "ALPSMF", "PRISM forward", 1.939, 7.0e-6, 23.8},
+    {Instrument::PrismBackward, led::kPolynomialBlocksPrism, "ALPSMB", "PRISM backward", 1.939, 7.0e-6, -23.8},
+    {Instrument::Avnir2, led::kPolynomialBlocksAvnir, "ALAV2A", "AVNIR-2", 0.800, 11.5e-6, 0.0},
 };
 
 const Constants* Find(Instrument instrument) {

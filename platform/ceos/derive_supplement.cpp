@@ -21,37 +21,37 @@ std::u16string Wide(const std::string& text) {
 }
 
 // "derived (<SUP> is missing): <method>" or "... layout is not ours ...".
-std::u16string Derived(const CeosReaderState* s, const std::string& method) {
-    const char* why = s->provenance.layout == SupLayout::Missing ? " is missing): " : " layout is not ours): ";
-    return u"derived (" + s->files.supplement.name + Wide(why + method);
+std::u16string Derived(const CeosReaderState* state, const std::string& method) {
+    const char* why = state->provenance.layout == SupLayout::Missing ? " is missing): " : " layout is not ours): ";
+    return u"derived (" + state->files.supplement.name + Wide(why + method);
 }
 
 // "<SUP>: <layout>; the records cannot be derived: <leader reason>".
-void NoteFailure(CeosReaderState* s, const DeriveFailure& f) {
+void NoteFailure(CeosReaderState* state, const DeriveFailure& failure) {
     Problem leader;
-    if (f.record == 0) {
-        leader.NoteFile(s->files.leader.name, f.what);
+    if (failure.record == 0) {
+        leader.NoteFile(state->files.leader.name, failure.what);
     } else {
-        leader.NoteRecord(s->files.leader.name, f.record, f.kind, f.offset, f.what);
+        leader.NoteRecord(state->files.leader.name, failure.record, failure.kind, failure.offset, failure.what);
     }
-    const char* layout = s->provenance.layout == SupLayout::Missing ? "file is missing" : "layout is not ours";
-    s->problem.NoteText(s->files.supplement.name + Wide(std::string(": ") + layout +
+    const char* layout = state->provenance.layout == SupLayout::Missing ? "file is missing" : "layout is not ours";
+    state->problem.NoteText(state->files.supplement.name + Wide(std::string(": ") + layout +
                                                         "; the records cannot be derived: ") +
                         leader.Text());
 }
 
-bool DeriveConversion(CeosReaderState* s) {
+bool DeriveConversion(CeosReaderState* state) {
     ConversionData c;
-    const EphemerisData& e = s->leader.ephemeris;
+    const EphemerisData& e = state->leader.ephemeris;
     if (!DerivedConversionAvailable()) {
-        NoteFailure(s, {0, "", 0, "this build has no ERFA to derive the conversion matrices"});
+        NoteFailure(state, {0, "", 0, "this build has no ERFA to derive the conversion matrices"});
         return false;
     }
     for (size_t k = 0; k < e.points.size(); ++k) {
         MatrixPair pair;
         pair.pointIndex = int32_t(k);
         if (!DerivedSecondMatrix(e.points[k].time, pair.second)) {
-            NoteFailure(s, {led::kPlatformPositionRecord, "platform position", led::kFirstYear.offset,
+            NoteFailure(state, {led::kPlatformPositionRecord, "platform position", led::kFirstYear.offset,
                             "point " + std::to_string(k) + " has a time ERFA cannot convert"});
             return false;
         }
@@ -60,8 +60,8 @@ bool DeriveConversion(CeosReaderState* s) {
         c.pairs.push_back(pair);
     }
     c.ok = true;
-    s->sup.conversion = std::move(c);
-    s->provenance.conversion = {true, Derived(s, DerivedConversionMethod())};
+    state->sup.conversion = std::move(c);
+    state->provenance.conversion = {true, Derived(state, DerivedConversionMethod())};
     return true;
 }
 
@@ -76,21 +76,21 @@ bool SupplementIsOurs(const RecordFile& file) {
     return std::memcmp(d.bytes.data() + sup::kClass.offset, sup::kClassCode, 4) == 0;
 }
 
-void NoteReadSources(CeosReaderState* s) {
-    const std::u16string& name = s->files.supplement.name;
+void NoteReadSources(CeosReaderState* state) {
+    const std::u16string& name = state->files.supplement.name;
     auto text = [&](uint32_t record) { return name + Wide(" record " + std::to_string(record)); };
-    if (s->sup.conversion.ok) s->provenance.conversion = {false, text(s->sup.conversion.recordNumber)};
-    if (s->sup.attitude.ok) s->provenance.attitude = {false, text(s->sup.attitude.recordNumber)};
-    if (s->sup.sensor.ok) s->provenance.sensor = {false, text(s->sup.sensor.recordNumber)};
+    if (state->sup.conversion.ok) state->provenance.conversion = {false, text(state->sup.conversion.recordNumber)};
+    if (state->sup.attitude.ok) state->provenance.attitude = {false, text(state->sup.attitude.recordNumber)};
+    if (state->sup.sensor.ok) state->provenance.sensor = {false, text(state->sup.sensor.recordNumber)};
 }
 
-void DeriveSupplement(CeosReaderState* s) {
-    s->sup = SupData{};
-    const LeaderData& leader = s->leader;
-    if (!leader.scene.ok || !leader.ephemeris.ok || !s->sweepSet) {
+void DeriveSupplement(CeosReaderState* state) {
+    state->sup = SupData{};
+    const LeaderData& leader = state->leader;
+    if (!leader.scene.ok || !leader.ephemeris.ok || !state->sweepSet) {
         // The leader's (or the images') own reason is already kept: the SUP
         // is named as it stands, with nothing derived.
-        s->problem.NoteFile(s->files.supplement.name, s->provenance.layout == SupLayout::Missing
+        state->problem.NoteFile(state->files.supplement.name, state->provenance.layout == SupLayout::Missing
                                                           ? "file is missing"
                                                           : "layout is not ours, and the leader gives nothing to "
                                                             "derive its records from");
@@ -99,15 +99,15 @@ void DeriveSupplement(CeosReaderState* s) {
     const Instrument instrument = InstrumentOf(leader.scene.sceneId);
     SensorData sensor = SensorConstants(instrument, leader.scene.numColumns);
     if (!sensor.ok) {
-        NoteFailure(s, {led::kSceneHeaderRecord, "scene header", led::kSceneId.offset,
+        NoteFailure(state, {led::kSceneHeaderRecord, "scene header", led::kSceneId.offset,
                         "scene ID \"" + leader.scene.sceneId + "\" names no instrument of the constants table"});
         return;
     }
-    if (!DeriveConversion(s)) return;
+    if (!DeriveConversion(state)) return;
     DeriveInput in;
     in.leader = &leader;
-    in.sweepStart = s->sweepStart;
-    const LayoutFacts facts = PolynomialFactsOf(*s);
+    in.sweepStart = state->sweepStart;
+    const LayoutFacts facts = PolynomialFactsOf(*state);
     in.polynomialSlots = facts.blocksMax;
     in.filesSideBySide = facts.filesSideBySide;
     in.firstBlock = facts.firstBlock;
@@ -116,17 +116,17 @@ void DeriveSupplement(CeosReaderState* s) {
     in.filePixels = facts.filePixels;
     DeriveResult r = DeriveAttitude(in);
     if (!r.ok) {
-        s->sup = SupData{};
-        s->provenance.conversion = PartSource{};
-        NoteFailure(s, r.failure);
+        state->sup = SupData{};
+        state->provenance.conversion = PartSource{};
+        NoteFailure(state, r.failure);
         return;
     }
-    s->sup.sensor = sensor;
-    s->sup.attitude = std::move(r.attitude);
-    s->provenance.fitResidualPixels = r.worstResidualPixels;
-    s->provenance.sensor = {true, Derived(s, std::string("constants table, ") + InstrumentName(instrument))};
-    s->provenance.attitude = {
-        true, Derived(s, "Wahba fit (Davenport q-method) of the leader's image-to-ground polynomials "
+    state->sup.sensor = sensor;
+    state->sup.attitude = std::move(r.attitude);
+    state->provenance.fitResidualPixels = r.worstResidualPixels;
+    state->provenance.sensor = {true, Derived(state, std::string("constants table, ") + InstrumentName(instrument))};
+    state->provenance.attitude = {
+        true, Derived(state, "Wahba fit (Davenport q-method) of the leader's image-to-ground polynomials "
                       "and ephemeris, worst residual " +
                       std::to_string(r.worstResidualPixels) + " pixels")};
 }

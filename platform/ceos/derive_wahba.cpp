@@ -8,34 +8,44 @@ namespace {
 
 using Mat4 = std::array<std::array<double, 4>, 4>;
 
+// The sum of squares above the diagonal: what the sweeps drive to zero.
+double OffDiagonal(const Mat4& k) {
+    double off = 0.0;
+    for (int p = 0; p < 4; ++p)
+        for (int q = p + 1; q < 4; ++q) off += k[p][q] * k[p][q];
+    return off;
+}
+
+// One Jacobi rotation that zeroes k[p][q], applied to both sides of k and
+// to the columns of v.
+void Rotate(Mat4& k, Mat4& v, int p, int q) {
+    const double theta = (k[q][q] - k[p][p]) / (2.0 * k[p][q]);
+    const double t = std::copysign(1.0, theta) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+    const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
+    for (int r = 0; r < 4; ++r) {
+        const double a = k[r][p], b = k[r][q];
+        k[r][p] = c * a - s * b, k[r][q] = s * a + c * b;
+    }
+    for (int r = 0; r < 4; ++r) {
+        const double a = k[p][r], b = k[q][r];
+        k[p][r] = c * a - s * b, k[q][r] = s * a + c * b;
+    }
+    for (int r = 0; r < 4; ++r) {
+        const double a = v[r][p], b = v[r][q];
+        v[r][p] = c * a - s * b, v[r][q] = s * a + c * b;
+    }
+}
+
 // Cyclic Jacobi rotations on a symmetric 4 x 4 matrix: eigenvalues on the
 // diagonal of k, eigenvectors in the columns of v.
 void Jacobi(Mat4& k, Mat4& v) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) v[i][j] = i == j ? 1.0 : 0.0;
     for (int sweep = 0; sweep < 60; ++sweep) {
-        double off = 0.0;
-        for (int p = 0; p < 4; ++p)
-            for (int q = p + 1; q < 4; ++q) off += k[p][q] * k[p][q];
-        if (off < 1e-300) return;
+        if (OffDiagonal(k) < 1e-300) return;
         for (int p = 0; p < 4; ++p)
             for (int q = p + 1; q < 4; ++q) {
-                if (k[p][q] == 0.0) continue;
-                const double theta = (k[q][q] - k[p][p]) / (2.0 * k[p][q]);
-                const double t = std::copysign(1.0, theta) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-                const double c = 1.0 / std::sqrt(t * t + 1.0), s = t * c;
-                for (int r = 0; r < 4; ++r) {
-                    const double a = k[r][p], b = k[r][q];
-                    k[r][p] = c * a - s * b, k[r][q] = s * a + c * b;
-                }
-                for (int r = 0; r < 4; ++r) {
-                    const double a = k[p][r], b = k[q][r];
-                    k[p][r] = c * a - s * b, k[q][r] = s * a + c * b;
-                }
-                for (int r = 0; r < 4; ++r) {
-                    const double a = v[r][p], b = v[r][q];
-                    v[r][p] = c * a - s * b, v[r][q] = s * a + c * b;
-                }
+                if (k[p][q] != 0.0) Rotate(k, v, p, q);
             }
     }
 }

@@ -62,8 +62,8 @@ void PutDouble(Sink* sink, double value, int precision) {
     sink->PutAscii(text);
 }
 
-void PutConversion(Sink* sink, const Conversion& c, va_list* args) {
-    switch (c.kind) {
+void PutConversion(Sink* sink, const Conversion& conversion, va_list* args) {
+    switch (conversion.kind) {
     case '%': sink->Put(u'%'); break;
     case 'd': {
         char text[16];
@@ -77,7 +77,7 @@ void PutConversion(Sink* sink, const Conversion& c, va_list* args) {
         for (; *text != 0; ++text) sink->Put(*text);
         break;
     }
-    case 'f': PutDouble(sink, va_arg(*args, double), c.precision); break;
+    case 'f': PutDouble(sink, va_arg(*args, double), conversion.precision); break;
     default: break;
     }
 }

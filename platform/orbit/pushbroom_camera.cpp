@@ -9,7 +9,7 @@ namespace orvu_pushbroom {
 namespace {
 
 void Multiply(const double m[9], const double v[3], double out[3]) {
-    for (int i = 0; i < 3; ++i) out[i] = m[3 * i] * v[0] + m[3 * i + 1] * v[1] + m[3 * i + 2] * v[2];
+    for (size_t i = 0; i < 3; ++i) out[i] = m[3 * i] * v[0] + m[3 * i + 1] * v[1] + m[3 * i + 2] * v[2];
 }
 
 void MultiplyTransposed(const double m[9], const double v[3], double out[3]) {

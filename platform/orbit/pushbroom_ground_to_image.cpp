@@ -15,54 +15,54 @@ namespace {
 // Converged when an update moves the line by less than this many rows.
 constexpr double kRowTolerance = 1.0e-7;
 
-double FirstGuess(const PushbroomModel& m, const double point[3]) {
+double FirstGuess(const PushbroomModel& model, const double point[3]) {
     double track[3], offset[3];
     for (int k = 0; k < 3; ++k) {
-        track[k] = m.guessEnd[k] - m.guessStart[k];
-        offset[k] = point[k] - m.guessStart[k];
+        track[k] = model.guessEnd[k] - model.guessStart[k];
+        offset[k] = point[k] - model.guessStart[k];
     }
     const double length2 = track[0] * track[0] + track[1] * track[1] + track[2] * track[2];
-    double t = m.guessStartTime;
+    double t = model.guessStartTime;
     if (length2 > 0.0) {
         const double s = (offset[0] * track[0] + offset[1] * track[1] + offset[2] * track[2]) /
                          length2;
-        t += s * (m.guessEndTime - m.guessStartTime);
+        t += s * (model.guessEndTime - model.guessStartTime);
     }
-    return t < m.firstTime ? m.firstTime : (t > m.lastTime ? m.lastTime : t);
+    return t < model.firstTime ? model.firstTime : (t > model.lastTime ? model.lastTime : t);
 }
 
 // Keeps a step inside the span; a second step out past the same bound
 // means the point is imaged outside the span.
-bool KeepInSpan(const PushbroomModel& m, double current, double* next) {
-    if (*next < m.firstTime) {
-        if (current == m.firstTime) return false;
-        *next = m.firstTime;
-    } else if (*next > m.lastTime) {
-        if (current == m.lastTime) return false;
-        *next = m.lastTime;
+bool KeepInSpan(const PushbroomModel& model, double current, double* next) {
+    if (*next < model.firstTime) {
+        if (current == model.firstTime) return false;
+        *next = model.firstTime;
+    } else if (*next > model.lastTime) {
+        if (current == model.lastTime) return false;
+        *next = model.lastTime;
     }
     return true;
 }
 
-int32_t Solve(const PushbroomModel& m, const double point[3], double* column, double* row,
+int32_t Solve(const PushbroomModel& model, const double point[3], double* column, double* row,
               int32_t* iterations) {
-    const double tolerance = kRowTolerance * m.scanLineInterval;
-    double t = FirstGuess(m, point);
+    const double tolerance = kRowTolerance * model.scanLineInterval;
+    double t = FirstGuess(model, point);
     double u = 0.0, r = 0.0;
-    if (!FocalPlaneResidual(m, point, t, &u, &r)) return PUSHBROOM_NO_SOLUTION;
-    double rate = m.residualRate;
+    if (!FocalPlaneResidual(model, point, t, &u, &r)) return PUSHBROOM_NO_SOLUTION;
+    double rate = model.residualRate;
     for (int32_t n = 1; n <= PUSHBROOM_MAX_ITERATIONS; ++n) {
         *iterations = n;
         double next = t - r / rate;
         if (!std::isfinite(next)) return PUSHBROOM_NOT_CONVERGED;
         if (std::fabs(next - t) < tolerance) {
             *column = u;
-            *row = next / m.scanLineInterval;
+            *row = next / model.scanLineInterval;
             return PUSHBROOM_OK;
         }
-        if (!KeepInSpan(m, t, &next)) return PUSHBROOM_NO_SOLUTION;
+        if (!KeepInSpan(model, t, &next)) return PUSHBROOM_NO_SOLUTION;
         double nextU = 0.0, nextR = 0.0;
-        if (!FocalPlaneResidual(m, point, next, &nextU, &nextR)) return PUSHBROOM_NO_SOLUTION;
+        if (!FocalPlaneResidual(model, point, next, &nextU, &nextR)) return PUSHBROOM_NO_SOLUTION;
         const double secant = (nextR - r) / (next - t);
         if (std::isfinite(secant) && secant != 0.0) rate = secant;
         t = next;

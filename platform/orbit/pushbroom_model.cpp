@@ -22,24 +22,24 @@ bool Finite(const double* values, int count) {
 // further than this is not one scene's.
 constexpr double kMaxSampleTime = 1.0e6;
 
-bool SamplesUsable(const GenericPushbroomParams& p) {
-    if (p.sampleCount < 2 || p.sampleCount > ORVU_MAX_ORBIT_SAMPLES || p.samples == nullptr)
+bool SamplesUsable(const GenericPushbroomParams& params) {
+    if (params.sampleCount < 2 || params.sampleCount > ORVU_MAX_ORBIT_SAMPLES || params.samples == nullptr)
         return false;
-    for (int i = 0; i < p.sampleCount; ++i) {
-        const OrbitSample& s = p.samples[i];
+    for (int i = 0; i < params.sampleCount; ++i) {
+        const OrbitSample& s = params.samples[i];
         const double values[] = {s.time, s.x, s.y, s.z, s.omega, s.phi, s.kappa};
         if (!Finite(values, 7) || std::fabs(s.time) > kMaxSampleTime) return false;
-        if (i > 0 && !(s.time > p.samples[i - 1].time)) return false;
+        if (i > 0 && !(s.time > params.samples[i - 1].time)) return false;
     }
     return true;
 }
 
-bool CameraUsable(const GenericPushbroomParams& p) {
-    return p.numColumns > 0 && p.numRows > 0 && std::isfinite(p.scanLineInterval) &&
-           p.scanLineInterval > 0.0 && std::isfinite(p.sensorScalar) && p.sensorScalar > 0.0 &&
-           std::isfinite(p.pixelSize) && p.pixelSize > 0.0 &&
-           Finite(p.interiorOrientation, 6) && p.interiorOrientation[0] != 0.0 &&
-           Finite(p.sensorMatrix, 9);
+bool CameraUsable(const GenericPushbroomParams& params) {
+    return params.numColumns > 0 && params.numRows > 0 && std::isfinite(params.scanLineInterval) &&
+           params.scanLineInterval > 0.0 && std::isfinite(params.sensorScalar) && params.sensorScalar > 0.0 &&
+           std::isfinite(params.pixelSize) && params.pixelSize > 0.0 &&
+           Finite(params.interiorOrientation, 6) && params.interiorOrientation[0] != 0.0 &&
+           Finite(params.sensorMatrix, 9);
 }
 
 // S = (-H X)^T: element (i, j) is -H(j, X(i)), X exchanging columns 0 and 1.
@@ -55,50 +55,50 @@ double Determinant(const double m[9]) {
            m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
-void CopyParams(const GenericPushbroomParams& p, PushbroomModel* m) {
-    std::memset(m, 0, sizeof(*m));
-    std::memcpy(m->samples, p.samples, sizeof(OrbitSample) * static_cast<size_t>(p.sampleCount));
-    m->sampleCount = p.sampleCount;
-    m->numColumns = p.numColumns;
-    m->numRows = p.numRows;
-    m->scanLineInterval = p.scanLineInterval;
-    const double first = p.samples[0].time;
-    const double last = p.samples[p.sampleCount - 1].time;
-    m->sampleInterval = (last - first) / (p.sampleCount - 1);
-    m->firstTime = first - PUSHBROOM_EXTRAPOLATION_INTERVALS * m->sampleInterval;
-    m->lastTime = last + PUSHBROOM_EXTRAPOLATION_INTERVALS * m->sampleInterval;
-    m->focalLength = p.sensorScalar;
-    m->pixelSize = p.pixelSize;
-    std::memcpy(m->interiorOrientation, p.interiorOrientation, sizeof(m->interiorOrientation));
-    RecoverAlignment(p.sensorMatrix, m->alignment);
-    m->inverseColumnScale = 1.0 / m->interiorOrientation[0];
-    PrepareTrackWindows(m);
+void CopyParams(const GenericPushbroomParams& params, PushbroomModel* model) {
+    std::memset(model, 0, sizeof(*model));
+    std::memcpy(model->samples, params.samples, sizeof(OrbitSample) * static_cast<size_t>(params.sampleCount));
+    model->sampleCount = params.sampleCount;
+    model->numColumns = params.numColumns;
+    model->numRows = params.numRows;
+    model->scanLineInterval = params.scanLineInterval;
+    const double first = params.samples[0].time;
+    const double last = params.samples[params.sampleCount - 1].time;
+    model->sampleInterval = (last - first) / (params.sampleCount - 1);
+    model->firstTime = first - PUSHBROOM_EXTRAPOLATION_INTERVALS * model->sampleInterval;
+    model->lastTime = last + PUSHBROOM_EXTRAPOLATION_INTERVALS * model->sampleInterval;
+    model->focalLength = params.sensorScalar;
+    model->pixelSize = params.pixelSize;
+    std::memcpy(model->interiorOrientation, params.interiorOrientation, sizeof(model->interiorOrientation));
+    RecoverAlignment(params.sensorMatrix, model->alignment);
+    model->inverseColumnScale = 1.0 / model->interiorOrientation[0];
+    PrepareTrackWindows(model);
 }
 
-double Clamped(double t, const PushbroomModel& m) {
-    return t < m.firstTime ? m.firstTime : (t > m.lastTime ? m.lastTime : t);
+double Clamped(double t, const PushbroomModel& model) {
+    return t < model.firstTime ? model.firstTime : (t > model.lastTime ? model.lastTime : t);
 }
 
 // The guess of ground to image: the centre column's ground points at the
 // ends of the scene (cut to the span) and the residual's rate at the middle.
-bool PrepareGuess(PushbroomModel* m) {
-    const double centre = (m->numColumns - 1) / 2.0;
-    m->guessStartTime = Clamped(0.0, *m);
-    m->guessEndTime = Clamped((m->numRows - 1) * m->scanLineInterval, *m);
-    if (!GroundPointAt(*m, centre, m->guessStartTime, 0.0, m->guessStart) ||
-        !GroundPointAt(*m, centre, m->guessEndTime, 0.0, m->guessEnd))
+bool PrepareGuess(PushbroomModel* model) {
+    const double centre = (model->numColumns - 1) / 2.0;
+    model->guessStartTime = Clamped(0.0, *model);
+    model->guessEndTime = Clamped((model->numRows - 1) * model->scanLineInterval, *model);
+    if (!GroundPointAt(*model, centre, model->guessStartTime, 0.0, model->guessStart) ||
+        !GroundPointAt(*model, centre, model->guessEndTime, 0.0, model->guessEnd))
         return false;
-    const double middle = 0.5 * (m->guessStartTime + m->guessEndTime);
+    const double middle = 0.5 * (model->guessStartTime + model->guessEndTime);
     double point[3];
-    if (!GroundPointAt(*m, centre, middle, 0.0, point)) return false;
-    const double step = 0.5 * m->sampleInterval;
+    if (!GroundPointAt(*model, centre, middle, 0.0, point)) return false;
+    const double step = 0.5 * model->sampleInterval;
     double column = 0.0, before = 0.0, after = 0.0;
-    if (!FocalPlaneResidual(*m, point, Clamped(middle - step, *m), &column, &before) ||
-        !FocalPlaneResidual(*m, point, Clamped(middle + step, *m), &column, &after))
+    if (!FocalPlaneResidual(*model, point, Clamped(middle - step, *model), &column, &before) ||
+        !FocalPlaneResidual(*model, point, Clamped(middle + step, *model), &column, &after))
         return false;
-    const double span = Clamped(middle + step, *m) - Clamped(middle - step, *m);
-    m->residualRate = (after - before) / span;
-    return std::isfinite(m->residualRate) && m->residualRate != 0.0;
+    const double span = Clamped(middle + step, *model) - Clamped(middle - step, *model);
+    model->residualRate = (after - before) / span;
+    return std::isfinite(model->residualRate) && model->residualRate != 0.0;
 }
 
 bool CoordinatesUsable(double a, double b, double height) {

@@ -77,19 +77,19 @@ namespace {
 // The interpolation over a window of n samples; n is a constant for the
 // usual full window, so the loops unroll.
 template <int N>
-void Interpolate(const OrbitSample* s, const double (*angles)[3], const double* scale, int n,
-                 double t, double p[3], double angle[3]) {
+void Interpolate(const OrbitSample* samples, const double (*angles)[3], const double* scale, int n,
+                 double t, double position[3], double angle[3]) {
     const int count = N > 0 ? N : n;
     double from[kWindow];
-    for (int j = 0; j < count; ++j) from[j] = t - s[j].time;
+    for (int j = 0; j < count; ++j) from[j] = t - samples[j].time;
     for (int k = 0; k < count; ++k) {
         double w = scale[k];
         for (int j = 0; j < count; ++j) {
             if (j != k) w *= from[j];
         }
-        p[0] += w * s[k].x;
-        p[1] += w * s[k].y;
-        p[2] += w * s[k].z;
+        position[0] += w * samples[k].x;
+        position[1] += w * samples[k].y;
+        position[2] += w * samples[k].z;
         angle[0] += w * angles[k][0];
         angle[1] += w * angles[k][1];
         angle[2] += w * angles[k][2];

@@ -46,8 +46,8 @@ extern "C" void MultiplyMatrices(const double a[9], const double b[9], double ou
     if (a == nullptr || b == nullptr || out == nullptr) return;
     // Computed aside first so that out may be a or b.
     double product[9];
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
+    for (size_t r = 0; r < 3; ++r) {
+        for (size_t c = 0; c < 3; ++c) {
             product[r * 3 + c] =
                 (a[r * 3] * b[c] + a[r * 3 + 1] * b[3 + c]) + a[r * 3 + 2] * b[6 + c];
         }

@@ -18,7 +18,7 @@ public:
     Parser(const char* bytes, size_t length, const std::string& fileName)
         : cur_{bytes, length}, fileName_(fileName) {}
 
-    bool Script(std::vector<TgsNode>* frames);
+    bool ParseScript(std::vector<TgsNode>* frames);
     const std::string& Error() const { return error_; }
 
 private:
@@ -28,13 +28,13 @@ private:
     bool AtEnd() { SkipSpace(); return cur_.pos >= cur_.length; }
     char Peek() const { return cur_.bytes[cur_.pos]; }
     void Advance();
-    bool Word(std::string* word, const char* expected);
-    bool Quoted(std::string* text);
+    bool ReadWord(std::string* word, const char* expected);
+    bool ReadQuoted(std::string* text);
     bool Expect(char c);
-    bool OptionalLabel(std::string* label);
-    bool Frame(TgsNode* frame);
-    bool Body(TgsNode* parent, int depth);
-    bool Part(TgsNode* part, int depth);
+    bool ReadOptionalLabel(std::string* label);
+    bool ParseFrame(TgsNode* frame);
+    bool ParseBody(TgsNode* parent, int depth);
+    bool ParsePart(TgsNode* part, int depth);
     bool CountPart();
 
     Cursor cur_;
@@ -80,7 +80,7 @@ void Parser::SkipSpace() {
     }
 }
 
-bool Parser::Word(std::string* word, const char* expected) {
+bool Parser::ReadWord(std::string* word, const char* expected) {
     if (AtEnd() || !IsNameStart(Peek())) return Fail(std::string("expected ") + expected);
     word->clear();
     while (cur_.pos < cur_.length && IsNameChar(Peek())) {
@@ -91,7 +91,7 @@ bool Parser::Word(std::string* word, const char* expected) {
     return true;
 }
 
-bool Parser::Quoted(std::string* text) {
+bool Parser::ReadQuoted(std::string* text) {
     Advance();  // opening quote
     text->clear();
     while (true) {
@@ -122,8 +122,8 @@ bool Parser::Expect(char c) {
     return true;
 }
 
-bool Parser::OptionalLabel(std::string* label) {
-    if (!AtEnd() && Peek() == '"') return Quoted(label);
+bool Parser::ReadOptionalLabel(std::string* label) {
+    if (!AtEnd() && Peek() == '"') return ReadQuoted(label);
     return true;
 }
 
@@ -132,14 +132,14 @@ bool Parser::CountPart() {
     return true;
 }
 
-bool Parser::Script(std::vector<TgsNode>* frames) {
+bool Parser::ParseScript(std::vector<TgsNode>* frames) {
     if (cur_.length > TgsLimits::kMaxBytes) return Fail("script larger than 1 MiB");
     if (std::memchr(cur_.bytes, '\0', cur_.length) != nullptr) {
         return Fail("script holds a zero byte");
     }
     while (!AtEnd()) {
         TgsNode frame;
-        if (!Frame(&frame)) return false;
+        if (!ParseFrame(&frame)) return false;
         for (const TgsNode& other : *frames) {
             if (other.name == frame.name) return Fail("duplicate frame name '" + frame.name + "'");
         }
@@ -149,27 +149,27 @@ bool Parser::Script(std::vector<TgsNode>* frames) {
     return true;
 }
 
-bool Parser::Frame(TgsNode* frame) {
+bool Parser::ParseFrame(TgsNode* frame) {
     std::string word;
     SkipSpace();
     const int line = cur_.line, column = cur_.column;
-    if (!Word(&word, "'frame'")) return false;
+    if (!ReadWord(&word, "'frame'")) return false;
     if (word != "frame") return FailAt(line, column, "expected 'frame'");
     frame->kind = TgsKind::Frame;
-    if (!CountPart() || !Word(&frame->name, "a frame name") || !OptionalLabel(&frame->label)) {
+    if (!CountPart() || !ReadWord(&frame->name, "a frame name") || !ReadOptionalLabel(&frame->label)) {
         return false;
     }
     if (!AtEnd() && IsNameStart(Peek())) {
         const int wordLine = cur_.line, wordColumn = cur_.column;
-        if (!Word(&word, "'onclose'")) return false;
+        if (!ReadWord(&word, "'onclose'")) return false;
         if (word != "onclose") return FailAt(wordLine, wordColumn, "expected 'onclose' or '{'");
-        if (!Word(&frame->command, "a command name")) return false;
+        if (!ReadWord(&frame->command, "a command name")) return false;
     }
     if (!Expect('{')) return false;
-    return Body(frame, 0);
+    return ParseBody(frame, 0);
 }
 
-bool Parser::Body(TgsNode* parent, int depth) {
+bool Parser::ParseBody(TgsNode* parent, int depth) {
     while (true) {
         if (AtEnd()) return Fail("expected '}'");
         if (Peek() == '}') {
@@ -178,7 +178,7 @@ bool Parser::Body(TgsNode* parent, int depth) {
         }
         TgsNode part;
         const int line = cur_.line, column = cur_.column;
-        if (!Part(&part, depth)) return false;
+        if (!ParsePart(&part, depth)) return false;
         for (const TgsNode& sibling : parent->children) {
             if (sibling.name == part.name) {
                 return FailAt(line, column, "duplicate part name '" + part.name + "'");
@@ -188,10 +188,10 @@ bool Parser::Body(TgsNode* parent, int depth) {
     }
 }
 
-bool Parser::Part(TgsNode* part, int depth) {
+bool Parser::ParsePart(TgsNode* part, int depth) {
     std::string word;
     const int line = cur_.line, column = cur_.column;  // Body skipped the space
-    if (!Word(&word, "a part kind (group, text, number, label, table, button) or '}'")) {
+    if (!ReadWord(&word, "a part kind (group, text, number, label, table, button) or '}'")) {
         return false;
     }
     static const struct { const char* word; TgsKind kind; } kKinds[] = {
@@ -207,20 +207,20 @@ bool Parser::Part(TgsNode* part, int depth) {
     if (!known) {
         return FailAt(line, column, "expected a part kind (group, text, number, label, table, button)");
     }
-    if (!CountPart() || !Word(&part->name, "a part name") || !OptionalLabel(&part->label)) {
+    if (!CountPart() || !ReadWord(&part->name, "a part name") || !ReadOptionalLabel(&part->label)) {
         return false;
     }
     if (part->kind == TgsKind::Button) {
         SkipSpace();
         const int wordLine = cur_.line, wordColumn = cur_.column;
-        if (!Word(&word, "'command'")) return false;
+        if (!ReadWord(&word, "'command'")) return false;
         if (word != "command") return FailAt(wordLine, wordColumn, "expected 'command'");
-        return Word(&part->command, "a command name");
+        return ReadWord(&part->command, "a command name");
     }
     if (part->kind != TgsKind::Group) return true;
     if (depth + 1 > TgsLimits::kMaxDepth) return Fail("groups nested deeper than 16 levels");
     if (!Expect('{')) return false;
-    return Body(part, depth + 1);
+    return ParseBody(part, depth + 1);
 }
 
 }  // namespace
@@ -230,7 +230,7 @@ bool TgsParse(const char* bytes, size_t length, const std::string& fileName,
     frames->clear();
     static const char kEmpty[1] = {0};
     Parser parser(bytes != nullptr ? bytes : kEmpty, bytes != nullptr ? length : 0, fileName);
-    if (parser.Script(frames)) return true;
+    if (parser.ParseScript(frames)) return true;
     frames->clear();
     *error = parser.Error();
     return false;

@@ -72,7 +72,10 @@ std::string Escape(const std::string& raw) {
 std::string PathOf(const UiPart& part) {
     std::string path = UiUtf8FromWide(part.name);
     for (const UiPart* p = part.parent; p != nullptr; p = p->parent) {
-        path = UiUtf8FromWide(p->name) + ":" + path;
+        std::string outer = UiUtf8FromWide(p->name);
+        outer += ':';
+        outer += path;
+        path = std::move(outer);
     }
     return path;
 }

@@ -78,44 +78,44 @@ bool Refuse(std::u16string* reason, const std::u16string& why) {
 }
 
 // False with a reason when the value is out of bounds.
-bool ApplyTableKey(UiTable* t, const std::u16string& key, const Value& v, int32_t* column,
+bool ApplyTableKey(UiTable* table, const std::u16string& key, const Value& value, int32_t* column,
                    std::u16string* reason) {
-    if (key == u"rowtitle") t->rowTitle = v.text;
-    else if (key == u"font") t->font = v.text;
-    else if (key == u"info") t->info = v.text;
-    else if (key == u"alwaysshowverticalscrollbar") t->verticalScrollbar = v.integer;
-    else if (key == u"alwaysshowhorizontalscrollbar") t->horizontalScrollbar = v.integer;
+    if (key == u"rowtitle") table->rowTitle = value.text;
+    else if (key == u"font") table->font = value.text;
+    else if (key == u"info") table->info = value.text;
+    else if (key == u"alwaysshowverticalscrollbar") table->verticalScrollbar = value.integer;
+    else if (key == u"alwaysshowhorizontalscrollbar") table->horizontalScrollbar = value.integer;
     else if (key == u"rowcount") {
-        if (v.integer < 0 || v.integer > kMaxRows) return Refuse(reason, u"rowcount out of range");
-        t->rowCount = v.integer;
+        if (value.integer < 0 || value.integer > kMaxRows) return Refuse(reason, u"rowcount out of range");
+        table->rowCount = value.integer;
     } else if (key == u"columncount") {
-        if (v.integer < 0 || v.integer > kMaxColumns) {
+        if (value.integer < 0 || value.integer > kMaxColumns) {
             return Refuse(reason, u"columncount out of range");
         }
-        t->columnCount = v.integer;
+        table->columnCount = value.integer;
     } else if (key == u"column") {
-        if (v.integer < 0 || v.integer >= kMaxColumns) return Refuse(reason, u"column out of range");
-        *column = v.integer;
-        if (static_cast<int32_t>(t->columns.size()) <= v.integer) t->columns.resize(v.integer + 1);
+        if (value.integer < 0 || value.integer >= kMaxColumns) return Refuse(reason, u"column out of range");
+        *column = value.integer;
+        if (static_cast<int32_t>(table->columns.size()) <= value.integer) table->columns.resize(value.integer + 1);
     }
     return true;
 }
 
-bool ApplyColumnKey(UiColumn* c, const std::u16string& key, const Value& v,
+bool ApplyColumnKey(UiColumn* column, const std::u16string& key, const Value& value,
                     std::u16string* reason) {
-    if (key == u"columntitle") c->title = v.text;
-    else if (key == u"columnwidth") c->width = v.integer;
-    else if (key == u"columntype") c->type = v.text;
-    else if (key == u"editflag") c->editFlag = v.integer;
-    else if (key == u"getcellvalue") c->getCell = v.callback;
-    else if (key == u"putcellvalue") c->putCell = v.callback;
-    else if (key == u"cellinfo") c->cellInfo = v.pointer;
+    if (key == u"columntitle") column->title = value.text;
+    else if (key == u"columnwidth") column->width = value.integer;
+    else if (key == u"columntype") column->type = value.text;
+    else if (key == u"editflag") column->editFlag = value.integer;
+    else if (key == u"getcellvalue") column->getCell = value.callback;
+    else if (key == u"putcellvalue") column->putCell = value.callback;
+    else if (key == u"cellinfo") column->cellInfo = value.pointer;
     else if (key == u"columnformat") {
         UiCellFormat parsed;
-        if (!UiParseCellFormat(v.text, &parsed)) {
-            return Refuse(reason, u"unsupported column format '" + v.text + u"'");
+        if (!UiParseCellFormat(value.text, &parsed)) {
+            return Refuse(reason, u"unsupported column format '" + value.text + u"'");
         }
-        c->format = v.text;
+        column->format = value.text;
     }
     return true;
 }

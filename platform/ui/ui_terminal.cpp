@@ -208,47 +208,47 @@ std::string Slice(const std::string& line, int left, int width) {
     return out;
 }
 
-void Draw(const std::vector<std::string>& lines, const View& v) {
+void Draw(const std::vector<std::string>& lines, const View& view) {
     std::string screen = "\x1b[H\x1b[2J";
-    int body = std::max(1, v.rows - 1);
+    int body = std::max(1, view.rows - 1);
     for (int r = 0; r < body; ++r) {
-        size_t index = static_cast<size_t>(v.top + r);
-        if (index < lines.size()) screen += Slice(lines[index], v.left, v.columns);
+        const size_t index = static_cast<size_t>(view.top) + static_cast<size_t>(r);
+        if (index < lines.size()) screen += Slice(lines[index], view.left, view.columns);
         screen += "\x1b[K\r\n";
     }
-    std::string status = "lines " + std::to_string(v.top + 1) + "-" +
-                         std::to_string(std::min<int>(v.top + body, lines.size())) + " of " +
+    std::string status = "lines " + std::to_string(view.top + 1) + "-" +
+                         std::to_string(std::min<size_t>(static_cast<size_t>(view.top + body), lines.size())) + " of " +
                          std::to_string(lines.size()) +
                          "  arrows/PgUp/PgDn scroll, q or Esc closes";
-    screen += "\x1b[7m" + Slice(status, 0, v.columns) + "\x1b[0m";
+    screen += "\x1b[7m" + Slice(status, 0, view.columns) + "\x1b[0m";
     Write(screen);
 }
 
-void Measure(View* v) {
+void Measure(View* view) {
     winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 1 && size.ws_col > 0) {
-        v->rows = size.ws_row;
-        v->columns = size.ws_col;
+        view->rows = size.ws_row;
+        view->columns = size.ws_col;
     }
 }
 
 // Applies a scroll key; false when the key closes the frame.
-bool Scroll(Key key, int lineCount, View* v) {
-    int page = std::max(1, v->rows - 2);
-    int maxTop = std::max(0, lineCount - (v->rows - 1));
+bool Scroll(Key key, int lineCount, View* view) {
+    int page = std::max(1, view->rows - 2);
+    int maxTop = std::max(0, lineCount - (view->rows - 1));
     switch (key) {
-        case Key::Up: v->top -= 1; break;
-        case Key::Down: v->top += 1; break;
-        case Key::PageUp: v->top -= page; break;
-        case Key::PageDown: v->top += page; break;
-        case Key::Home: v->top = 0; v->left = 0; break;
-        case Key::End: v->top = maxTop; break;
-        case Key::Left: v->left = std::max(0, v->left - 8); break;
-        case Key::Right: v->left += 8; break;
+        case Key::Up: view->top -= 1; break;
+        case Key::Down: view->top += 1; break;
+        case Key::PageUp: view->top -= page; break;
+        case Key::PageDown: view->top += page; break;
+        case Key::Home: view->top = 0; view->left = 0; break;
+        case Key::End: view->top = maxTop; break;
+        case Key::Left: view->left = std::max(0, view->left - 8); break;
+        case Key::Right: view->left += 8; break;
         case Key::Close: return false;
         default: break;  // Redraw and other keys: the loop draws again
     }
-    v->top = std::clamp(v->top, 0, maxTop);
+    view->top = std::clamp(view->top, 0, maxTop);
     return true;
 }
 

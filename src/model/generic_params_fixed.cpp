@@ -19,7 +19,7 @@ void FillDate(GenericPushbroomParams& params, const UtcDateTime& start) {
 }
 
 void FillGeometry(GenericPushbroomParams& params, const SceneRecord& scene) {
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
         params.cornerLonLat[2 * k] = scene.corners[k].lon;
         params.cornerLonLat[2 * k + 1] = scene.corners[k].lat;
     }

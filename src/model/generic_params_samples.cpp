@@ -10,15 +10,17 @@
 
 namespace {
 
+const void* NodesOf(const NodeList* list) { return list != nullptr ? list->nodes : nullptr; }
+
 int32_t ListCount(const NodeList* list) {
     return (list == nullptr || list->nodes == nullptr) ? 0 : list->count;
 }
 
 // Samples both tracks can supply; the lists are checked as well as the
 // counts so that a damaged track is never read past its end.
-int32_t TrackSamples(const EphemerisRecord& e, const AttitudeRecord& a) {
-    int32_t n = e.count < a.count ? e.count : a.count;
-    const int32_t lists[3] = {ListCount(e.nodes), ListCount(e.matrixNodes), ListCount(a.nodes)};
+int32_t TrackSamples(const EphemerisRecord& ephemeris, const AttitudeRecord& attitude) {
+    int32_t n = ephemeris.count < attitude.count ? ephemeris.count : attitude.count;
+    const int32_t lists[3] = {ListCount(ephemeris.nodes), ListCount(ephemeris.matrixNodes), ListCount(attitude.nodes)};
     for (int32_t count : lists) n = count < n ? count : n;
     return n > 0 ? n : 0;
 }
@@ -84,13 +86,16 @@ void FillFromEpochs(GenericPushbroomParams& params, int32_t n, const UtcDateTime
 
 }  // namespace
 
-void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& e,
-                      const AttitudeRecord& a, SampleSidereal sidereal) {
-    const auto* nodes = static_cast<const EphemerisNode*>(e.nodes != nullptr ? e.nodes->nodes : nullptr);
-    const auto* matrices =
-        static_cast<const EphemerisMatrixNode*>(e.matrixNodes != nullptr ? e.matrixNodes->nodes : nullptr);
-    const auto* attitudes = static_cast<const AttitudeNode*>(a.nodes != nullptr ? a.nodes->nodes : nullptr);
-    FillFromEpochs(params, TrackSamples(e, a), e.startUtc, e.interval, [&](int32_t i) {
+void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& ephemerisTrack,
+                      const AttitudeRecord& attitudeTrack, SampleSidereal sidereal) {
+    const auto* nodes = static_cast<const EphemerisNode*>(NodesOf(ephemerisTrack.nodes));
+    const auto* matrices = static_cast<const EphemerisMatrixNode*>(NodesOf(ephemerisTrack.matrixNodes));
+    const auto* attitudes = static_cast<const AttitudeNode*>(NodesOf(attitudeTrack.nodes));
+    // TrackSamples is 0 already when a list is missing; said here as well,
+    // where the lambda reads the lists.
+    const bool lists = nodes != nullptr && matrices != nullptr && attitudes != nullptr;
+    const int32_t n = lists ? TrackSamples(ephemerisTrack, attitudeTrack) : 0;
+    FillFromEpochs(params, n, ephemerisTrack.startUtc, ephemerisTrack.interval, [&](int32_t i) {
         const EphemerisNode& node = nodes[i];
         return EpochView{node.time, {node.x, node.y, node.z, node.vx, node.vy, node.vz},
                          matrices[i].secondMatrix, &attitudes[i]};

@@ -1,6 +1,7 @@
 // Lagrange interpolation, literal and with shared products.
 #include "model/lagrange.h"
 
+#include <cstddef>
 #include <cstring>
 
 double LagrangeInterpolate(double x, const double* abscissae, const double* ordinates,
@@ -70,7 +71,7 @@ void EvaluateLagrangeWindow(const LagrangeWindow& window, double x,
         const Pair num = {numerators[i], numerators[i]};
         const Pair den = {window.denominators[i], window.denominators[i]};
         const double* row = window.rows[i];
-        for (int k = 0; k < kPairs; ++k) sums[k] = sums[k] + (num * LoadPair(row + 2 * k)) / den;
+        for (std::ptrdiff_t k = 0; k < kPairs; ++k) sums[k] = sums[k] + (num * LoadPair(row + 2 * k)) / den;
     }
     std::memcpy(out, sums, sizeof sums);
 }

@@ -23,21 +23,21 @@ NodeList* CreateList(size_t nodeSize) {
     return list;
 }
 
-bool CreateTrackLists(EphemerisRecord& e, AttitudeRecord& a) {
-    e.nodes = CreateList(sizeof(EphemerisNode));
-    e.matrixNodes = CreateList(sizeof(EphemerisMatrixNode));
-    a.nodes = CreateList(sizeof(AttitudeNode));
-    return e.nodes != nullptr && e.matrixNodes != nullptr && a.nodes != nullptr;
+bool CreateTrackLists(EphemerisRecord& ephemerisTrack, AttitudeRecord& attitudeTrack) {
+    ephemerisTrack.nodes = CreateList(sizeof(EphemerisNode));
+    ephemerisTrack.matrixNodes = CreateList(sizeof(EphemerisMatrixNode));
+    attitudeTrack.nodes = CreateList(sizeof(AttitudeNode));
+    return ephemerisTrack.nodes != nullptr && ephemerisTrack.matrixNodes != nullptr && attitudeTrack.nodes != nullptr;
 }
 
-// One sample from attitude node a at abscissa t; false when out of memory.
-bool FillSample(const AttitudeNode& a, double t, const LagrangeWindow& window,
-                WindowEvaluator evaluate, int32_t i, EphemerisRecord& e, AttitudeRecord& at) {
-    EphemerisNode& en = static_cast<EphemerisNode*>(e.nodes->nodes)[i];
-    EphemerisMatrixNode& mn = static_cast<EphemerisMatrixNode*>(e.matrixNodes->nodes)[i];
-    AttitudeNode& an = static_cast<AttitudeNode*>(at.nodes->nodes)[i];
-    en.time = CopyUtcDateTime(a.time);
-    an.time = CopyUtcDateTime(a.time);
+// One sample from the attitude node at abscissa t; false when out of memory.
+bool FillSample(const AttitudeNode& node, double t, const LagrangeWindow& window,
+                WindowEvaluator evaluate, int32_t i, EphemerisRecord& ephemerisTrack, AttitudeRecord& attitudeTrack) {
+    EphemerisNode& en = static_cast<EphemerisNode*>(ephemerisTrack.nodes->nodes)[i];
+    EphemerisMatrixNode& mn = static_cast<EphemerisMatrixNode*>(ephemerisTrack.matrixNodes->nodes)[i];
+    AttitudeNode& an = static_cast<AttitudeNode*>(attitudeTrack.nodes->nodes)[i];
+    en.time = CopyUtcDateTime(node.time);
+    an.time = CopyUtcDateTime(node.time);
     if (en.time == nullptr || an.time == nullptr) return false;
     double values[kWindowOrdinates];
     evaluate(window, t, values);
@@ -51,31 +51,31 @@ bool FillSample(const AttitudeNode& a, double t, const LagrangeWindow& window,
         mn.firstMatrix[k] = values[6 + k];
         mn.secondMatrix[k] = values[15 + k];
     }
-    an.q1 = a.q1;
-    an.q2 = a.q2;
-    an.q3 = a.q3;
-    an.q4 = a.q4;
-    an.x = a.x;
-    an.y = a.y;
-    an.z = a.z;
+    an.q1 = node.q1;
+    an.q2 = node.q2;
+    an.q3 = node.q3;
+    an.q4 = node.q4;
+    an.x = node.x;
+    an.y = node.y;
+    an.z = node.z;
     return true;
 }
 
-// Samples from attitude node s on; -1 when out of memory.
-int32_t FillSamples(const AttitudeRecord& attitude, int32_t s, int64_t referenceDay,
-                    const LagrangeWindow& window, WindowEvaluator evaluate, EphemerisRecord& e,
-                    AttitudeRecord& a) {
+// Samples from attitude node first on; -1 when out of memory.
+int32_t FillSamples(const AttitudeRecord& attitude, int32_t first, int64_t referenceDay,
+                    const LagrangeWindow& window, WindowEvaluator evaluate, EphemerisRecord& ephemerisTrack,
+                    AttitudeRecord& attitudeTrack) {
     const int32_t usable = UsableAttitudeNodes(attitude);
     const auto* nodes = static_cast<const AttitudeNode*>(attitude.nodes->nodes);
     int32_t n = 0;
-    while (n < kTrackCapacity && s + n < usable) {
-        const AttitudeNode& node = nodes[s + n];
+    while (n < kTrackCapacity && first + n < usable) {
+        const AttitudeNode& node = nodes[first + n];
         if (node.time == nullptr) break;
         const double t = DayCountedSeconds(*node.time, referenceDay);
-        if (!FillSample(node, t, window, evaluate, n, e, a)) return -1;
+        if (!FillSample(node, t, window, evaluate, n, ephemerisTrack, attitudeTrack)) return -1;
         if (n == 0) {
-            e.startUtc = static_cast<EphemerisNode*>(e.nodes->nodes)[0].time;
-            a.startUtc = static_cast<AttitudeNode*>(a.nodes->nodes)[0].time;
+            ephemerisTrack.startUtc = static_cast<EphemerisNode*>(ephemerisTrack.nodes->nodes)[0].time;
+            attitudeTrack.startUtc = static_cast<AttitudeNode*>(attitudeTrack.nodes->nodes)[0].time;
         }
         ++n;
     }

@@ -9,17 +9,17 @@
 
 namespace {
 
-const SceneRecord* SceneOf(const SensorInfo* r) { return r->metaData ? r->metaData->scene : nullptr; }
-const EphemerisRecord* EphemerisOf(const SensorInfo* r) {
-    return r->metaData ? r->metaData->ephemeris : nullptr;
+const SceneRecord* SceneOf(const SensorInfo* info) { return info->metaData ? info->metaData->scene : nullptr; }
+const EphemerisRecord* EphemerisOf(const SensorInfo* info) {
+    return info->metaData ? info->metaData->ephemeris : nullptr;
 }
-const AttitudeRecord* AttitudeOf(const SensorInfo* r) {
-    return r->metaData ? r->metaData->attitude : nullptr;
+const AttitudeRecord* AttitudeOf(const SensorInfo* info) {
+    return info->metaData ? info->metaData->attitude : nullptr;
 }
 
-void SetCorner(UiPart* lonPart, UiPart* latPart, const CornerPoint& corner, HostError** h) {
-    UiSetNumber(lonPart, corner.lon, h);
-    UiSetNumber(latPart, corner.lat, h);
+void SetCorner(UiPart* lonPart, UiPart* latPart, const CornerPoint& corner, HostError** holder) {
+    UiSetNumber(lonPart, corner.lon, holder);
+    UiSetNumber(latPart, corner.lat, holder);
 }
 
 }  // namespace

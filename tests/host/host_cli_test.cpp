@@ -94,6 +94,24 @@ TEST(HostCli, MissingExportIsNamed) {
         << run.err;
 }
 
+// Before the host caught what reaches main(), this ended in the runtime's
+// abort: no exit status, and "terminate called after throwing" on stderr.
+TEST(HostCli, AnExceptionFromThePluginIsAnInternalError) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "an exception across two mingw runtimes (the DLL's static one and the host's) "
+                    "is not promised to unwind";
+#endif
+    const HostRun run = RunHost("--plugin " + Quote(ORVU_THROWING_PLUGIN) + " titles");
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "orvu-host: internal error: orvuInstanceTitleListGet threw on purpose\n");
+    const HostRun model = RunHost("--json --plugin " + Quote(ORVU_THROWING_PLUGIN) + " model");
+    EXPECT_EQ(model.exitCode, 3) << model.err;
+    EXPECT_EQ(model.out, "");
+    EXPECT_EQ(Lines(model.err), 1) << model.err;
+    EXPECT_EQ(model.err.rfind("orvu-host: internal error: orvu", 0), 0u) << model.err;
+}
+
 TEST(HostCli, CheckExitStatus) {
     DatasetDir dir;
     FullSet(dir, 2);

@@ -9,7 +9,7 @@
 #include "host/host_core.h"
 #include "orvu/orvu.h"
 #include "plugin/sensor_titles.h"
-#include "recognition/synth_dataset.h"
+#include "recognition/editable_dataset.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct Extraction {
     }
 };
 
-void Extract(const SynthDataset& set, Extraction* out) {
+void Extract(const EditableDataset& set, Extraction* out) {
     HostDataset host(set.Wide("VOL-"), set.Wide("SUP-"));
     out->metadata = orvuExtractSensorMetaData(&host.record, nullptr, &out->report);
 }
@@ -51,7 +51,7 @@ void ExpectReport(const HostError* report, int32_t location, const char16_t* mes
 }
 
 TEST(Extraction, PrismSceneCopiesPathsAndSetsInstance) {
-    SynthDataset set("--sensor prism --lines 32");
+    EditableDataset set("--sensor prism --lines 32");
     currentInstance = 0;
     Extraction e;
     Extract(set, &e);
@@ -69,7 +69,7 @@ TEST(Extraction, PrismSceneCopiesPathsAndSetsInstance) {
 // A set written wholly in lower case must behave on a case-sensitive file
 // system as it does on Windows: the module forms "VOL-" and "LED-" names.
 TEST(Extraction, LowerCaseDatasetIsRecognisedAndRead) {
-    SynthDataset set("--sensor prism --lines 32 --lower-case");
+    EditableDataset set("--sensor prism --lines 32 --lower-case");
     const std::u16string volume = set.Wide("vol-");
     ASSERT_FALSE(volume.empty());
     int32_t flag = -1;
@@ -102,7 +102,7 @@ class SceneIdInstance : public ::testing::TestWithParam<SceneIdCase> {};
 
 TEST_P(SceneIdInstance, ChoosesTitleAndInstance) {
     const SceneIdCase& c = GetParam();
-    SynthDataset set("--sensor prism --lines 32");
+    EditableDataset set("--sensor prism --lines 32");
     set.EditField("LED-", ceos::led::kSceneHeaderCode.type, ceos::led::kSceneId,
                   Padded(c.sceneId, ceos::led::kSceneId));
     currentInstance = 1 - c.instance;  // so that the write is seen
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SceneIdCase>& param) { return std::string(param.param.name); });
 
 TEST(Extraction, NoEphemerisGivesReport477) {
-    SynthDataset set("--sensor avnir2 --lines 32");
+    EditableDataset set("--sensor avnir2 --lines 32");
     set.EditField("LED-", ceos::led::kPlatformPositionCode.type, ceos::led::kPointCount,
                   Padded("   0", ceos::led::kPointCount));
     currentInstance = 1;
@@ -143,7 +143,7 @@ TEST(Extraction, NoEphemerisGivesReport477) {
 }
 
 TEST(Extraction, NoAttitudeGivesReport481) {
-    SynthDataset set("--sensor avnir2 --lines 32");
+    EditableDataset set("--sensor avnir2 --lines 32");
     set.EditField("SUP-", ceos::sup::kAttitudeCode.type, ceos::sup::kAttCount,
                   std::string(4, '\0'));
     currentInstance = 1;
@@ -158,7 +158,7 @@ TEST(Extraction, NoAttitudeGivesReport481) {
 }
 
 TEST(Extraction, WithoutHolderFailureReturnsTheRecordSilently) {
-    SynthDataset set("--sensor prism --lines 32");
+    EditableDataset set("--sensor prism --lines 32");
     set.EditField("LED-", ceos::led::kPlatformPositionCode.type, ceos::led::kPointCount,
                   Padded("   0", ceos::led::kPointCount));
     HostDataset host(set.Wide("VOL-"), set.Wide("SUP-"));
@@ -173,8 +173,8 @@ TEST(Extraction, WithoutHolderFailureReturnsTheRecordSilently) {
 }
 
 TEST(Extraction, InstanceFollowsTheSceneExtractedLast) {
-    SynthDataset avnir("--sensor avnir2 --lines 32");
-    SynthDataset prism("--sensor prism --lines 32");
+    EditableDataset avnir("--sensor avnir2 --lines 32");
+    EditableDataset prism("--sensor prism --lines 32");
     Extraction first, second;
     Extract(avnir, &first);
     EXPECT_EQ(currentInstance, 0);
@@ -232,7 +232,7 @@ void PrintTo(const NotAVolumeCase& c, std::ostream* os) { *os << c.name; }
 class NotAVolume : public ::testing::TestWithParam<NotAVolumeCase> {};
 
 TEST_P(NotAVolume, IsRefusedWithReport477) {
-    SynthDataset set("--sensor prism --lines 32");
+    EditableDataset set("--sensor prism --lines 32");
     const std::filesystem::path volume = set.File("VOL-");
     ASSERT_FALSE(volume.empty());
     std::filesystem::remove(volume);
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NotAVolumeCase>& param) { return std::string(param.param.name); });
 
 TEST(Extraction, NullSupportPathIsCarriedAsAbsent) {
-    SynthDataset set("--sensor prism --lines 32");
+    EditableDataset set("--sensor prism --lines 32");
     HostDataset host(set.Wide("VOL-"), u"");
     host.names.supportPath = nullptr;
     Extraction e;
@@ -281,7 +281,7 @@ TEST(Extraction, NullSupportPathIsCarriedAsAbsent) {
 // still comes back (or null when not even it could be made), a success is
 // never reported as a failure, and nothing leaks or crashes.
 TEST(Extraction, SurvivesEachAllocationFailure) {
-    SynthDataset set("--sensor prism --lines 8");
+    EditableDataset set("--sensor prism --lines 8");
     HostDataset host(set.Wide("VOL-"), set.Wide("SUP-"));
     HostAllocFailAt(0);
     SensorMetaData* probe = orvuExtractSensorMetaData(&host.record, nullptr, nullptr);

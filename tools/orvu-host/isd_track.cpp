@@ -5,13 +5,13 @@
 namespace {
 
 void Transpose(const double m[9], double out[9]) {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) out[3 * i + j] = m[3 * j + i];
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j) out[3 * i + j] = m[3 * j + i];
 }
 
 void Multiply(const double a[9], const double b[9], double out[9]) {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j)
             out[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
 }
 
@@ -59,7 +59,7 @@ bool FillSample(const PushbroomModel& model, double t, IsdSample* sample) {
 void CsmCameraToEarth(const PushbroomModel& model, const double bodyToEarth[9], double out[9]) {
     double cameraToEarth[9];
     Multiply(bodyToEarth, model.alignment, cameraToEarth);
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
         out[3 * i] = -cameraToEarth[3 * i];
         out[3 * i + 1] = cameraToEarth[3 * i + 1];
         out[3 * i + 2] = -cameraToEarth[3 * i + 2];

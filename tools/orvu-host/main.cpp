@@ -11,6 +11,7 @@
 #include "command_groups.h"
 #include "commands.h"
 #include "diagnostics.h"
+#include "internal_error.h"
 #include "parse_errors.h"
 #include "plugin_path.h"
 #include "plugin_scope.h"
@@ -76,7 +77,8 @@ std::unique_ptr<CLI::App> MakeApp(HostOptions& options, int group) {
     app->footer(
         "Without DATASET the bundled sample is used.\n"
         "Exit status: 0 success; 1 a dataset that is invalid, unreadable or read in part;\n"
-        "2 a bad argument, the plug-in or an output file could not be used.");
+        "2 a bad argument, the plug-in or an output file could not be used;\n"
+        "3 an internal error (memory ran out, or the plug-in threw an exception).");
     app->require_subcommand(1);
     const std::vector<CommandGroup>& groups = CommandGroups();
     for (size_t k = 0; k < groups.size(); ++k) {
@@ -119,9 +121,7 @@ int ParseAndRun(int argc, char** argv, const std::vector<std::string>& args, Hos
     return ParseWithAllCommands(argc, argv, args, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunHost(int argc, char** argv) {
     Utf8Arguments utf8(argc, argv);
     HostOptions options;
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -136,4 +136,11 @@ int main(int argc, char** argv) {
         return kExitFailure;
     }
     return options.exitCode;
+}
+
+}  // namespace
+
+// The commands run inside app.parse(); whatever they throw ends here.
+int main(int argc, char** argv) {
+    return RunGuarded("orvu-host", [&] { return RunHost(argc, argv); });
 }

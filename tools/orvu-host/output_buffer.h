@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 64 * 1024;
+    static constexpr size_t kBlock = size_t{64} * 1024;
     std::ostream& out_;
     std::string text_;
 };

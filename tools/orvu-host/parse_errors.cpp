@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 #include "diagnostics.h"
 #include "plugin_scope.h"
@@ -97,6 +98,38 @@ Diagnostic UnexpectedArgument(const CLI::App& app, const CLI::App* sub, const st
                                       : "did you mean '" + nearest + "'?"};
 }
 
+// The first word typed of those CLI11 found no place for (it lists them in
+// no useful order); none when the error is of another kind.
+std::optional<Diagnostic> ExtraWordDiagnostic(const CLI::App& app, const CLI::ParseError& error,
+                                              const std::vector<std::string>& args, size_t at,
+                                              const CLI::App* sub) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error) == nullptr) return std::nullopt;
+    const std::vector<std::string> words = UnexpectedWords(error.what());
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (std::find(words.begin(), words.end(), args[i]) == words.end()) continue;
+        if (!args[i].empty() && args[i][0] == '-')
+            return UnexpectedArgument(app, i > at ? sub : nullptr, args[i]);
+        if (sub == nullptr) return UnknownSubcommand(app, args[i]);
+        return UnexpectedArgument(app, sub, args[i]);
+    }
+    return std::nullopt;
+}
+
+// Before any subcommand only global options stand; names a stray one among
+// the first "at" words.
+std::optional<Diagnostic> StrayGlobalDiagnostic(const CLI::App& app, const std::vector<std::string>& args,
+                                                size_t at) {
+    std::vector<std::string> globals;
+    AddOptionNames(app, &globals);
+    for (size_t i = 0; i < at && args[i] != "--"; ++i) {
+        const std::string bare = args[i].substr(0, args[i].find('='));
+        if (std::find(globals.begin(), globals.end(), bare) == globals.end())
+            return UnexpectedArgument(app, nullptr, args[i]);
+        if (TakesValue(args[i])) ++i;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 size_t EditDistance(const std::string& a, const std::string& b) {
@@ -137,28 +170,10 @@ Diagnostic ParseErrorDiagnostic(const CLI::App& app, const CLI::ParseError& erro
     const size_t at = CommandIndex(args);
     const CLI::App* sub = nullptr;
     if (at < args.size()) sub = FindSubcommand(app, args[at]);
-    if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
-        // CLI11 lists the words in no useful order: take the first typed.
-        const std::vector<std::string> words = UnexpectedWords(error.what());
-        for (size_t i = 0; i < args.size(); ++i) {
-            if (std::find(words.begin(), words.end(), args[i]) == words.end()) continue;
-            if (!args[i].empty() && args[i][0] == '-')
-                return UnexpectedArgument(app, i > at ? sub : nullptr, args[i]);
-            if (sub == nullptr) return UnknownSubcommand(app, args[i]);
-            return UnexpectedArgument(app, sub, args[i]);
-        }
-    }
+    if (auto extra = ExtraWordDiagnostic(app, error, args, at, sub)) return *extra;
     if (sub == nullptr && at < args.size()) return UnknownSubcommand(app, args[at]);
     if (sub == nullptr) {
-        // Before any subcommand only global options stand; name a stray one.
-        std::vector<std::string> globals;
-        AddOptionNames(app, &globals);
-        for (size_t i = 0; i < at && args[i] != "--"; ++i) {
-            const std::string bare = args[i].substr(0, args[i].find('='));
-            if (std::find(globals.begin(), globals.end(), bare) == globals.end())
-                return UnexpectedArgument(app, nullptr, args[i]);
-            if (TakesValue(args[i])) ++i;
-        }
+        if (auto stray = StrayGlobalDiagnostic(app, args, at)) return *stray;
     }
     if (sub == nullptr && dynamic_cast<const CLI::RequiredError*>(&error) != nullptr &&
         std::string(error.what()).find("subcommand") != std::string::npos) {

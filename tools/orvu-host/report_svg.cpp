@@ -195,8 +195,9 @@ std::string YTicks(const Canvas& c) {
     std::string out;
     for (double t : ticks) {
         const std::string y = Coord(c.py(t));
-        out += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + y + "\" x2=\"" +
-               Coord(kLeft + c.plotW) + "\" y2=\"" + y + "\" stroke=\"#e2e2e2\"/>";
+        out.append("<line x1=\"").append(std::to_string(kLeft)).append("\" y1=\"").append(y);
+        out.append("\" x2=\"").append(Coord(kLeft + c.plotW)).append("\" y2=\"").append(y);
+        out.append("\" stroke=\"#e2e2e2\"/>");
         out += Text(kLeft - 4, c.py(t), "tick", "end", Number(t, decimals), " dy=\"0.35em\"");
     }
     return out;
@@ -218,10 +219,11 @@ std::string Series(const PlotSeries& s, const Canvas& c) {
     for (size_t i = 0; i < n; ++i) {
         if (!Finite(s.x[i], s.y[i])) continue;
         const std::string x = Coord(c.px(s.x[i])), y = Coord(c.py(s.y[i]));
-        points += (drawn++ ? " " : "") + x + "," + y;
+        if (drawn++ != 0) points += ' ';
+        points.append(x).append(",").append(y);
         if (s.markers) {
-            markers += "<circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"2.6\" fill=\"" +
-                       HtmlEscape(s.color) + "\"/>";
+            markers.append("<circle cx=\"").append(x).append("\" cy=\"").append(y);
+            markers.append("\" r=\"2.6\" fill=\"").append(HtmlEscape(s.color)).append("\"/>");
         }
     }
     std::string out = "<g class=\"series\" data-series=\"" + HtmlEscape(s.name) +

@@ -180,7 +180,7 @@ bool CheckRpc(const RpcModel& rpc, const std::vector<RpcGroundPoint>& points, Rp
     figures->maxResidual = worst;
     figures->maxLine = worstLine;
     figures->maxSample = worstSample;
-    figures->rmsResidual = points.empty() ? 0.0 : std::sqrt(sum / points.size());
+    figures->rmsResidual = points.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(points.size()));
     figures->checkPoints = static_cast<int>(points.size());
     return !points.empty();
 }

@@ -93,17 +93,36 @@ std::array<double, 10> FitUnit(const std::vector<FitPoint>& points, int maxYDegr
 std::array<double, 10> FitCubic(const std::vector<FitPoint>& points, int maxYDegree) {
     if (points.empty()) throw std::invalid_argument("too few points for the fit");
     std::vector<double> xs, ys;
+    xs.reserve(points.size());
+    ys.reserve(points.size());
     for (const FitPoint& p : points) {
         xs.push_back(p.x);
         ys.push_back(p.y);
     }
     const Axis ax = AxisOf(xs), ay = AxisOf(ys);
     std::vector<FitPoint> unit;
+    unit.reserve(points.size());
     for (const FitPoint& p : points) unit.push_back({(p.x - ax.centre) / ax.scale, (p.y - ay.centre) / ay.scale, p.value});
     return ToRaw(FitUnit(unit, maxYDegree), ax, ay);
 }
 
 namespace {
+
+// The columns of the design matrix, one a used term over the points, each
+// divided by its length (kept in scale) so that no term outweighs another.
+std::vector<Column> ScaledColumns(const std::vector<FitPoint>& points, const std::vector<int>& used,
+                                  std::vector<double>* scale) {
+    const size_t n = points.size(), m = used.size();
+    std::vector<Column> q(m, Column(n));
+    scale->assign(m, 0.0);
+    for (size_t j = 0; j < m; ++j) {
+        for (size_t i = 0; i < n; ++i) q[j][i] = Term(used[j], points[i].x, points[i].y);
+        (*scale)[j] = std::sqrt(Dot(q[j], q[j]));
+        if (!((*scale)[j] > 0.0)) throw std::invalid_argument("a term vanishes at every point");
+        for (double& e : q[j]) e /= (*scale)[j];
+    }
+    return q;
+}
 
 std::array<double, 10> FitUnit(const std::vector<FitPoint>& points, int maxYDegree) {
     std::vector<int> used;
@@ -112,14 +131,8 @@ std::array<double, 10> FitUnit(const std::vector<FitPoint>& points, int maxYDegr
     }
     const size_t n = points.size(), m = used.size();
     if (n < m) throw std::invalid_argument("too few points for the fit");
-    std::vector<Column> q(m, Column(n));
-    std::vector<double> scale(m);
-    for (size_t j = 0; j < m; ++j) {
-        for (size_t i = 0; i < n; ++i) q[j][i] = Term(used[j], points[i].x, points[i].y);
-        scale[j] = std::sqrt(Dot(q[j], q[j]));
-        if (!(scale[j] > 0.0)) throw std::invalid_argument("a term vanishes at every point");
-        for (double& e : q[j]) e /= scale[j];
-    }
+    std::vector<double> scale;
+    std::vector<Column> q = ScaledColumns(points, used, &scale);
     // Q R = A with R upper triangular; then R c = Qᵀ v.
     std::vector<std::vector<double>> r(m, std::vector<double>(m, 0.0));
     for (size_t j = 0; j < m; ++j) {

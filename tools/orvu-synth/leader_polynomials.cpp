@@ -132,7 +132,7 @@ std::array<double, 40> FilePolynomials(const Scene& s, int32_t file) {
     const int fitted = rows >= 4 ? 4 : 2;
     for (int f = 0; f < fitted; ++f) {
         const std::array<double, 10> c = FitGrid(grid, rows, order[f]);
-        for (int k = 0; k < 10; ++k) out[size_t(f * 10 + k)] = c[size_t(k)];
+        for (size_t k = 0; k < 10; ++k) out[static_cast<size_t>(f) * 10 + k] = c[k];
     }
     if (fitted == 4) return out;
     const FileCorners c = CornersOf(s, file);

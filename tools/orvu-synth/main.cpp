@@ -6,10 +6,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include "internal_error.h"
 #include "synth_dataset.h"
 #include "utf8_main.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunSynth(int argc, char** argv) {
     Utf8Arguments utf8(argc, argv);
     CLI::App app{"Writes a synthetic ALOS PRISM or AVNIR-2 Level 1B1 CEOS file set"};
     app.allow_windows_style_options(false);  // "/dir" is a path, not an option
@@ -57,4 +60,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return RunGuarded("orvu-synth", [&] { return RunSynth(argc, argv); });
 }

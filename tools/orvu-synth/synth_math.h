@@ -28,8 +28,8 @@ inline Vec3 Apply(const Mat3& m, const Vec3& v) {
 
 inline Mat3 Multiply(const Mat3& a, const Mat3& b) {
     Mat3 c{};
-    for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
+    for (size_t r = 0; r < 3; ++r)
+        for (size_t k = 0; k < 3; ++k)
             c[r * 3 + k] = a[r * 3] * b[k] + a[r * 3 + 1] * b[3 + k] + a[r * 3 + 2] * b[6 + k];
     return c;
 }

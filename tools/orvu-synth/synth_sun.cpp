@@ -5,7 +5,7 @@
 namespace synth {
 
 Vec3 SunDirectionInertial(Instant t) {
-    const double n = static_cast<double>(t - FromCivil({2000, 1, 1}, 12 * 3600 * kMicrosPerSecond)) / 86400e6;
+    const double n = static_cast<double>(t - FromCivil({2000, 1, 1}, kMicrosPerSecond * 12 * 3600)) / 86400e6;
     const double meanLongitude = (280.460 + 0.9856474 * n) * kDeg;
     const double meanAnomaly = (357.528 + 0.9856003 * n) * kDeg;
     const double longitude =

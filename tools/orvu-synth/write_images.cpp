@@ -100,7 +100,7 @@ void WritePixels(const Scene& s, int32_t file, int32_t ccd, std::ofstream& out, 
 std::string WriteImage(const Scene& s, int32_t index, Histogram* histogram) {
     const std::string& name = s.names.images[index];
     const int32_t ccd = s.firstCcd + index;
-    const std::string path = PathIn(s, name);
+    std::string path = PathIn(s, name);
     const int64_t size = ceos::img::kDescriptorLength + s.numRows * ImageRecordLength(s);
     histogram->assign(ceos::trl::kHistogramBins, 0);
     {
@@ -124,6 +124,7 @@ std::string WriteImage(const Scene& s, int32_t index, Histogram* histogram) {
 
 std::vector<std::string> WriteImages(const Scene& s, std::vector<Histogram>* histograms) {
     std::vector<std::string> paths;
+    paths.reserve(static_cast<size_t>(s.imageFiles));
     histograms->assign(static_cast<size_t>(s.imageFiles), Histogram{});
     for (int32_t k = 0; k < s.imageFiles; ++k) paths.push_back(WriteImage(s, k, &(*histograms)[k]));
     return paths;

@@ -124,7 +124,7 @@ std::string WriteLeader(const Scene& s) {
     Append(bytes, LeaderMapProjection(s));
     Append(bytes, LeaderRadiometric(s));
     Append(bytes, LeaderPlatformPosition(s));
-    const std::string path = PathIn(s, s.names.leader);
+    std::string path = PathIn(s, s.names.leader);
     WriteWholeFile(path, bytes);
     return path;
 }

@@ -87,7 +87,7 @@ std::string WriteSupplement(const Scene& s) {
     Append(bytes, Attitude(s, 2));
     Append(bytes, Conversion(s, 3));
     Append(bytes, SensorValues(s, 4));
-    const std::string path = PathIn(s, s.names.supplement);
+    std::string path = PathIn(s, s.names.supplement);
     WriteWholeFile(path, bytes);
     return path;
 }
@@ -107,7 +107,7 @@ std::string WriteForeignSupplement(const Scene& s) {
         for (uint32_t at = 12; at + 4 <= kForeignRecordLength; at += 4) r.B4({at, 4}, static_cast<int32_t>(at * 2654435761u));
         Append(bytes, r);
     }
-    const std::string path = PathIn(s, s.names.supplement);
+    std::string path = PathIn(s, s.names.supplement);
     WriteWholeFile(path, bytes);
     return path;
 }

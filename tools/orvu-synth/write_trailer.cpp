@@ -34,7 +34,7 @@ std::string WriteTrailer(const Scene& s, const std::vector<Histogram>& histogram
     std::vector<uint8_t> bytes;
     Append(bytes, d);
     Append(bytes, h);
-    const std::string path = PathIn(s, s.names.trailer);
+    std::string path = PathIn(s, s.names.trailer);
     WriteWholeFile(path, bytes);
     return path;
 }

@@ -106,7 +106,7 @@ std::string WriteTruth(const Scene& s) {
                 {"orbit", {{"semiMajorAxis", s.orbit.semiMajorAxis}, {"eccentricity", s.orbit.eccentricity},
                            {"inclinationDegrees", s.orbit.inclination / kDeg},
                            {"epoch", FormatIso(s.orbit.epoch)}}}};
-    const std::string path = PathIn(s, "truth.json");
+    std::string path = PathIn(s, "truth.json");
     std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);  // "\n" on Windows too
     out << doc.dump(1) << '\n';
     out.close();

@@ -105,7 +105,7 @@ std::string WriteVolume(const Scene& s, const std::vector<FilePlan>& plans) {
     Append(bytes, VolumeDescriptor(s, n));
     for (int32_t k = 0; k < n; ++k) Append(bytes, FilePointer(static_cast<uint32_t>(k + 2), k + 1, plans[k]));
     Append(bytes, TextRecord(s, static_cast<uint32_t>(n + 2)));
-    const std::string path = PathIn(s, s.names.volume);
+    std::string path = PathIn(s, s.names.volume);
     WriteWholeFile(path, bytes);
     return path;
 }

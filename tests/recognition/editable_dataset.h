@@ -1,7 +1,7 @@
 // Whole datasets for extraction tests: written by the built orvu-synth into
 // a temporary directory, then edited byte by byte where a case needs it.
-#ifndef ORVU_TESTS_RECOGNITION_SYNTH_DATASET_H
-#define ORVU_TESTS_RECOGNITION_SYNTH_DATASET_H
+#ifndef ORVU_TESTS_RECOGNITION_EDITABLE_DATASET_H
+#define ORVU_TESTS_RECOGNITION_EDITABLE_DATASET_H
 
 #include <cstdint>
 #include <filesystem>
@@ -10,11 +10,11 @@
 #include "ceos/ceos_layout.h"
 #include "recognition/dataset_dir.h"
 
-class SynthDataset {
+class EditableDataset {
 public:
     // orvu-synth options, e.g. "--sensor prism --lines 32". The volume is
     // empty when orvu-synth failed; the failure is reported to GoogleTest.
-    explicit SynthDataset(const std::string& options);
+    explicit EditableDataset(const std::string& options);
 
     const DatasetDir& dir() const { return dir_; }
     // Full path of the one file whose name starts with kind ("VOL-", ...).

@@ -1,4 +1,4 @@
-#include "recognition/synth_dataset.h"
+#include "recognition/editable_dataset.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ std::string Padded(const std::string& text, ceos::Field field) {
     return padded;
 }
 
-SynthDataset::SynthDataset(const std::string& options) {
+EditableDataset::EditableDataset(const std::string& options) {
     const char* bin = std::getenv("ORVU_BIN_DIR");
     const std::string command = ProgramWord(bin != nullptr ? bin : ".", "orvu-synth") + " " +
                                 options + " --out " + ShellWord(dir_.path().string()) +
@@ -49,7 +49,7 @@ SynthDataset::SynthDataset(const std::string& options) {
     EXPECT_EQ(std::system(ShellLine(command).c_str()), 0) << command;
 }
 
-fs::path SynthDataset::File(const std::string& kind) const {
+fs::path EditableDataset::File(const std::string& kind) const {
     for (const auto& entry : fs::directory_iterator(dir_.path())) {
         const std::string name = entry.path().filename().string();
         if (name.size() >= kind.size() && name.compare(0, kind.size(), kind) == 0) return entry.path();
@@ -57,12 +57,12 @@ fs::path SynthDataset::File(const std::string& kind) const {
     return {};
 }
 
-std::u16string SynthDataset::Wide(const std::string& kind) const {
+std::u16string EditableDataset::Wide(const std::string& kind) const {
     const std::string path = File(kind).string();
     return std::u16string(path.begin(), path.end());
 }
 
-void SynthDataset::EditField(const std::string& kind, uint8_t recordType, ceos::Field field,
+void EditableDataset::EditField(const std::string& kind, uint8_t recordType, ceos::Field field,
                              const std::string& bytes) const {
     const fs::path path = File(kind);
     std::vector<unsigned char> content = ReadAll(path);
