@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Every native CTest case is accounted for under wine: run by the mingw
-build's CTest, left out by tests/windows/wine-skips.txt, or not built for
-Windows and listed in tests/windows/native-only.txt, each with its reason.
+build's CTest, left out by tests/system/windows/wine-skips.txt, or not built for
+Windows and listed in tests/system/windows/native-only.txt, each with its reason.
 Fails on a native case that is none of these, and on a list line that no
 longer matches what it explains, so that neither the gap nor the lists can
 drift silently.

@@ -29,8 +29,8 @@ if ! command -v python3 >/dev/null 2>&1; then
 fi
 
 # The scenes of the geometry tests, from their one list: every
-# {"name", "--options"} pair of tests/geometry/geometry_scenes.h.
-list="$here/../tests/geometry/geometry_scenes.h"
+# {"name", "--options"} pair of tests/system/geometry/geometry_scenes.h.
+list="$here/../tests/system/geometry/geometry_scenes.h"
 scenes=()
 while IFS= read -r scene; do
   scenes+=("$scene")

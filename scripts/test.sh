@@ -34,11 +34,11 @@ leg_default() {
 }
 
 # The Release build of the package preset, packed and checked in a
-# throw-away root (tests/install/deb_test.sh).
+# throw-away root (tests/system/install/deb_test.sh).
 check_debian_package() {
   cmake --preset package &&
     cmake --build --preset package -j "$jobs" &&
-    tests/install/deb_test.sh build-package build-package/deb-test
+    tests/system/install/deb_test.sh build-package build-package/deb-test
 }
 
 # Benchmarks are never pass/fail timings here: each runs once, briefly, so
@@ -85,7 +85,7 @@ leg_windows() {
 leg_valgrind() {
   scripts/setup-deps.sh valgrind pkg-config &&
     scripts/valgrind-check.sh build &&
-    ORVU_REQUIRE_VALGRIND=1 tests/install/examples_test.sh build build/examples-valgrind examples lib
+    ORVU_REQUIRE_VALGRIND=1 tests/system/install/examples_test.sh build build/examples-valgrind examples lib
 }
 
 # Everything at once first, so one apt-get run serves all legs; a package

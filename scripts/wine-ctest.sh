@@ -3,7 +3,7 @@
 # is scripts/wine-run.sh), with one wine server kept up for the whole run:
 # otherwise every test program starts and stops a server of its own, which
 # costs most of the time a short test takes. The server is stopped at the
-# end, whatever the outcome. The tests of tests/windows/wine-skips.txt are
+# end, whatever the outcome. The tests of tests/system/windows/wine-skips.txt are
 # left out, each with its reason. Usage: scripts/wine-ctest.sh BUILD_DIR [CTEST ARGS...]
 set -euo pipefail
 
@@ -33,10 +33,10 @@ timeout 120 "$server" -w </dev/null >/dev/null 2>&1 || true
 # live as long as the server and keep the standard output they were given:
 # start them here on /dev/null, not on the pipe of a test that CTest reads.
 timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1 || true
-# The listed tests are left out, each with its reason (tests/windows/wine-skips.txt).
-skips="$here/../tests/windows/wine-skips.txt"
+# The listed tests are left out, each with its reason (tests/system/windows/wine-skips.txt).
+skips="$here/../tests/system/windows/wine-skips.txt"
 exclude=$(grep -v '^#' "$skips" | sed -n 's/^\([^ ]*\)  #.*/\1/p' | paste -sd '|')
-echo "wine-ctest: leaving out $(grep -vc '^#' "$skips") patterns of tests/windows/wine-skips.txt:"
+echo "wine-ctest: leaving out $(grep -vc '^#' "$skips") patterns of tests/system/windows/wine-skips.txt:"
 grep -v '^#' "$skips" | sed 's/^/  /'
 cd "$build"
 # A case that fails is run once more: under a loaded machine wine now and

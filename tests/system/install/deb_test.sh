@@ -16,7 +16,7 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 unset LD_LIBRARY_PATH
-# shellcheck source=tests/install/package_test.sh
+# shellcheck source=tests/system/install/package_test.sh
 source "$here/package_test.sh"
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log") ||

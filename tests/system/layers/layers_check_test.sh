@@ -2,7 +2,7 @@
 # Shows that scripts/check-layers.sh passes on the checkout and fails on
 # each kind of crossing: a copy of the layer folders gets one wrong
 # include at a time, and the check must name the file and line.
-# Usage: tests/layers/layers_check_test.sh CHECKOUT
+# Usage: tests/system/layers/layers_check_test.sh CHECKOUT
 set -uo pipefail
 
 checkout=$1

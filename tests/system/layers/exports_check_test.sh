@@ -3,7 +3,7 @@
 # against its checked-in list and refuses a list that has lost a name (the
 # library then exports an extra one) or gained one (the library then lacks
 # it), naming the name each time.
-# Usage: tests/layers/exports_check_test.sh CHECKOUT linux|windows LIBRARY LIST
+# Usage: tests/system/layers/exports_check_test.sh CHECKOUT linux|windows LIBRARY LIST
 set -uo pipefail
 
 checkout=$1
