@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LISTS = os.path.join(HERE, "..", "tests", "windows")
+LISTS = os.path.join(HERE, "..", "tests", "system", "windows")
 # A name may hold spaces (a test parameter's text); what follows "  # " is
 # GoogleTest's description of the parameter, which can hold addresses.
 TEST_LINE = re.compile(r"^\s*Test\s+#\d+: (.+?)(?:  # .*)?$")
