@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bits.h"
+#include "support/bits.h"
 #include "core/host_alloc_testing.h"
 #include "host/orbit_math.h"
 #include "literal_reference.h"

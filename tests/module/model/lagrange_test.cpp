@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "bits.h"
+#include "support/bits.h"
 #include "literal_reference.h"
 #include "model/lagrange.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "bits.h"
+#include "support/bits.h"
 #include "core/host_alloc_testing.h"
 #include "host/host_core.h"
 #include "literal_reference.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "bits.h"
+#include "support/bits.h"
 #include "model/time_scales.h"
 
 namespace {

@@ -3,15 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "support/bits.h"
 #include "viewer/sensor_info.h"
 
 namespace {
-
-uint64_t Bits(double v) {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 using Getter = int32_t (*)(void*, int32_t, uint32_t, double*);
 

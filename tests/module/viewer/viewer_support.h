@@ -7,12 +7,7 @@
 #include <string>
 
 #include "host/host_core.h"
-
-inline uint64_t Bits(double v) {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
+#include "support/bits.h"
 
 inline std::string Narrow(const char16_t* text) {
     std::string out;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "support/bits.h"
+
 #include "orvu/records.h"
 
 namespace ceostest {
@@ -38,11 +40,7 @@ void FreeAttitude(AttitudeRecord* a);
 std::u16string Wide(const std::string& s);
 std::string Narrow(const char16_t* s);
 
-inline uint64_t Bits(double v) {
-    uint64_t u;
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-}
+using ::Bits;
 
 }  // namespace ceostest
 

@@ -9,19 +9,9 @@
 #include <limits>
 
 #include "orbit/portable_asin.h"
+#include "support/bits.h"
 
 namespace {
-
-int64_t Ordered(double v) {
-    int64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
-}
-
-int64_t UlpDistance(double a, double b) {
-    const int64_t d = Ordered(a) - Ordered(b);
-    return d < 0 ? -d : d;
-}
 
 TEST(PortableAsin, ExactPointsOddnessAndClamping) {
     EXPECT_EQ(PortableAsin(0.0), 0.0);
@@ -32,7 +22,7 @@ TEST(PortableAsin, ExactPointsOddnessAndClamping) {
     EXPECT_EQ(PortableAsin(-3.0), PortableAsin(-1.0));
     EXPECT_TRUE(std::isnan(PortableAsin(std::nan(""))));
     for (double x : {1e-300, 1e-8, 0.25, 0.5, 0.5000000000000001, 0.7071067811865476, 0.999999}) {
-        EXPECT_EQ(Ordered(PortableAsin(-x)), Ordered(-PortableAsin(x))) << x;
+        EXPECT_EQ(OrderedBits(PortableAsin(-x)), OrderedBits(-PortableAsin(x))) << x;
     }
 }
 

@@ -10,25 +10,9 @@
 #include <limits>
 
 #include "orbit/portable_trig.h"
+#include "support/bits.h"
 
 namespace {
-
-uint64_t Bits(double v) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-int64_t Ordered(double v) {
-    int64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
-}
-
-int64_t UlpDistance(double a, double b) {
-    const int64_t d = Ordered(a) - Ordered(b);
-    return d < 0 ? -d : d;
-}
 
 TEST(PortableTrig, ZeroSymmetryAndNonFinite) {
     EXPECT_EQ(Bits(PortableSin(0.0)), Bits(0.0));

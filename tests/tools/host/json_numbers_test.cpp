@@ -6,20 +6,9 @@
 #include <limits>
 
 #include "json_numbers.h"
+#include "support/bits.h"
 
 namespace {
-
-uint64_t Bits(double value) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double FromBits(uint64_t bits) {
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 TEST(JsonDouble, DumpAndParseKeepEveryBit) {
     const double values[] = {

@@ -13,21 +13,11 @@
 #include "ground_pattern.h"
 #include "synth_dataset.h"
 #include "synth_temp_dir.h"
+#include "written_bytes.h"
 
 using namespace synth;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-uint32_t U32(const Bytes& b, size_t at) {
-    return uint32_t(b.at(at)) << 24 | uint32_t(b.at(at + 1)) << 16 | uint32_t(b.at(at + 2)) << 8 | b.at(at + 3);
-}
 
 struct Written {
     Scene scene;
