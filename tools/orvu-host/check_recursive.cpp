@@ -151,18 +151,30 @@ struct BatchTally {
     bool allValid = true;
 };
 
+// A dataset's line, made on the worker that checked it (ordered_pipeline.h
+// says why it is kept in its slot).
+struct BatchLine {
+    std::string text;
+    bool clean = false;
+};
+
+void MakeLine(const HostOptions& options, const Verdict& v, BatchLine* line) {
+    line->clean = v.valid && v.problem.empty();
+    // Fixed columns, "-" for what is unknown, so the lines sort and cut.
+    // Copied into the slot's string, which keeps its capacity on this
+    // thread, rather than taking the new string's block.
+    line->text.assign(options.json ? JsonDump(VerdictJson(v))
+                                   : TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}));
+    line->text += '\n';
+}
+
 // With one worker each line is flushed as it is written; with several, the
 // lines go out in blocks and are flushed whenever the caller is about to
 // wait on a worker, so a reader still never waits for a line that is done.
-void EmitVerdict(const HostOptions& options, const Verdict& v, BatchTally* tally, bool flush) {
+void EmitLine(const BatchLine& line, BatchTally* tally, bool flush) {
     ++tally->count;
-    tally->allValid = tally->allValid && v.valid && v.problem.empty();
-    if (options.json) {
-        std::cout << JsonDump(VerdictJson(v)) << '\n';
-    } else {
-        // Fixed columns, "-" for what is unknown, so the lines sort and cut.
-        std::cout << TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}) << '\n';
-    }
+    tally->allValid = tally->allValid && line.clean;
+    std::cout << line.text;
     if (flush) std::cout.flush();
 }
 
@@ -209,12 +221,14 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     const OrvuPlugin& plugin = scope.plugin();
     const int jobs = request.jobs > 0 ? request.jobs : AvailableCores();
     KeepFreedMemory();
-    OrderedPipeline<fs::path, Verdict> pipeline(
+    OrderedPipeline<fs::path, BatchLine> pipeline(
         jobs,
-        [&plugin](const fs::path& volume) { return Examine(plugin, volume); },
-        [&](const fs::path& volume, Verdict& v) {
+        [&plugin, &options](const fs::path& volume, BatchLine& line) {
+            MakeLine(options, Examine(plugin, volume), &line);
+        },
+        [&](const fs::path& volume, const BatchLine& line) {
             progress.Done();
-            EmitVerdict(options, v, &tally, jobs <= 1);
+            EmitLine(line, &tally, jobs <= 1);
             progress.Step(tally.count, 0, TerminalSafe(volume.u8string()));
         },
         [] { std::cout.flush(); });

@@ -9,7 +9,23 @@
 // for; the workers then find the other half queued and run on without
 // sleeping. (Waking the caller at every result and refilling one slot at a
 // time made a sleep and a wake-up per item: on 8 workers a third of the
-// caller's time went into waking workers.)
+// caller's time went into waking workers.) The caller wakes a worker only
+// when all of them sleep; a worker that takes an item while more wait wakes
+// the next. The caller also walks the tree and is the busiest thread at 8
+// workers, and a third of its time went into those wake-ups when it made
+// them all.
+//
+// Each worker has a descriptor table of its own (Linux): a dataset's check
+// opens and closes about ten files, and every open and close of every
+// thread of one process takes the lock of the shared table.
+//
+// A result is written into its slot in place and read there, never moved
+// out: memory that a worker's result holds stays with the slot and is
+// reused by the next result written there. Handed over to the caller, each
+// result was freed on the caller's thread, and glibc then takes the lock
+// of the worker's arena for every such free, so the caller and the workers
+// queued for each other's heaps (on 8 workers the caller spent two fifths
+// of its time in those frees).
 #ifndef ORVU_HOST_ORDERED_PIPELINE_H
 #define ORVU_HOST_ORDERED_PIPELINE_H
 
@@ -21,11 +37,17 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 template <class In, class Out>
 class OrderedPipeline {
 public:
-    using Work = std::function<Out(const In&)>;
-    using Emit = std::function<void(const In&, Out&)>;
+    // Work fills the result in place; what it held before is the previous
+    // result of the same slot, so it can keep its capacity.
+    using Work = std::function<void(const In&, Out&)>;
+    using Emit = std::function<void(const In&, const Out&)>;
     using Idle = std::function<void()>;
 
     // jobs <= 1 runs each item on the calling thread as it is pushed.
@@ -45,8 +67,8 @@ public:
     // runs on this thread only.
     void Push(In item) {
         if (workers_.empty()) {
-            Out out = work_(item);
-            emit_(item, out);
+            work_(item, slots_[0].out);
+            emit_(item, slots_[0].out);
             return;
         }
         std::unique_lock<std::mutex> lock(mutex_);
@@ -58,7 +80,7 @@ public:
         ++pushed_;
         // Woken after the lock is let go, a worker does not wake only to
         // wait for it.
-        const bool wakeOne = idleWorkers_ > 0;
+        const bool wakeOne = idleWorkers_ == static_cast<int>(workers_.size());
         lock.unlock();
         if (wakeOne) wake_.notify_one();
     }
@@ -125,14 +147,22 @@ private:
         Slot& head = slots_[emitted_ % slots_.size()];
         ++emitted_;
         if (head.failure) std::rethrow_exception(head.failure);
-        In item = std::move(head.item);
-        Out out = std::move(head.out);
+        // Only this thread pushes, so the slot is not refilled before the
+        // emit returns.
         lock.unlock();
-        emit_(item, out);
+        emit_(head.item, head.out);
         lock.lock();
     }
 
+    static void OwnDescriptorTable() {
+#if defined(__linux__)
+        // Where it is refused (a sandbox), the shared table only costs time.
+        (void)unshare(CLONE_FILES);
+#endif
+    }
+
     void Serve() {
+        OwnDescriptorTable();
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             if (!stopping_ && claimed_ == pushed_) {
@@ -143,17 +173,18 @@ private:
             if (claimed_ == pushed_) return;  // stopping, nothing left
             const size_t index = claimed_++;
             Slot& slot = slots_[index % slots_.size()];
-            const In item = slot.item;
+            const bool wakePeer = claimed_ < pushed_ && idleWorkers_ > 0;
             lock.unlock();
-            Out out{};
+            if (wakePeer) wake_.notify_one();
+            // The caller touches neither the item nor the result of a
+            // claimed slot until it is done.
             std::exception_ptr failure;
             try {
-                out = work_(item);
+                work_(slot.item, slot.out);
             } catch (...) {
                 failure = std::current_exception();
             }
             lock.lock();
-            slot.out = std::move(out);
             slot.failure = failure;
             slot.done = true;
             if (index == waitingFor_) {
