@@ -15,10 +15,6 @@
 // workers, and a third of its time went into those wake-ups when it made
 // them all.
 //
-// Each worker has a descriptor table of its own (Linux): a dataset's check
-// opens and closes about ten files, and every open and close of every
-// thread of one process takes the lock of the shared table.
-//
 // A result is written into its slot in place and read there, never moved
 // out: memory that a worker's result holds stays with the slot and is
 // reused by the next result written there. Handed over to the caller, each
@@ -36,10 +32,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 template <class In, class Out>
 class OrderedPipeline {
@@ -154,15 +146,7 @@ private:
         lock.lock();
     }
 
-    static void OwnDescriptorTable() {
-#if defined(__linux__)
-        // Where it is refused (a sandbox), the shared table only costs time.
-        (void)unshare(CLONE_FILES);
-#endif
-    }
-
     void Serve() {
-        OwnDescriptorTable();
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             if (!stopping_ && claimed_ == pushed_) {
