@@ -3,6 +3,7 @@
 #include "host/ceos_reader.h"
 
 #include <new>
+#include <string>
 
 #include "ceos/ceos_fill.h"
 #include "ceos/ceos_reader_state.h"
@@ -15,6 +16,27 @@ void NoteMemory(CeosReaderState* state) noexcept {
     } catch (...) {
         // Without memory even the reason cannot be kept; counts stay 0.
     }
+}
+
+// Per thread, as the batch check reads datasets on several at once.
+struct LastRead {
+    bool known = false;
+    std::u16string volumePath;
+    bool present[3] = {};
+    std::u16string text[3];
+};
+thread_local LastRead g_lastRead;
+
+void KeepPartSources(const CeosReaderState& state) {
+    g_lastRead.known = false;
+    const ceos::SupProvenance& p = state.provenance;
+    const ceos::PartSource* parts[3] = {&p.conversion, &p.attitude, &p.sensor};
+    g_lastRead.volumePath = state.volumePath;
+    for (int k = 0; k < 3; ++k) {
+        g_lastRead.present[k] = !parts[k]->text.empty();
+        g_lastRead.text[k] = parts[k]->text;
+    }
+    g_lastRead.known = true;
 }
 
 bool ModeIsReadBinary(const char16_t* mode) {
@@ -56,9 +78,14 @@ int32_t CeosReader::Read() {
     if (state_ == nullptr) return -1;
     try {
         if (!state_->opened) ceos::OpenDataset(state_);
-        if (!state_->read) ceos::ReadDataset(state_);
+        if (!state_->read) {
+            g_lastRead.known = false;
+            ceos::ReadDataset(state_);
+            if (state_->read) KeepPartSources(*state_);
+        }
         return state_->problem.Any() ? -1 : 0;
     } catch (...) {
+        g_lastRead.known = false;
         NoteMemory(state_);
         return -1;
     }
@@ -176,6 +203,15 @@ const char16_t* CeosReader::PartSource(int32_t part) const {
     const ceos::PartSource* parts[3] = {&p.conversion, &p.attitude, &p.sensor};
     if (part < 0 || part > 2 || parts[part]->text.empty()) return nullptr;
     return parts[part]->text.c_str();
+}
+
+int32_t CeosReader::LastReadPartSources(const char16_t* volumePath, const char16_t* sources[3]) {
+    if (volumePath == nullptr || sources == nullptr || !g_lastRead.known) return -1;
+    if (g_lastRead.volumePath != volumePath) return -1;
+    for (int k = 0; k < 3; ++k) {
+        sources[k] = g_lastRead.present[k] ? g_lastRead.text[k].c_str() : nullptr;
+    }
+    return 0;
 }
 
 const char16_t* CeosReader::Problems() const {

@@ -67,6 +67,13 @@ public:
      * "<file> record <n>" when read from our SUP, "derived: <method>" when
      * derived from the leader; null when the part is absent or unknown. */
     const char16_t* PartSource(int32_t part) const;
+    /* The part sources of the last Read() on this thread, when that read
+     * was of volumePath (the text given to Create): sources[0..2] as
+     * PartSource gave them, and 0; else -1 and sources untouched. The texts
+     * stay valid until the next Read() on this thread. A caller names where
+     * the parts of a dataset just extracted came from without reading it
+     * again. */
+    static int32_t LastReadPartSources(const char16_t* volumePath, const char16_t* sources[3]);
 
     /* The first thing found wrong (file, record, offset, what), or null. */
     const char16_t* Problem() const;

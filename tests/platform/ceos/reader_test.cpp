@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "ceos/ceos_test_writer.h"
 #include "ceos/reader_run.h"
@@ -231,6 +233,47 @@ TEST(CeosReader, ExistingListsAreReplacedNotLeaked) {
     FreeEphemeris(e);
     FreeAttitude(a);
     CeosReader::Delete(reader);
+}
+
+// What a host asks after an extraction, so that it need not read again: the
+// sources of this thread's last read, only for the path that read was of.
+TEST(CeosReader, TheLastReadOnThisThreadKeepsItsPartSources) {
+    const DatasetSpec spec = DefaultSpec();
+    const std::u16string whole = Wide(WriteDefault("last_read_whole", spec));
+    Dataset files = Build(spec);
+    files.erase("SUP");  // parts absent: null sources, read or not
+    const std::u16string noSup = Wide(WriteDataset(FreshDirectory("last_read_nosup"), spec, files));
+    const char16_t* kept[3] = {u"untouched", u"untouched", u"untouched"};
+    std::thread([&] { EXPECT_EQ(CeosReader::LastReadPartSources(whole.c_str(), kept), -1); }).join();
+    EXPECT_EQ(std::u16string(kept[0]), u"untouched");
+    for (const std::u16string* volume : {&whole, &noSup}) {
+        CeosReader* reader = CeosReader::Create(volume->c_str());
+        ASSERT_NE(reader, nullptr);
+        reader->Read();
+        ASSERT_EQ(CeosReader::LastReadPartSources(volume->c_str(), kept), 0);
+        for (int32_t k = 0; k < 3; ++k) {
+            const char16_t* direct = reader->PartSource(k);
+            EXPECT_EQ(kept[k] == nullptr, direct == nullptr) << k;
+            if (kept[k] != nullptr && direct != nullptr) {
+                EXPECT_EQ(std::u16string(kept[k]), direct);
+            }
+        }
+        CeosReader::Delete(reader);
+    }
+    EXPECT_EQ(CeosReader::LastReadPartSources(whole.c_str(), kept), -1);  // not the last read
+    const std::string sup = FileName(spec, "SUP", false);
+    CeosReader* reader = CeosReader::Create(whole.c_str());
+    reader->Read();
+    CeosReader::Delete(reader);
+    // Another thread's read leaves this thread's as it was.
+    std::thread([&] {
+        CeosReader* other = CeosReader::Create(noSup.c_str());
+        other->Read();
+        CeosReader::Delete(other);
+    }).join();
+    ASSERT_EQ(CeosReader::LastReadPartSources(whole.c_str(), kept), 0);
+    ASSERT_NE(kept[1], nullptr);
+    EXPECT_EQ(std::u16string(kept[1]), Wide(sup + " record 2"));
 }
 
 }  // namespace
