@@ -101,6 +101,15 @@ TEST(VolumeSearch, FindsFilesAtBoundedDepthAndSkipsLinkedFolders) {
     ASSERT_FALSE(capped.warnings.empty());
     EXPECT_NE(capped.warnings.back().find("stopped after 2 entries"), std::string::npos);
 
+    // A root that is itself a link to a folder is searched: only the
+    // links met on the way are not followed.
+    const fs::path linkedRoot = root.string() + "-link";
+    fs::create_directory_symlink(root, linkedRoot);
+    const VolumeSearchResult viaLink = FindVolumeFiles(linkedRoot, VolumeSearch{});
+    fs::remove(linkedRoot);
+    EXPECT_EQ(Relative(viaLink, linkedRoot), Relative(all, root));
+    EXPECT_TRUE(viaLink.warnings.empty());
+
     const VolumeSearchResult missing = FindVolumeFiles(root / "absent", VolumeSearch{});
     EXPECT_TRUE(missing.volumes.empty());
     EXPECT_EQ(missing.warnings.size(), 1u);
