@@ -68,13 +68,6 @@ bool AnySiblingExists(const Siblings& siblings, HostError** local) {
     return false;
 }
 
-bool AllSiblingsExist(const Siblings& siblings, HostError** local) {
-    for (const char16_t* name : siblings.names) {
-        if (name == nullptr || !PathExists(name, local)) return false;
-    }
-    return true;
-}
-
 int32_t CountImageFiles(const NameList* list) {
     int32_t count = 0;
     for (int32_t i = 0; i < list->count; ++i) {
@@ -150,10 +143,13 @@ NameList* AppendSiblings(const Siblings& siblings, HostError** local, bool* comp
 
 // Where names tell letter case apart, a formed name ("LED-" + scene) may
 // exist only in another spelling ("led-..."); the host must get the names
-// it can open. A name that exists as formed is kept as formed. False, with
-// the platform's report in the local holder, when a name cannot be had.
+// it can open. A name that exists as formed is kept as formed. The spelling
+// is found by the same look-up that tells whether the file exists, so each
+// name costs one stat, not two. False when a file is missing, or when a
+// name cannot be had (the platform's report then in the local holder).
 bool SpellAsOnDisk(Siblings* siblings, HostError** local) {
     for (char16_t*& name : siblings->names) {
+        if (name == nullptr) return false;
         char16_t* spelled = PathAsOnDisk(name, local);
         if (spelled == nullptr) return false;
         HostFree(name);
@@ -166,7 +162,6 @@ NameList* CollectSupportFiles(const char16_t* siblingDir, const char16_t* scene,
                               HostError** local) {
     Siblings siblings;
     FormSiblings(siblingDir, scene, &siblings, local);
-    if (!AllSiblingsExist(siblings, local)) return nullptr;
     if (!SpellAsOnDisk(&siblings, local)) return nullptr;
     bool complete = false;
     NameList* list = AppendSiblings(siblings, local, &complete);
