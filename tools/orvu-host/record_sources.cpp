@@ -10,7 +10,9 @@ bool ReadRecordSources(const std::u16string& volumePath, RecordSources* sources)
     // The dataset was just extracted on this thread: its read still knows.
     const char16_t* kept[3] = {};
     if (CeosReader::LastReadPartSources(volumePath.c_str(), kept) == 0) {
-        for (int k = 0; k < 3; ++k) sources->text[k] = kept[k] == nullptr ? std::string() : Utf8(kept[k]);
+        for (int k = 0; k < 3; ++k) {
+            sources->text[k] = kept[k] == nullptr ? std::string() : Utf8(kept[k]);
+        }
         return true;
     }
     CeosReader* reader = CeosReader::Create(volumePath.c_str());

@@ -77,13 +77,16 @@ void Classify(int folder, const dirent& d, Entry* entry) {
     unsigned char type = d.d_type;
     struct stat st;
     if (type == DT_UNKNOWN && fstatat(folder, d.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        type = S_ISDIR(st.st_mode)   ? DT_DIR
+               : S_ISLNK(st.st_mode) ? DT_LNK
+               : S_ISREG(st.st_mode) ? DT_REG
+                                     : DT_UNKNOWN;
     }
     // Links to folders are not entered; a link to a volume file still counts.
     entry->folder = type == DT_DIR;
     if (entry->folder || !HasVolumeFileStem(entry->name)) return;
-    entry->volume = type == DT_REG ||
-                    (type == DT_LNK && fstatat(folder, d.d_name, &st, 0) == 0 && S_ISREG(st.st_mode));
+    entry->volume = type == DT_REG || (type == DT_LNK && fstatat(folder, d.d_name, &st, 0) == 0 &&
+                                       S_ISREG(st.st_mode));
 }
 #endif
 
@@ -121,7 +124,9 @@ struct Walk {
             const bool isFolder = !it->is_symlink(kind) && it->is_directory(kind);
             const bool isVolume = !isFolder && HasVolumeFileStem(it->path().native()) &&
                                   it->is_regular_file(kind);
-            if (isFolder || isVolume) entries->push_back(Entry{it->path().filename().native(), isFolder, isVolume});
+            if (isFolder || isVolume) {
+                entries->push_back(Entry{it->path().filename().native(), isFolder, isVolume});
+            }
         }
         if (ec) CannotRead(folder, ec);
         std::sort(entries->begin(), entries->end(), ByName);
@@ -159,9 +164,8 @@ struct Walk {
     bool List(const fs::path& folder, const OpenFolder& open, std::vector<Entry>* entries) {
         errno = 0;
         while (const dirent* d = readdir(open.dir())) {
-            if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0))) {
-                continue;
-            }
+            const char* name = d->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
             if (!Count()) return false;
             Entry entry{d->d_name};
             Classify(open.fd(), *d, &entry);
@@ -177,7 +181,9 @@ struct Walk {
     // search has always done; any other failure is told.
     bool Folder(const fs::path& folder, const OpenFolder& open, int depth) {
         if (open.dir() == nullptr) {
-            if (open.error() != EACCES) CannotRead(folder, std::error_code(open.error(), std::generic_category()));
+            if (open.error() != EACCES) {
+                CannotRead(folder, std::error_code(open.error(), std::generic_category()));
+            }
             return true;
         }
         std::vector<Entry> entries;
@@ -187,7 +193,8 @@ struct Walk {
                 visitor.volume(folder / entry.name);
             } else if (depth >= search.maxDepth) {
                 deepSkipped = true;
-            } else if (!Folder(folder / entry.name, OpenFolder(open.fd(), entry.name.c_str()), depth + 1)) {
+            } else if (!Folder(folder / entry.name, OpenFolder(open.fd(), entry.name.c_str()),
+                               depth + 1)) {
                 return false;
             }
         }
