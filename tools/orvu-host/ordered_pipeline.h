@@ -11,9 +11,8 @@
 // time made a sleep and a wake-up per item: on 8 workers a third of the
 // caller's time went into waking workers.) The caller wakes a worker only
 // when all of them sleep; a worker that takes an item while more wait wakes
-// the next. The caller also walks the tree and is the busiest thread at 8
-// workers, and a third of its time went into those wake-ups when it made
-// them all.
+// the next. The caller also walks the tree, and when it made every wake-up
+// they took a third of its time on 8 workers.
 //
 // A result is written into its slot in place and read there, never moved
 // out: memory that a worker's result holds stays with the slot and is
