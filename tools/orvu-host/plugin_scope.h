@@ -1,4 +1,10 @@
-// The plug-in loaded for the length of one command, unloaded on every path.
+// The plug-in loaded for one command. It stays mapped until the process
+// ends: an exception the plug-in lets through carries code of the library
+// (its type's what() and destructor, and all of the C++ runtime when the
+// library has its own copy), and main() tells it only after the command's
+// frames, this scope among them, are gone. The unwinding cannot be seen
+// from here, since the count of exceptions in flight belongs to the
+// runtime that threw.
 #ifndef ORVU_HOST_PLUGIN_SCOPE_H
 #define ORVU_HOST_PLUGIN_SCOPE_H
 
@@ -7,7 +13,6 @@
 class PluginScope {
 public:
     explicit PluginScope(HostOptions& options) : loaded_(LoadPluginOrReport(options, &plugin_)) {}
-    ~PluginScope() { UnloadPlugin(&plugin_); }
     PluginScope(const PluginScope&) = delete;
     PluginScope& operator=(const PluginScope&) = delete;
 

@@ -9,8 +9,14 @@
 
 namespace {
 
+// A type of the library's own, so that its what() and destructor are code
+// of the library, as a module's exception types are.
+struct PluginFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 [[noreturn]] void Fail(const char* name) {
-    throw std::runtime_error(std::string(name) + " threw on purpose");
+    throw PluginFault(std::string(name) + " threw on purpose");
 }
 
 }  // namespace
