@@ -1,7 +1,8 @@
 // The flat sink: "a.b[2].c: value", one line per leaf; an empty object or
 // array prints nothing. The path of the innermost open container is kept
 // as one text that each level lengthens and cuts back, so a leaf costs no
-// allocation.
+// allocation, and the key that decides a number's unit is known by where it
+// lies on that path rather than found again in it.
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -23,15 +24,32 @@ bool Printable(std::string_view text) {
     return true;
 }
 
+// Printable ASCII without '.' or '[': a key that is its own leaf key.
+bool PlainKey(std::string_view text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7E || c == '.' || c == '[') return false;
+    }
+    return true;
+}
+
 class FlatSink : public TreeSink {
 public:
     explicit FlatSink(std::ostream& out) : out_(out) {}
+    // The member's name goes onto the path at once; the value that follows
+    // (a leaf, or a container's Begin) takes it from there.
     void Key(std::string_view name) override {
-        if (Printable(name)) {
-            key_.assign(name.data(), name.size());
-        } else {
-            key_ = TerminalSafe(std::string(name));
+        keyBefore_ = path_.size();
+        if (!path_.empty()) path_ += '.';
+        const size_t start = path_.size();
+        if (PlainKey(name)) {
+            path_.append(name.data(), name.size());
+            key_ = KeySpan{start, name.size()};
+            return;
         }
+        path_ += Printable(name) ? std::string(name) : TerminalSafe(std::string(name));
+        const std::string_view written = std::string_view(path_).substr(start);
+        const std::string_view leaf = LeafKeyOf(written);
+        key_ = KeySpan{start + static_cast<size_t>(leaf.data() - written.data()), leaf.size()};
     }
     void BeginObject() override { Push(false); }
     void EndObject() override { Pop(); }
@@ -59,29 +77,44 @@ public:
     void Finish() override { out_.Flush(); }
 
 private:
+    // Where a leaf key (LeafKeyOf) lies in the path: the unit of a number
+    // is its member's, and an array's elements take the key of the array.
+    struct KeySpan {
+        size_t start = 0;
+        size_t length = 0;
+    };
     struct Level {
         size_t parentLength;  // the path's length before this level's part
         bool array = false;
         size_t next = 0;
+        KeySpan key;  // the member this container is, or its array's
     };
-    // Appends the part of the value that comes now (its key or index) to
-    // the path; returns the length to cut the path back to afterwards.
-    size_t AppendNext() {
-        const size_t before = path_.size();
-        if (levels_.empty()) return before;
-        Level& parent = levels_.back();
-        if (parent.array) {
-            char index[24];
-            path_ += '[';
-            path_.append(index, std::to_chars(index, index + sizeof index, parent.next++).ptr);
-            path_ += ']';
-        } else {
-            if (!path_.empty()) path_ += '.';
-            path_ += key_;
+    // Makes the path that of the value that comes now (its key is already
+    // on it; an array element's index is added) and returns the length to
+    // cut the path back to afterwards, with the key the value's unit goes by.
+    size_t AppendNext(KeySpan* key) {
+        if (levels_.empty()) {
+            *key = KeySpan{};
+            return path_.size();
         }
+        Level& parent = levels_.back();
+        if (!parent.array) {
+            *key = key_;
+            return keyBefore_;
+        }
+        *key = parent.key;
+        const size_t before = path_.size();
+        char index[24];
+        path_ += '[';
+        path_.append(index, std::to_chars(index, index + sizeof index, parent.next++).ptr);
+        path_ += ']';
         return before;
     }
-    void Push(bool array) { levels_.push_back(Level{AppendNext(), array, 0}); }
+    void Push(bool array) {
+        KeySpan key;
+        const size_t before = AppendNext(&key);
+        levels_.push_back(Level{before, array, 0, key});
+    }
     void Pop() {
         path_.resize(levels_.back().parentLength);
         levels_.pop_back();
@@ -98,11 +131,14 @@ private:
         Line(std::string_view(text, end - text), true);
     }
     void Line(std::string_view value, bool number) {
-        const size_t before = AppendNext();
+        KeySpan key;
+        const size_t before = AppendNext(&key);
         out_.Put(path_);
         out_.Put(": ");
         out_.Put(value);
-        const std::string_view unit = number ? UnitOfPath(path_) : std::string_view();
+        const std::string_view unit =
+            number ? UnitOfLeaf(std::string_view(path_).substr(key.start, key.length), path_)
+                   : std::string_view();
         if (!unit.empty()) {
             out_.Put(' ');
             out_.Put(unit);
@@ -112,8 +148,9 @@ private:
     }
     OutputBuffer out_;
     std::vector<Level> levels_;
-    std::string path_;  // the innermost open container's
-    std::string key_;   // the next member's, made safe
+    std::string path_;      // the innermost open container's, with the next key
+    KeySpan key_;           // the next member's key on the path, made safe
+    size_t keyBefore_ = 0;  // the path's length before that key
 };
 
 }  // namespace

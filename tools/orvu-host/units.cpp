@@ -1,5 +1,6 @@
 #include "units.h"
 
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -53,47 +54,72 @@ constexpr UnitRule kRules[] = {
     {"bitsPerPixel", "", "bits"},
 };
 
-// The last key of a flattened path, without array indices.
-std::string_view LeafKey(std::string_view path) {
-    const size_t dot = path.rfind('.');
-    std::string_view key = path.substr(dot == std::string_view::npos ? 0 : dot + 1);
-    return key.substr(0, key.find('['));
-}
-
-// The rules of each key length, in their order: the flat output asks for
-// the unit of every number it prints, so only keys of the right length
-// are compared.
+// The rules of each key length, in their order, and the first characters
+// they start with: most keys the output asks for (dates, quaternions,
+// counts) have no unit, and are told so without comparing any text.
 constexpr size_t kLongestKey = 24;
 struct RulesByLength {
     unsigned char index[kLongestKey + 1][std::size(kRules)] = {};
     unsigned char count[kLongestKey + 1] = {};
+    uint64_t firsts[kLongestKey + 1][4] = {};
     constexpr RulesByLength() {
         for (size_t i = 0; i < std::size(kRules); ++i) {
             const size_t length = kRules[i].key.size();
             index[length][count[length]++] = static_cast<unsigned char>(i);
+            const auto first = static_cast<unsigned char>(kRules[i].key[0]);
+            firsts[length][first / 64] |= uint64_t{1} << (first % 64);
         }
+    }
+    bool MayMatch(std::string_view key) const {
+        const auto first = static_cast<unsigned char>(key[0]);
+        return (firsts[key.size()][first / 64] >> (first % 64) & 1) != 0;
     }
 };
 constexpr RulesByLength kByLength;
 static_assert([] {
     for (const UnitRule& rule : kRules) {
-        if (rule.key.size() > kLongestKey) return false;
+        if (rule.key.empty() || rule.key.size() > kLongestKey) return false;
     }
     return true;
-}(), "a unit rule's key is longer than kLongestKey");
+}(), "a unit rule's key is empty or longer than kLongestKey");
+
+// Equal texts of one length, compared here rather than by a call to
+// memcmp: the flat output asks for the unit of each of its thousands of
+// numbers.
+bool SameKey(std::string_view key, std::string_view rule) {
+    for (size_t i = 0; i < key.size(); ++i) {
+        if (key[i] != rule[i]) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
-std::string_view UnitOfPath(std::string_view flatPath) {
-    const std::string_view key = LeafKey(flatPath);
-    if (key.size() > kLongestKey) return "";
+std::string_view LeafKeyOf(std::string_view path) {
+    size_t start = 0;
+    size_t end = std::string_view::npos;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '.') {
+            start = i + 1;
+            end = std::string_view::npos;
+        } else if (path[i] == '[' && end == std::string_view::npos) {
+            end = i;
+        }
+    }
+    return path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+std::string_view UnitOfLeaf(std::string_view key, std::string_view flatPath) {
+    if (key.empty() || key.size() > kLongestKey || !kByLength.MayMatch(key)) return "";
     for (size_t k = 0; k < kByLength.count[key.size()]; ++k) {
         const UnitRule& rule = kRules[kByLength.index[key.size()][k]];
-        if (key != rule.key) continue;
+        if (!SameKey(key, rule.key)) continue;
         if (!rule.within.empty() && flatPath.find(rule.within) == std::string_view::npos) continue;
         return rule.unit;
     }
     return "";
 }
 
-std::string UnitOf(const std::string& flatPath) { return std::string(UnitOfPath(flatPath)); }
+std::string UnitOf(const std::string& flatPath) {
+    return std::string(UnitOfLeaf(LeafKeyOf(flatPath), flatPath));
+}

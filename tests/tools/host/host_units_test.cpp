@@ -35,6 +35,14 @@ TEST(HostUnits, EachQuantityHasItsUnit) {
         {"params.sampleCount", ""},
         {"params.modelIntSettings[0]", ""},
         {"scene.spareReals[3]", ""},
+        // The key is what follows the last '.', up to the first '['.
+        {"x", "m"},
+        {"params.cornerLonLat[1][0]", "deg"},
+        {"a.b.lat[", "deg"},
+        {"lat.b", ""},
+        {"[3]", ""},
+        {"params.", ""},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(UnitOf(c.path), c.unit) << c.path;
 }

@@ -140,6 +140,22 @@ TEST(TextForms, JsonSinkMatchesTheTreeDump) {
     EXPECT_EQ(flat.str(), "a: 1\nd[0]: 1\nd[1][0]: 2\nd[2].e: null\nf.g.h[0]: true\nf.g.h[1]: x\ni: -0.0\n");
 }
 
+// The flat sink finds a number's unit from where it wrote the key; keys
+// holding '.' or '[', nested arrays and escaped keys go by the same last
+// key of the written path as UnitOf does.
+TEST(TextForms, FlatUnitsGoByTheLastKeyOfTheWrittenPath) {
+    const auto tree = nlohmann::ordered_json::parse(
+        R"({"x":1.5,"a.lat":2,"lon[1":3,"cornerLonLat":[[4,5]],"attitude":{"x":6},)"
+        R"("q":{"b.vx":[7]},"\u0001lat":8,"seconds":"9"})");
+    std::ostringstream flat;
+    auto sink = MakeFlatSink(flat);
+    sink->Tree(tree);
+    sink->Finish();
+    EXPECT_EQ(flat.str(),
+              "x: 1.5 m\na.lat: 2 deg\nlon[1: 3 deg\ncornerLonLat[0][0]: 4 deg\n"
+              "cornerLonLat[0][1]: 5 deg\nattitude.x: 6\nq.b.vx[0]: 7 m/s\n\\x01lat: 8\nseconds: 9\n");
+}
+
 struct SensorCase {
     const char* name;
     const char16_t* title;
