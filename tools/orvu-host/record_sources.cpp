@@ -6,23 +6,27 @@
 const char* const kRecordPartNames[3] = {"conversionMatrices", "attitude", "sensor"};
 const char* const kRecordPartLabels[3] = {"conversion matrices", "attitude", "sensor record"};
 
+namespace {
+
+void TakeTexts(const char16_t* const texts[3], RecordSources* sources) {
+    for (int k = 0; k < 3; ++k) sources->text[k] = texts[k] == nullptr ? std::string() : Utf8(texts[k]);
+}
+
+}  // namespace
+
 bool ReadRecordSources(const std::u16string& volumePath, RecordSources* sources) {
     // The dataset was just extracted on this thread: its read still knows.
-    const char16_t* kept[3] = {};
-    if (CeosReader::LastReadPartSources(volumePath.c_str(), kept) == 0) {
-        for (int k = 0; k < 3; ++k) {
-            sources->text[k] = kept[k] == nullptr ? std::string() : Utf8(kept[k]);
-        }
+    const char16_t* texts[3] = {};
+    if (CeosReader::LastReadPartSources(volumePath.c_str(), texts) == 0) {
+        TakeTexts(texts, sources);
         return true;
     }
     CeosReader* reader = CeosReader::Create(volumePath.c_str());
     if (reader == nullptr) return false;
     reader->Open(u"rb");
     reader->Read();
-    for (int32_t k = 0; k < 3; ++k) {
-        const char16_t* text = reader->PartSource(k);
-        sources->text[k] = text == nullptr ? std::string() : Utf8(text);
-    }
+    for (int32_t k = 0; k < 3; ++k) texts[k] = reader->PartSource(k);
+    TakeTexts(texts, sources);
     reader->Close();
     CeosReader::Delete(reader);
     return true;
