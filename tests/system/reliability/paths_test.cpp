@@ -26,34 +26,15 @@ std::string SceneOf(const fs::path& dir) {
 }
 
 // What the exports say about one volume path.
-struct Answer {
+struct Answer : Extraction {
     int32_t valid = -1;
     int32_t validFlag = -1;
-    std::vector<std::u16string> support;  // empty: null list
-    int32_t supportFlag = -1;
-    bool extracted = false;  // a record with a sensor title and no report
-    int32_t reportLocation = 0;
-    std::u16string source;
 };
 
 Answer Ask(const std::u16string& volume, const std::u16string& support) {
     Answer a;
     a.valid = orvuIsFileValid(volume.c_str(), nullptr, &a.validFlag);
-    NameList* list = orvuIdentifySupportFiles(volume.c_str(), nullptr, &a.supportFlag);
-    if (list != nullptr) {
-        for (int32_t i = 0; i < list->count; ++i) a.support.push_back(list->names[i]);
-    }
-    NameListFree(list, nullptr);
-    HostDataset host(volume, support);
-    HostError* report = nullptr;
-    SensorMetaData* m = orvuExtractSensorMetaData(&host.record, nullptr, &report);
-    if (m != nullptr) {
-        a.extracted = report == nullptr && m->sensorTypeName != nullptr;
-        if (m->sourceFileName != nullptr) a.source = m->sourceFileName;
-    }
-    if (report != nullptr) a.reportLocation = report->location;
-    orvuFreeSensorMetaData(m);
-    ErrorDispose(&report);
+    AskSupportAndExtract(volume, &support, &a);
     return a;
 }
 

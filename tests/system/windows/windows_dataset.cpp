@@ -36,21 +36,7 @@ Answer Ask(const std::u16string& volume) {
     a.exists = PathExists(volume.c_str(), nullptr);
     int32_t flag = -1;
     a.valid = orvuIsFileValid(volume.c_str(), nullptr, &flag);
-    NameList* list = orvuIdentifySupportFiles(volume.c_str(), nullptr, &flag);
-    if (list != nullptr) {
-        for (int32_t i = 0; i < list->count; ++i) a.support.push_back(list->names[i]);
-    }
-    NameListFree(list, nullptr);
-    reliability::HostDataset host(volume, a.support.empty() ? u"" : a.support.back());
-    HostError* report = nullptr;
-    SensorMetaData* m = orvuExtractSensorMetaData(&host.record, nullptr, &report);
-    if (m != nullptr) {
-        a.extracted = report == nullptr && m->sensorTypeName != nullptr;
-        if (m->sourceFileName != nullptr) a.source = m->sourceFileName;
-    }
-    if (report != nullptr) a.reportLocation = report->location;
-    orvuFreeSensorMetaData(m);
-    ErrorDispose(&report);
+    reliability::AskSupportAndExtract(volume, nullptr, &a);
     return a;
 }
 

@@ -5,18 +5,15 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "reliability/reliability_dataset.h"
 
 namespace windows_test {
 
 // What recognition, the support list and extraction say of one volume path.
-struct Answer {
+struct Answer : reliability::Extraction {
     int exists = -1;  // PathExists of the volume
     int valid = -1;
-    std::vector<std::u16string> support;  // empty: no list
-    bool extracted = false;               // a record with a sensor title, no report
-    int reportLocation = 0;
-    std::u16string source;  // the record's source file name
 };
 Answer Ask(const std::u16string& volume);
 
