@@ -73,11 +73,8 @@ class DerivedTruthTest : public ::testing::TestWithParam<GeometryScene> {};
 
 TEST_P(DerivedTruthTest, ModelFromDerivedRecordsFindsTheWritersPoints) {
     SynthDataset dataset;
-    std::string error;
-    ASSERT_TRUE(dataset.Write(GetParam().arguments, &error)) << error;
     ChainResult chain;
-    ASSERT_TRUE(RunChain(dataset.volume(), &chain, &error)) << error;
-    ASSERT_EQ(chain.modelStatus, PUSHBROOM_OK);
+    ASSERT_TRUE(WriteAndRunChain(GetParam().arguments, &dataset, &chain));
     const nlohmann::json& scene = dataset.truth().at("scene");
     double corners = 0.0, grid = 0.0;
     for (int k = 0; k < 5; ++k) {

@@ -57,3 +57,13 @@ bool RunChain(const std::string& volumePath, ChainResult* result, std::string* e
     ReleaseGenericParams(params);
     return true;
 }
+
+::testing::AssertionResult WriteAndRunChain(const std::string& arguments, SynthDataset* dataset,
+                                            ChainResult* result) {
+    std::string error;
+    if (!dataset->Write(arguments, &error)) return ::testing::AssertionFailure() << error;
+    if (!RunChain(dataset->volume(), result, &error)) return ::testing::AssertionFailure() << error;
+    if (result->modelStatus != PUSHBROOM_OK)
+        return ::testing::AssertionFailure() << "model status " << result->modelStatus;
+    return ::testing::AssertionSuccess();
+}

@@ -4,8 +4,11 @@
 #ifndef ORVU_TESTS_GEOMETRY_PLUGIN_CHAIN_H
 #define ORVU_TESTS_GEOMETRY_PLUGIN_CHAIN_H
 
+#include <gtest/gtest.h>
+
 #include <string>
 
+#include "geometry/synth_dataset.h"
 #include "orbit/pushbroom_model.h"
 
 struct ChainResult {
@@ -16,5 +19,10 @@ struct ChainResult {
 
 // False with a reason when the plug-in, the dataset or an export fails.
 bool RunChain(const std::string& volumePath, ChainResult* result, std::string* error);
+
+// Writes the dataset of the writer's arguments and runs the chain on it;
+// fails with the reason when the writer, the chain or the model does.
+::testing::AssertionResult WriteAndRunChain(const std::string& arguments, SynthDataset* dataset,
+                                            ChainResult* result);
 
 #endif

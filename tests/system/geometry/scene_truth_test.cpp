@@ -76,11 +76,8 @@ class SceneTruthTest : public ::testing::TestWithParam<GeometryScene> {};
 
 TEST_P(SceneTruthTest, ModelFindsTheWritersCornersAndCentre) {
     SynthDataset dataset;
-    std::string error;
-    ASSERT_TRUE(dataset.Write(GetParam().arguments, &error)) << error;
     ChainResult chain;
-    ASSERT_TRUE(RunChain(dataset.volume(), &chain, &error)) << error;
-    ASSERT_EQ(chain.modelStatus, PUSHBROOM_OK);
+    ASSERT_TRUE(WriteAndRunChain(GetParam().arguments, &dataset, &chain));
     const nlohmann::json& scene = dataset.truth().at("scene");
     ASSERT_EQ(chain.model.numRows, scene.at("numRows").get<int>());
     ASSERT_EQ(chain.model.numColumns, scene.at("numColumns").get<int>());
@@ -109,11 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneTruthTest, ::testing::ValuesIn(kTruthScene
 // without a solution rather than extrapolating far.
 TEST(SceneTruth, OutsideTheTrackThereIsNoSolution) {
     SynthDataset dataset;
-    std::string error;
-    ASSERT_TRUE(dataset.Write(kTrackEndScene.arguments, &error)) << error;
     ChainResult chain;
-    ASSERT_TRUE(RunChain(dataset.volume(), &chain, &error)) << error;
-    ASSERT_EQ(chain.modelStatus, PUSHBROOM_OK);
+    ASSERT_TRUE(WriteAndRunChain(kTrackEndScene.arguments, &dataset, &chain));
     double lat = 0, lon = 0, u = 0, v = 0;
     const double beyond = chain.model.lastTime / chain.model.scanLineInterval + 100.0;
     EXPECT_EQ(PushbroomImageToGround(&chain.model, 100.0, beyond, 0.0, &lat, &lon),
