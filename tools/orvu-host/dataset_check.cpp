@@ -177,14 +177,20 @@ Diagnostic ReaderDiagnostic(const std::string& path, const std::string& headline
 }
 
 bool AcceptedVolume(const OrvuPlugin& plugin, const std::string& path, Diagnostic* diagnostic) {
-    if (PathProblem(&plugin, path, diagnostic)) return false;
+    // The plug-in's yes is enough: it has opened and read the file, so the
+    // host's own look at it (a stat, an open and a read) is only made to
+    // tell why when the answer is no. A member's name is refused first, as
+    // it always was, whatever the file holds.
     std::u16string wide;
-    if (!Utf8ToWide(path, &wide)) {
+    const bool utf8 = Utf8ToWide(path, &wide);
+    const bool member = MemberOf(fs::u8path(path).filename().u8string()) != nullptr;
+    int32_t flag = 0;
+    if (utf8 && !member && plugin.isFileValid(wide.c_str(), nullptr, &flag) == 1) return true;
+    if (PathProblem(&plugin, path, diagnostic)) return false;
+    if (!utf8) {
         *diagnostic = Diagnostic{{}, "path is not valid UTF-8: " + path, ""};
         return false;
     }
-    int32_t flag = 0;
-    if (plugin.isFileValid(wide.c_str(), nullptr, &flag) == 1) return true;
     *diagnostic = ReaderDiagnostic(path, "not a valid volume file: " + path);
     return false;
 }
