@@ -13,6 +13,7 @@
 
 #include "host/host_core.h"
 #include "orvu/orvu.h"
+#include "reliability/module_answers.h"
 #include "reliability/reliability_dataset.h"
 
 namespace reliability {

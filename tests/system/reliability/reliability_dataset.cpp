@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/native_file.h"
-#include "host/host_core.h"
 #include "synth_dataset.h"
 #include "synth_time.h"
 
@@ -99,27 +98,6 @@ HostDataset::HostDataset(std::u16string v, std::u16string s)
     names.datasetPath = &volume[0];
     names.supportPath = &support[0];
     record.files = &names;
-}
-
-void AskSupportAndExtract(const std::u16string& volume, const std::u16string* support, Extraction* out) {
-    NameList* list = orvuIdentifySupportFiles(volume.c_str(), nullptr, &out->supportFlag);
-    if (list != nullptr) {
-        for (int32_t i = 0; i < list->count; ++i) out->support.push_back(list->names[i]);
-    }
-    NameListFree(list, nullptr);
-    const std::u16string named = support != nullptr       ? *support
-                                 : out->support.empty() ? std::u16string()
-                                                        : out->support.back();
-    HostDataset host(volume, named);
-    HostError* report = nullptr;
-    SensorMetaData* m = orvuExtractSensorMetaData(&host.record, nullptr, &report);
-    if (m != nullptr) {
-        out->extracted = report == nullptr && m->sensorTypeName != nullptr;
-        if (m->sourceFileName != nullptr) out->source = m->sourceFileName;
-    }
-    if (report != nullptr) out->reportLocation = report->location;
-    orvuFreeSensorMetaData(m);
-    ErrorDispose(&report);
 }
 
 }  // namespace reliability

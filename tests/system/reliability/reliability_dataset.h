@@ -1,14 +1,11 @@
 // Small generated datasets for the reliability tests, written in-process
 // by the synth library into any directory (UTF-8 names included), plus the
-// host's records, what the module answers for one volume, and a wide-text
-// helper.
+// host's records and a wide-text helper.
 #ifndef ORVU_TESTS_RELIABILITY_RELIABILITY_DATASET_H
 #define ORVU_TESTS_RELIABILITY_RELIABILITY_DATASET_H
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "orvu/orvu.h"
 
@@ -48,18 +45,6 @@ struct HostDataset {
     HostDataset(const HostDataset&) = delete;
     HostDataset& operator=(const HostDataset&) = delete;
 };
-
-// What the module's support list and extraction say of one volume path.
-struct Extraction {
-    std::vector<std::u16string> support;  // empty: null list
-    int32_t supportFlag = -1;
-    bool extracted = false;  // a record with a sensor title and no report
-    int32_t reportLocation = 0;
-    std::u16string source;  // the record's source file name
-};
-// Asks for the support list, then extracts with the host's record naming
-// the volume and support, or, when support is null, the list's last name.
-void AskSupportAndExtract(const std::u16string& volume, const std::u16string* support, Extraction* out);
 
 }  // namespace reliability
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "reliability/reliability_dataset.h"
+#include "reliability/module_answers.h"
 
 namespace windows_test {
 
