@@ -9,6 +9,11 @@ add_compile_options(-Wall -Wextra -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtu
 if(ORVU_WERROR)
   add_compile_options(-Werror)
 endif()
+if(NOT WIN32)
+  # One section a function or object, so that the shipped objects' link can
+  # leave out what nothing calls (orvu_lean_link).
+  add_compile_options(-ffunction-sections -fdata-sections)
+endif()
 if(MINGW)
   # Keep x87 out of the picture so both builds give the same bits.
   add_compile_options(-msse2 -mfpmath=sse)
