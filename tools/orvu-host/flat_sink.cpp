@@ -5,6 +5,8 @@
 // lies on that path rather than found again in it.
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/terminal_text.h"
@@ -24,13 +26,52 @@ bool Printable(std::string_view text) {
     return true;
 }
 
-// Printable ASCII without '.' or '[': a key that is its own leaf key.
+// Printable ASCII without '.' or '[': a key that is its own leaf key. By a
+// table, as every one of the thousands of keys is looked through.
+struct PlainKeyBytes {
+    bool plain[256] = {};
+    constexpr PlainKeyBytes() {
+        for (int c = 0x20; c <= 0x7E; ++c) plain[c] = c != '.' && c != '[';
+    }
+};
+constexpr PlainKeyBytes kPlainKeyBytes;
+
 bool PlainKey(std::string_view text) {
     for (const char c : text) {
-        if (c < 0x20 || c > 0x7E || c == '.' || c == '[') return false;
+        if (!kPlainKeyBytes.plain[static_cast<unsigned char>(c)]) return false;
     }
     return true;
 }
+
+// The path of the innermost open container as a plain array: a member's
+// key is appended and cut back thousands of times, each a bounds test and
+// a copy, without a call into the string class.
+class PathText {
+public:
+    std::string_view view() const { return {data_.get(), size_}; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void Append(std::string_view text) {
+        if (text.size() > capacity_ - size_) Grow(size_ + text.size());
+        std::memcpy(data_.get() + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+    void Append(char c) { Append(std::string_view(&c, 1)); }
+    void Cut(size_t size) { size_ = size; }
+
+private:
+    void Grow(size_t needed) {
+        size_t capacity = capacity_ == 0 ? 256 : capacity_ * 2;
+        while (capacity < needed) capacity *= 2;
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+    std::unique_ptr<char[]> data_;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
 
 class FlatSink : public TreeSink {
 public:
@@ -39,15 +80,15 @@ public:
     // (a leaf, or a container's Begin) takes it from there.
     void Key(std::string_view name) override {
         keyBefore_ = path_.size();
-        if (!path_.empty()) path_ += '.';
+        if (!path_.empty()) path_.Append('.');
         const size_t start = path_.size();
         if (PlainKey(name)) {
-            path_.append(name.data(), name.size());
+            path_.Append(name);
             key_ = KeySpan{start, name.size()};
             return;
         }
-        path_ += Printable(name) ? std::string(name) : TerminalSafe(std::string(name));
-        const std::string_view written = std::string_view(path_).substr(start);
+        path_.Append(Printable(name) ? std::string(name) : TerminalSafe(std::string(name)));
+        const std::string_view written = path_.view().substr(start);
         const std::string_view leaf = LeafKeyOf(written);
         key_ = KeySpan{start + static_cast<size_t>(leaf.data() - written.data()), leaf.size()};
     }
@@ -105,9 +146,10 @@ private:
         *key = parent.key;
         const size_t before = path_.size();
         char index[24];
-        path_ += '[';
-        path_.append(index, std::to_chars(index, index + sizeof index, parent.next++).ptr);
-        path_ += ']';
+        index[0] = '[';
+        char* end = std::to_chars(index + 1, index + sizeof index - 1, parent.next++).ptr;
+        *end++ = ']';
+        path_.Append(std::string_view(index, end - index));
         return before;
     }
     void Push(bool array) {
@@ -116,7 +158,7 @@ private:
         levels_.push_back(Level{before, array, 0, key});
     }
     void Pop() {
-        path_.resize(levels_.back().parentLength);
+        path_.Cut(levels_.back().parentLength);
         levels_.pop_back();
     }
     // The shortest text that reads back to the same double, written as a
@@ -133,22 +175,40 @@ private:
     void Line(std::string_view value, bool number) {
         KeySpan key;
         const size_t before = AppendNext(&key);
-        out_.Put(path_);
-        out_.Put(": ");
-        out_.Put(value);
+        const std::string_view path = path_.view();
         const std::string_view unit =
-            number ? UnitOfLeaf(std::string_view(path_).substr(key.start, key.length), path_)
-                   : std::string_view();
-        if (!unit.empty()) {
-            out_.Put(' ');
-            out_.Put(unit);
+            number ? UnitOfLeaf(path.substr(key.start, key.length), path) : std::string_view();
+        const size_t length = path.size() + 2 + value.size() + (unit.empty() ? 0 : 1 + unit.size()) + 1;
+        if (char* at = out_.Room(length)) {
+            at = Copy(at, path);
+            *at++ = ':';
+            *at++ = ' ';
+            at = Copy(at, value);
+            if (!unit.empty()) {
+                *at++ = ' ';
+                at = Copy(at, unit);
+            }
+            *at = '\n';
+            out_.Commit(length);
+        } else {
+            out_.Put(path);
+            out_.Put(": ");
+            out_.Put(value);
+            if (!unit.empty()) {
+                out_.Put(' ');
+                out_.Put(unit);
+            }
+            out_.Put('\n');
         }
-        out_.Put('\n');
-        path_.resize(before);
+        path_.Cut(before);
+    }
+    static char* Copy(char* at, std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
     }
     OutputBuffer out_;
     std::vector<Level> levels_;
-    std::string path_;      // the innermost open container's, with the next key
+    PathText path_;         // the innermost open container's, with the next key
     KeySpan key_;           // the next member's key on the path, made safe
     size_t keyBefore_ = 0;  // the path's length before that key
 };

@@ -28,6 +28,17 @@ public:
         if (used_ == kBlock) Flush();
         block_[used_++] = c;
     }
+    // Room for n bytes that the caller writes at once and then commits:
+    // the block's space, emptied first when it lacks room, or null for a
+    // piece longer than a block (which then goes through Put).
+    char* Room(size_t n) {
+        if (n > kBlock - used_) {
+            Flush();
+            if (n > kBlock) return nullptr;
+        }
+        return block_.get() + used_;
+    }
+    void Commit(size_t n) { used_ += n; }
     void Spaces(size_t count) {
         while (count > 0) {
             if (used_ == kBlock) Flush();
