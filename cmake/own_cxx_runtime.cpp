@@ -8,7 +8,9 @@
 
 #if defined(__GLIBCXX__)
 namespace __gnu_cxx {
-void __freeres() noexcept;  // NOLINT(bugprone-reserved-identifier): the runtime's name
+// The runtime's own name for it, reserved as all of the runtime's names are.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+void __freeres() noexcept;
 }
 
 namespace {
