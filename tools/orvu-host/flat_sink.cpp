@@ -48,10 +48,12 @@ bool PlainKey(std::string_view text) {
 // a copy, without a call into the string class.
 class PathText {
 public:
-    std::string_view view() const { return {data_.get(), size_}; }
+    // Never a null pointer, not even before the first key: it is copied.
+    std::string_view view() const { return {size_ == 0 ? "" : data_.get(), size_}; }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     void Append(std::string_view text) {
+        if (text.empty()) return;  // nothing to copy, and maybe no array yet
         if (text.size() > capacity_ - size_) Grow(size_ + text.size());
         std::memcpy(data_.get() + size_, text.data(), text.size());
         size_ += text.size();
