@@ -89,7 +89,11 @@ public:
             key_ = KeySpan{start, name.size()};
             return;
         }
-        path_.Append(Printable(name) ? std::string(name) : TerminalSafe(std::string(name)));
+        if (Printable(name)) {
+            path_.Append(name);
+        } else {
+            path_.Append(TerminalSafe(std::string(name)));
+        }
         const std::string_view written = path_.view().substr(start);
         const std::string_view leaf = LeafKeyOf(written);
         key_ = KeySpan{start + static_cast<size_t>(leaf.data() - written.data()), leaf.size()};
