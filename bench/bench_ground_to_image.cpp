@@ -89,6 +89,18 @@ void BM_ImageToGround(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageToGround);
 
+// Building the model, which fits ground to image's first guess: paid once
+// a model, against the calls it speeds up.
+void BM_ModelInit(benchmark::State& state) {
+    SceneFixture scene{SceneSpec{}};
+    PushbroomModel model;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(PushbroomModelInit(&scene.params(), &model));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ModelInit);
+
 }  // namespace
 
 BENCHMARK_MAIN();

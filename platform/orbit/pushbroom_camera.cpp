@@ -22,6 +22,10 @@ bool InSpan(const PushbroomModel& model, double t) {
     return t >= model.firstTime && t <= model.lastTime;
 }
 
+double ClampedToSpan(const PushbroomModel& model, double t) {
+    return t < model.firstTime ? model.firstTime : (t > model.lastTime ? model.lastTime : t);
+}
+
 // d_C = (x, y, f) with the interior orientation taken at the line itself
 // (row term 0): the row's own time carries the motion.
 bool GroundPointAt(const PushbroomModel& model, double column, double t, double height,

@@ -8,6 +8,8 @@
 namespace orvu_pushbroom {
 
 bool InSpan(const PushbroomModel& model, double t);
+// t moved to the nearer end of the span when it lies outside.
+double ClampedToSpan(const PushbroomModel& model, double t);
 
 // Earth-fixed point at `height` seen by `column` at time t (inside the span).
 bool GroundPointAt(const PushbroomModel& model, double column, double t, double height,

@@ -1,11 +1,12 @@
 // Ground to image: find the line time at which the point lies on the
-// detector line. The first step uses the residual rate measured at the
-// scene centre; later steps are secant steps, so a point inside the scene
-// settles in three or four updates.
+// detector line. The first guess and the first step's rate come from the
+// inverse fitted to the model; later steps are secant steps, so a point
+// inside the scene settles in two updates.
 #include <cmath>
 
 #include "orbit/pushbroom_camera.h"
 #include "orbit/pushbroom_geodesy.h"
+#include "orbit/pushbroom_inverse.h"
 #include "orbit/pushbroom_model.h"
 
 using namespace orvu_pushbroom;
@@ -15,7 +16,8 @@ namespace {
 // Converged when an update moves the line by less than this many rows.
 constexpr double kRowTolerance = 1.0e-7;
 
-double FirstGuess(const PushbroomModel& model, const double point[3]) {
+// The line time of the point's projection onto the centre column's track.
+double StraightLineGuess(const PushbroomModel& model, const double point[3]) {
     double track[3], offset[3];
     for (int k = 0; k < 3; ++k) {
         track[k] = model.guessEnd[k] - model.guessStart[k];
@@ -28,7 +30,24 @@ double FirstGuess(const PushbroomModel& model, const double point[3]) {
                          length2;
         t += s * (model.guessEndTime - model.guessStartTime);
     }
-    return t < model.firstTime ? model.firstTime : (t > model.lastTime ? model.lastTime : t);
+    return t;
+}
+
+// A fitted rate far from the one measured at the centre comes from a point
+// far outside the fit; the measured one is then the better first step.
+constexpr double kRateTrust = 0.5;
+
+void FirstGuess(const PushbroomModel& model, const double point[3], double height, double* t,
+                double* rate) {
+    double fitted = 0.0, slope = 0.0;
+    if (InverseGuess(model, point, height, &fitted, &slope)) {
+        *t = ClampedToSpan(model, fitted);
+        const double ratio = slope / model.residualRate;
+        *rate = ratio > 1.0 - kRateTrust && ratio < 1.0 + kRateTrust ? slope : model.residualRate;
+        return;
+    }
+    *t = ClampedToSpan(model, StraightLineGuess(model, point));
+    *rate = model.residualRate;
 }
 
 // Keeps a step inside the span; a second step out past the same bound
@@ -44,13 +63,13 @@ bool KeepInSpan(const PushbroomModel& model, double current, double* next) {
     return true;
 }
 
-int32_t Solve(const PushbroomModel& model, const double point[3], double* column, double* row,
-              int32_t* iterations) {
+int32_t Solve(const PushbroomModel& model, const double point[3], double height, double* column,
+              double* row, int32_t* iterations) {
     const double tolerance = kRowTolerance * model.scanLineInterval;
-    double t = FirstGuess(model, point);
+    double t = 0.0, rate = 0.0;
+    FirstGuess(model, point, height, &t, &rate);
     double u = 0.0, r = 0.0;
     if (!FocalPlaneResidual(model, point, t, &u, &r)) return PUSHBROOM_NO_SOLUTION;
-    double rate = model.residualRate;
     for (int32_t n = 1; n <= PUSHBROOM_MAX_ITERATIONS; ++n) {
         *iterations = n;
         double next = t - r / rate;
@@ -88,7 +107,7 @@ extern "C" int32_t PushbroomGroundToImage(const PushbroomModel* model, double la
     double point[3];
     GeodeticToEarthFixed(latitude * kDegree, longitude * kDegree, height, point);
     double u = 0.0, v = 0.0;
-    const int32_t status = Solve(*model, point, &u, &v, count);
+    const int32_t status = Solve(*model, point, height, &u, &v, count);
     if (status != PUSHBROOM_OK) return status;
     *column = u;
     *row = v;

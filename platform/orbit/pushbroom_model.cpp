@@ -5,6 +5,7 @@
 
 #include "orbit/pushbroom_camera.h"
 #include "orbit/pushbroom_geodesy.h"
+#include "orbit/pushbroom_inverse.h"
 #include "orbit/pushbroom_track.h"
 
 using namespace orvu_pushbroom;
@@ -75,16 +76,12 @@ void CopyParams(const GenericPushbroomParams& params, PushbroomModel* model) {
     PrepareTrackWindows(model);
 }
 
-double Clamped(double t, const PushbroomModel& model) {
-    return t < model.firstTime ? model.firstTime : (t > model.lastTime ? model.lastTime : t);
-}
-
 // The guess of ground to image: the centre column's ground points at the
 // ends of the scene (cut to the span) and the residual's rate at the middle.
 bool PrepareGuess(PushbroomModel* model) {
     const double centre = (model->numColumns - 1) / 2.0;
-    model->guessStartTime = Clamped(0.0, *model);
-    model->guessEndTime = Clamped((model->numRows - 1) * model->scanLineInterval, *model);
+    model->guessStartTime = ClampedToSpan(*model, 0.0);
+    model->guessEndTime = ClampedToSpan(*model, (model->numRows - 1) * model->scanLineInterval);
     if (!GroundPointAt(*model, centre, model->guessStartTime, 0.0, model->guessStart) ||
         !GroundPointAt(*model, centre, model->guessEndTime, 0.0, model->guessEnd))
         return false;
@@ -93,10 +90,10 @@ bool PrepareGuess(PushbroomModel* model) {
     if (!GroundPointAt(*model, centre, middle, 0.0, point)) return false;
     const double step = 0.5 * model->sampleInterval;
     double column = 0.0, before = 0.0, after = 0.0;
-    if (!FocalPlaneResidual(*model, point, Clamped(middle - step, *model), &column, &before) ||
-        !FocalPlaneResidual(*model, point, Clamped(middle + step, *model), &column, &after))
+    if (!FocalPlaneResidual(*model, point, ClampedToSpan(*model, middle - step), &column, &before) ||
+        !FocalPlaneResidual(*model, point, ClampedToSpan(*model, middle + step), &column, &after))
         return false;
-    const double span = Clamped(middle + step, *model) - Clamped(middle - step, *model);
+    const double span = ClampedToSpan(*model, middle + step) - ClampedToSpan(*model, middle - step);
     model->residualRate = (after - before) / span;
     return std::isfinite(model->residualRate) && model->residualRate != 0.0;
 }
@@ -106,18 +103,27 @@ bool CoordinatesUsable(double a, double b, double height) {
            std::fabs(height) <= kMaxHeight;
 }
 
-}  // namespace
+// Image to ground never reads the fitted guess, so one image-to-ground call
+// need not pay for the fit.
+enum class Inverse { kFitted, kSkipped };
 
-extern "C" int32_t PushbroomModelInit(const GenericPushbroomParams* params,
-                                      PushbroomModel* model) {
+int32_t PrepareModel(const GenericPushbroomParams* params, Inverse inverse, PushbroomModel* model) {
     if (params == nullptr || model == nullptr) return PUSHBROOM_INVALID_PARAMS;
     if (!SamplesUsable(*params) || !CameraUsable(*params)) return PUSHBROOM_INVALID_PARAMS;
     PushbroomModel prepared;
     CopyParams(*params, &prepared);
     if (!(std::fabs(Determinant(prepared.alignment)) > 1.0e-9)) return PUSHBROOM_INVALID_PARAMS;
     if (!PrepareGuess(&prepared)) return PUSHBROOM_INVALID_PARAMS;
+    if (inverse == Inverse::kFitted) FitInverse(&prepared);
     *model = prepared;
     return PUSHBROOM_OK;
+}
+
+}  // namespace
+
+extern "C" int32_t PushbroomModelInit(const GenericPushbroomParams* params,
+                                      PushbroomModel* model) {
+    return PrepareModel(params, Inverse::kFitted, model);
 }
 
 extern "C" int32_t PushbroomImageToGround(const PushbroomModel* model, double column,
@@ -140,7 +146,7 @@ extern "C" int32_t PushbroomImageToGround(const PushbroomModel* model, double co
 extern "C" int32_t ImageToGround(const GenericPushbroomParams* params, double column, double row,
                                  double height, double* latitude, double* longitude) {
     PushbroomModel model;
-    const int32_t status = PushbroomModelInit(params, &model);
+    const int32_t status = PrepareModel(params, Inverse::kSkipped, &model);
     if (status != PUSHBROOM_OK) return status;
     return PushbroomImageToGround(&model, column, row, height, latitude, longitude);
 }

@@ -30,6 +30,8 @@ typedef enum PushbroomStatus {
 enum { PUSHBROOM_EXTRAPOLATION_INTERVALS = 3 };
 /* Ground to image gives up after this many updates of the line time. */
 enum { PUSHBROOM_MAX_ITERATIONS = 12 };
+/* Terms of each polynomial of ground to image's fitted first guess. */
+enum { PUSHBROOM_INVERSE_TERMS = 19 };
 
 typedef struct PushbroomModel {
     OrbitSample samples[ORVU_MAX_ORBIT_SAMPLES];
@@ -62,6 +64,19 @@ typedef struct PushbroomModel {
     double windowScales[ORVU_MAX_ORBIT_SAMPLES][4];
     double inverseSampleInterval;
     double inverseColumnScale;  /* 1 / interiorOrientation[0] */
+    /* Ground to image's fitted first guess: the line time of a point and
+     * the residual's rate there, as polynomials of the point's place over
+     * the scene's footprint and of its height, fitted to the model itself
+     * when it is built. inverseFitted 0 leaves the straight-line guess
+     * above in use. */
+    double inverseOrigin[3];
+    double inverseAlong[3];     /* (p - origin) . this: -1 to 1 along the scene */
+    double inverseAcross[3];    /* the same across it */
+    double inverseHeight[2];    /* centre and reciprocal half-range of the fitted heights */
+    double inverseTime[PUSHBROOM_INVERSE_TERMS];
+    double inverseRate[PUSHBROOM_INVERSE_TERMS];
+    int32_t inverseFitted;
+    int32_t inversePadding;
 } PushbroomModel;
 
 /* Checks the record (sample count 2..120, finite values, strictly
@@ -85,7 +100,9 @@ ORVU_PLATFORM_API int32_t PushbroomGroundToImage(const PushbroomModel* model, do
                                                  double* column, double* row,
                                                  int32_t* iterations);
 
-/* Conveniences that prepare a model on the stack for one call. */
+/* Conveniences that prepare a model on the stack for one call, with the
+ * same results as a prepared model. Preparing fits ground to image's first
+ * guess (tens of microseconds); for more than a few calls, prepare once. */
 ORVU_PLATFORM_API int32_t ImageToGround(const GenericPushbroomParams* params, double column,
                                         double row, double height, double* latitude,
                                         double* longitude);

@@ -85,10 +85,38 @@ TEST_P(ViewTest, GridClosesAndConvergesQuickly) {
             }
         }
     }
-    EXPECT_LE(worstIterations, 5);
+    // Inside the heights the first guess is fitted to, one refinement settles.
+    EXPECT_LE(worstIterations, 2);
     EXPECT_GE(worstIterations, 1);
     std::printf("%s: closure %.3g px, at most %d iterations\n", GetParam().name, worstClosure,
                 worstIterations);
+}
+
+// Far off the grid the first guess is fitted to, the fit is extrapolated:
+// the solver may take longer but lands where it did before.
+TEST_P(ViewTest, PointsBeyondTheFittedGridStillClose) {
+    SceneFixture scene(SpecOf(GetParam()));
+    PushbroomModel model;
+    ASSERT_EQ(PushbroomModelInit(&scene.params(), &model), PUSHBROOM_OK);
+    const int cols = scene.spec().numColumns, rows = scene.spec().numRows;
+    struct Case { double u, v, height; };
+    // Rows beyond the scene, 0.2 s of it, stay inside the span the orbit
+    // samples allow.
+    const double beyond = 0.2 / scene.spec().scanLineInterval;
+    const Case cases[] = {{-0.3 * cols, 0.5 * rows, 0.0}, {1.3 * cols, 0.5 * rows, 0.0},
+                          {0.5 * cols, -beyond, 0.0}, {0.5 * cols, rows + beyond, 0.0},
+                          {0.0, 0.0, 8848.0}, {cols - 1.0, rows - 1.0, -1000.0},
+                          {1.3 * cols, rows + beyond, 9000.0}};
+    for (const Case& c : cases) {
+        double lat = 0.0, lon = 0.0, u = 0.0, v = 0.0;
+        int32_t iterations = 0;
+        ASSERT_EQ(PushbroomImageToGround(&model, c.u, c.v, c.height, &lat, &lon), PUSHBROOM_OK);
+        ASSERT_EQ(PushbroomGroundToImage(&model, lat, lon, c.height, &u, &v, &iterations),
+                  PUSHBROOM_OK)
+            << c.u << ", " << c.v << " at " << c.height;
+        EXPECT_LT(std::hypot(u - c.u, v - c.v), 1.0e-6) << c.u << ", " << c.v << " at " << c.height;
+        EXPECT_LE(iterations, 5) << c.u << ", " << c.v << " at " << c.height;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewTest, ::testing::ValuesIn(kViews),
@@ -194,6 +222,27 @@ TEST(PushbroomModel, ConveniencesAgreeWithThePreparedModel) {
     EXPECT_EQ(u1, u2);
     EXPECT_EQ(v1, v2);
     EXPECT_EQ(n1, n2);
+}
+
+// A one-column detector has no footprint across the track to fit over; the
+// model then starts from the straight-line guess, slower but as exact.
+TEST(PushbroomModel, ADetectorOfOneColumnSolvesWithoutTheFittedGuess) {
+    SceneSpec spec;
+    spec.numColumns = 1;
+    spec.columnOffset = 0.5;
+    SceneFixture scene(spec);
+    PushbroomModel model;
+    ASSERT_EQ(PushbroomModelInit(&scene.params(), &model), PUSHBROOM_OK);
+    EXPECT_EQ(model.inverseFitted, 0);
+    for (double v : {0.0, 5000.5, 15999.0}) {
+        double lat = 0.0, lon = 0.0, u = -1.0, row = -1.0;
+        int32_t iterations = 0;
+        ASSERT_EQ(PushbroomImageToGround(&model, 0.0, v, 100.0, &lat, &lon), PUSHBROOM_OK);
+        ASSERT_EQ(PushbroomGroundToImage(&model, lat, lon, 100.0, &u, &row, &iterations),
+                  PUSHBROOM_OK);
+        EXPECT_LT(std::hypot(u, row - v), 1.0e-6) << v;
+        EXPECT_LE(iterations, 5) << v;
+    }
 }
 
 TEST(PushbroomModel, RefusesRecordsThatCannotDescribeAScene) {
