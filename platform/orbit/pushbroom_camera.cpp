@@ -40,10 +40,10 @@ bool GroundPointAt(const PushbroomModel& model, double column, double t, double 
     return IntersectAtHeight(state.position, earth, height, out);
 }
 
-bool FocalPlaneResidual(const PushbroomModel& model, const double point[3], double t,
-                        double* column, double* residual) {
-    TrackState state;
-    TrackStateAt(model, t, &state);
+namespace {
+
+bool ProjectFromState(const PushbroomModel& model, const double point[3], const TrackState& state,
+                      double* column, double* residual) {
     const double offset[3] = {point[0] - state.position[0], point[1] - state.position[1],
                               point[2] - state.position[2]};
     double body[3], camera[3];
@@ -52,13 +52,29 @@ bool FocalPlaneResidual(const PushbroomModel& model, const double point[3], doub
     if (!(camera[2] > 0.0)) return false;
     const double* io = model.interiorOrientation;
     // One division for the projection, none for the column: ground to
-    // image evaluates this two or three times a call.
+    // image evaluates this twice a call.
     const double scale = model.focalLength / camera[2];
     const double x = camera[0] * scale;
     const double y = camera[1] * scale;
     *column = (x - io[2]) * model.inverseColumnScale;
     *residual = y - (io[3] * *column + io[5]);
     return std::isfinite(*residual) && std::isfinite(*column);
+}
+
+}  // namespace
+
+bool FocalPlaneResidual(const PushbroomModel& model, const double point[3], double t,
+                        double* column, double* residual) {
+    TrackState state;
+    TrackStateAt(model, t, &state);
+    return ProjectFromState(model, point, state, column, residual);
+}
+
+bool FocalPlaneResidualNear(const PushbroomModel& model, const double point[3], double t,
+                            AttitudeNearby* nearby, double* column, double* residual) {
+    TrackState state;
+    TrackStateNear(model, t, nearby, &state);
+    return ProjectFromState(model, point, state, column, residual);
 }
 
 }  // namespace orvu_pushbroom

@@ -4,6 +4,7 @@
 #define ORVU_PLATFORM_PUSHBROOM_CAMERA_H
 
 #include "orbit/pushbroom_model.h"
+#include "orbit/pushbroom_track.h"
 
 namespace orvu_pushbroom {
 
@@ -20,6 +21,11 @@ bool GroundPointAt(const PushbroomModel& model, double column, double t, double 
 // False when the point is not in front of the camera.
 bool FocalPlaneResidual(const PushbroomModel& model, const double point[3], double t,
                         double* column, double* residual);
+
+// The same, with the attitude's trigonometry shared with earlier calls for
+// the same point through `nearby` (see TrackStateNear).
+bool FocalPlaneResidualNear(const PushbroomModel& model, const double point[3], double t,
+                            AttitudeNearby* nearby, double* column, double* residual);
 
 }  // namespace orvu_pushbroom
 

@@ -68,8 +68,9 @@ int32_t Solve(const PushbroomModel& model, const double point[3], double height,
     const double tolerance = kRowTolerance * model.scanLineInterval;
     double t = 0.0, rate = 0.0;
     FirstGuess(model, point, height, &t, &rate);
+    AttitudeNearby nearby{};
     double u = 0.0, r = 0.0;
-    if (!FocalPlaneResidual(model, point, t, &u, &r)) return PUSHBROOM_NO_SOLUTION;
+    if (!FocalPlaneResidualNear(model, point, t, &nearby, &u, &r)) return PUSHBROOM_NO_SOLUTION;
     for (int32_t n = 1; n <= PUSHBROOM_MAX_ITERATIONS; ++n) {
         *iterations = n;
         double next = t - r / rate;
@@ -81,7 +82,8 @@ int32_t Solve(const PushbroomModel& model, const double point[3], double height,
         }
         if (!KeepInSpan(model, t, &next)) return PUSHBROOM_NO_SOLUTION;
         double nextU = 0.0, nextR = 0.0;
-        if (!FocalPlaneResidual(model, point, next, &nextU, &nextR)) return PUSHBROOM_NO_SOLUTION;
+        if (!FocalPlaneResidualNear(model, point, next, &nearby, &nextU, &nextR))
+            return PUSHBROOM_NO_SOLUTION;
         const double secant = (nextR - r) / (next - t);
         if (std::isfinite(secant) && secant != 0.0) rate = secant;
         t = next;

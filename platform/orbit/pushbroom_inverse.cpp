@@ -8,16 +8,6 @@
 namespace orvu_pushbroom {
 namespace {
 
-// Powers of (along, across, height) of each term: cubic over the footprint,
-// quadratic over it for the height, and linear for the height's square.
-struct Term {
-    unsigned char along, across, height;
-};
-constexpr Term kTerms[PUSHBROOM_INVERSE_TERMS] = {
-    {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {1, 1, 0}, {0, 2, 0}, {3, 0, 0},
-    {2, 1, 0}, {1, 2, 0}, {0, 3, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {2, 0, 1},
-    {1, 1, 1}, {0, 2, 1}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}};
-
 // The fit's grid over the scene: columns, rows, and heights from a little
 // below the sea to above most terrain; points beyond it are extrapolated,
 // which costs the solver a refinement, not accuracy.
@@ -35,6 +25,9 @@ double Dot(const double a[3], const double b[3]) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// The terms of both polynomials in (along, across, height): cubic over the
+// footprint, quadratic over it for the height, and linear for the height's
+// square.
 void Basis(const PushbroomModel& model, const double point[3], double height,
            double out[PUSHBROOM_INVERSE_TERMS]) {
     const double d[3] = {point[0] - model.inverseOrigin[0], point[1] - model.inverseOrigin[1],
@@ -42,11 +35,11 @@ void Basis(const PushbroomModel& model, const double point[3], double height,
     const double a = Dot(d, model.inverseAlong);
     const double b = Dot(d, model.inverseAcross);
     const double g = (height - model.inverseHeight[0]) * model.inverseHeight[1];
-    const double pa[4] = {1.0, a, a * a, a * a * a};
-    const double pb[4] = {1.0, b, b * b, b * b * b};
-    const double pg[3] = {1.0, g, g * g};
-    for (int n = 0; n < PUSHBROOM_INVERSE_TERMS; ++n)
-        out[n] = pa[kTerms[n].along] * pb[kTerms[n].across] * pg[kTerms[n].height];
+    const double aa = a * a, ab = a * b, bb = b * b;
+    const double footprint[10] = {1.0, a, b, aa, ab, bb, aa * a, aa * b, ab * b, bb * b};
+    for (int n = 0; n < 10; ++n) out[n] = footprint[n];
+    for (int n = 0; n < 6; ++n) out[10 + n] = footprint[n] * g;
+    for (int n = 0; n < 3; ++n) out[16 + n] = footprint[n] * (g * g);
 }
 
 // The frame of the fit: the scene centre on the ellipsoid, the direction

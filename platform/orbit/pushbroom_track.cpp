@@ -57,10 +57,13 @@ void PrepareTrackWindows(PushbroomModel* model) {
     }
 }
 
-void RotationFromAngles(double omega, double phi, double kappa, double out[9]) {
-    const double so = std::sin(omega), co = std::cos(omega);
-    const double sp = std::sin(phi), cp = std::cos(phi);
-    const double sk = std::sin(kappa), ck = std::cos(kappa);
+namespace {
+
+// P from the sines and cosines of omega, phi and kappa.
+void RotationFromSines(const double sine[3], const double cosine[3], double out[9]) {
+    const double so = sine[0], co = cosine[0];
+    const double sp = sine[1], cp = cosine[1];
+    const double sk = sine[2], ck = cosine[2];
     out[0] = cp * ck;
     out[1] = -cp * sk;
     out[2] = sp;
@@ -70,6 +73,29 @@ void RotationFromAngles(double omega, double phi, double kappa, double out[9]) {
     out[6] = so * sk - co * sp * ck;
     out[7] = co * sp * sk + so * ck;
     out[8] = co * cp;
+}
+
+// Below this step (radians) the series kept for the step's sine and
+// cosine are exact to double precision: the first term left out is under
+// 1e-24.
+constexpr double kSmallStep = 1.0e-3;
+
+// sin and cos of an angle a step d past one whose sine s and cosine c are
+// known, each as the known value plus a small correction.
+void AddSmallStep(double s, double c, double d, double* sine, double* cosine) {
+    const double d2 = d * d;
+    const double sinD = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
+    const double cosDMinusOne = -d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
+    *sine = s + (s * cosDMinusOne + c * sinD);
+    *cosine = c + (c * cosDMinusOne - s * sinD);
+}
+
+}  // namespace
+
+void RotationFromAngles(double omega, double phi, double kappa, double out[9]) {
+    const double sine[3] = {std::sin(omega), std::sin(phi), std::sin(kappa)};
+    const double cosine[3] = {std::cos(omega), std::cos(phi), std::cos(kappa)};
+    RotationFromSines(sine, cosine, out);
 }
 
 namespace {
@@ -98,19 +124,62 @@ void Interpolate(const OrbitSample* samples, const double (*angles)[3], const do
 
 }  // namespace
 
-void TrackStateAt(const PushbroomModel& model, double t, TrackState* state) {
+namespace {
+
+// Position and attitude angles at t.
+void InterpolatedAt(const PushbroomModel& model, double t, double position[3], double angle[3]) {
     const int first = WindowStart(model, IntervalIndex(model, t));
     const int count = model.sampleCount < kWindow ? model.sampleCount : kWindow;
     const OrbitSample* s = model.samples + first;
     double p[3] = {0.0, 0.0, 0.0};
-    double angle[3] = {0.0, 0.0, 0.0};
+    double a[3] = {0.0, 0.0, 0.0};
     if (count == kWindow) {
-        Interpolate<kWindow>(s, model.windowAngles[first], model.windowScales[first], count, t, p, angle);
+        Interpolate<kWindow>(s, model.windowAngles[first], model.windowScales[first], count, t, p, a);
     } else {
-        Interpolate<0>(s, model.windowAngles[first], model.windowScales[first], count, t, p, angle);
+        Interpolate<0>(s, model.windowAngles[first], model.windowScales[first], count, t, p, a);
     }
-    for (int k = 0; k < 3; ++k) state->position[k] = p[k];
+    for (int k = 0; k < 3; ++k) {
+        position[k] = p[k];
+        angle[k] = a[k];
+    }
+}
+
+bool Near(const AttitudeNearby& nearby, const double angle[3]) {
+    if (!nearby.known) return false;
+    for (int k = 0; k < 3; ++k) {
+        if (!(std::fabs(angle[k] - nearby.angle[k]) < kSmallStep)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void TrackStateAt(const PushbroomModel& model, double t, TrackState* state) {
+    double angle[3];
+    InterpolatedAt(model, t, state->position, angle);
     RotationFromAngles(angle[0], angle[1], angle[2], state->rotation);
+}
+
+void TrackStateNear(const PushbroomModel& model, double t, AttitudeNearby* nearby,
+                    TrackState* state) {
+    double angle[3];
+    InterpolatedAt(model, t, state->position, angle);
+    double sine[3], cosine[3];
+    if (Near(*nearby, angle)) {
+        for (int k = 0; k < 3; ++k)
+            AddSmallStep(nearby->sine[k], nearby->cosine[k], angle[k] - nearby->angle[k], &sine[k],
+                         &cosine[k]);
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            sine[k] = std::sin(angle[k]);
+            cosine[k] = std::cos(angle[k]);
+            nearby->angle[k] = angle[k];
+            nearby->sine[k] = sine[k];
+            nearby->cosine[k] = cosine[k];
+        }
+        nearby->known = true;
+    }
+    RotationFromSines(sine, cosine, state->rotation);
 }
 
 }  // namespace orvu_pushbroom

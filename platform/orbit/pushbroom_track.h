@@ -17,6 +17,21 @@ struct TrackState {
 // inside the model's span.
 void TrackStateAt(const PushbroomModel& model, double t, TrackState* state);
 
+// An attitude's angles with their sines and cosines. A rotation at a nearby
+// time, as ground to image asks for while it refines one point, then comes
+// from the addition formulas instead of new calls of sin and cos.
+struct AttitudeNearby {
+    double angle[3];
+    double sine[3];
+    double cosine[3];
+    bool known;
+};
+
+// TrackStateAt, with the trigonometry taken from `nearby` when every angle
+// lies within a small step of it; otherwise computed afresh and kept there.
+void TrackStateNear(const PushbroomModel& model, double t, AttitudeNearby* nearby,
+                    TrackState* state);
+
 // Fills the model's windowAngles from its samples.
 void PrepareTrackWindows(PushbroomModel* model);
 
