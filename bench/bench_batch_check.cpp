@@ -8,6 +8,11 @@
 // (t(1) - t0) / (j * (t(j) - t0)), t0 the empty tree's start-up; the whole
 // process's t(1) / (j * t(j)) is printed beside it. The fastest of R runs counts.
 //
+// The machine's own ceiling: the tree is written as eight parts, and eight
+// processes of one worker each, one a part, run at once. They share
+// nothing but the machine, so their efficiency is the most 8 workers can
+// reach here and now; --jobs 8 is also given as a share of it.
+//
 // Memory: trees of E entries (folders of 1,000 empty files, one in ten a
 // volume file that is too short to be valid) checked with the default
 // workers; the child's peak resident set must not grow with E.
@@ -34,10 +39,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Measured Fastest(const std::vector<std::string>& argv, int repetitions) {
+constexpr int kParts = 8;
+
+Measured Fastest(const std::vector<std::vector<std::string>>& argvs, int repetitions) {
     Measured best;
     for (int r = 0; r < repetitions; ++r) {
-        const Measured m = RunChild(argv);
+        const Measured m = RunChildren(argvs);
         if (r == 0 || m.seconds < best.seconds) best = m;
         if (!WIFEXITED(m.status) || WEXITSTATUS(m.status) > 1) {
             std::fprintf(stderr, "orvu-host failed (status %d)\n", m.status);
@@ -53,7 +60,8 @@ Measured Fastest(const std::vector<std::string>& argv, int repetitions) {
 // beyond, so a dataset costs about 80 KiB of disk.
 void Datasets(const fs::path& scene, const fs::path& tree, long count) {
     for (long i = 0; i < count; ++i) {
-        const fs::path folder = tree / std::to_string(i / 100) / std::to_string(i);
+        const fs::path folder =
+            tree / std::to_string(i % kParts) / std::to_string(i / 100) / std::to_string(i);
         fs::create_directories(folder);
         for (const auto& file : fs::directory_iterator(scene)) {
             const std::string name = file.path().filename().string();
@@ -104,22 +112,30 @@ int main(int argc, char** argv) {
     // wait on the disk: 8 of them gave 0.2 where an idle disk gives 0.8.
     sync();
     sleep(3);
-    const double empty = Fastest({host, "check", "-r", (root / "empty").string()}, repetitions).seconds;
+    const double empty = Fastest({{host, "check", "-r", (root / "empty").string()}}, repetitions).seconds;
     std::printf("empty tree: %.2f ms (start-up)\n", empty * 1e3);
-    double one = 0;
+    double one = 0, eight = 0;
     for (int jobs : {1, 2, 4, 8}) {
-        const double t = Fastest({host, "check", "-r", "--jobs", std::to_string(jobs),
-                                  (root / "tree").string()}, repetitions).seconds;
+        const double t = Fastest({{host, "check", "-r", "--jobs", std::to_string(jobs),
+                                   (root / "tree").string()}}, repetitions).seconds;
         if (jobs == 1) one = t;
+        if (jobs == 8) eight = t;
         std::printf("%ld datasets, --jobs %d: %.3f s, %.4f ms a dataset, efficiency %.2f"
                     " (whole process %.2f)\n", datasets, jobs, t,
                     (t - empty) * 1e3 / double(datasets), (one - empty) / (jobs * (t - empty)),
                     one / (jobs * t));
     }
+    std::vector<std::vector<std::string>> parts;
+    for (int k = 0; k < kParts; ++k)
+        parts.push_back({host, "check", "-r", "--jobs", "1", (root / "tree" / std::to_string(k)).string()});
+    const double apart = Fastest(parts, repetitions).seconds;
+    std::printf("%d processes of --jobs 1, an eighth of the tree each: %.3f s, efficiency %.2f;"
+                " --jobs 8 reaches %.2f of it\n", kParts, apart,
+                (one - empty) / (kParts * (apart - empty)), (apart - empty) / (eight - empty));
     for (long count : entries) {
         const fs::path tree = root / ("entries-" + std::to_string(count));
         Entries(tree, count);
-        const Measured m = Fastest({host, "check", "-r", tree.string()}, 1);
+        const Measured m = Fastest({{host, "check", "-r", tree.string()}}, 1);
         std::printf("%ld entries, default --jobs: %.2f s, peak RSS %.1f MiB\n", count, m.seconds,
                     m.peakKiB / 1024.0);
         fs::remove_all(tree);

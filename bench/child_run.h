@@ -16,4 +16,9 @@ struct Measured {
 // argv[0] is the program's path.
 Measured RunChild(const std::vector<std::string>& argv);
 
+// Several children started together: the wall time until the last ends,
+// the largest peak resident set, and the first wait status that is not a
+// clean exit (else the last one's).
+Measured RunChildren(const std::vector<std::vector<std::string>>& argvs);
+
 #endif

@@ -190,6 +190,21 @@ void KeepFreedMemory() {
 #endif
 }
 
+// A worker opens and closes about ten files a dataset, and Linux keeps one
+// table of descriptors for the whole process: every open and close takes
+// its lock, and on 8 workers they queued for it. A worker takes a table of
+// its own instead (a copy, so it still holds what the process had open).
+// Nothing it opens outlives the call that opened it, so no other thread
+// needs to see it. Where the call is refused the table stays shared.
+void OwnDescriptorTable() {
+#if defined(__linux__)
+    thread_local bool own = false;
+    if (own) return;
+    own = true;
+    (void)unshare(CLONE_FILES);
+#endif
+}
+
 }  // namespace
 
 // The workers call the plug-in's exports side by side. That is safe for
@@ -223,7 +238,8 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     KeepFreedMemory();
     OrderedPipeline<fs::path, BatchLine> pipeline(
         jobs,
-        [&plugin, &options](const fs::path& volume, BatchLine& line) {
+        [&plugin, &options, jobs](const fs::path& volume, BatchLine& line) {
+            if (jobs > 1) OwnDescriptorTable();
             MakeLine(options, Examine(plugin, volume), &line);
         },
         [&](const fs::path& volume, const BatchLine& line) {
