@@ -127,6 +127,8 @@ startup_metadata=$(startup "metadata ")
 startup_version=$(startup "--version ")
 batch_eff() { awk -v j="$1" '$3 == "--jobs" && $4 == j":" {for (i = 1; i <= NF; i++) if ($i == "efficiency") print $(i + 1)}' "$work/batch.txt"; }
 batch_eff8=$(batch_eff 8)
+batch_apart=$(awk '/processes of --jobs 1/ {for (i = 1; i <= NF; i++) if ($i == "efficiency") {sub(";", "", $(i + 1)); print $(i + 1)}}' "$work/batch.txt")
+batch_share=$(awk '/processes of --jobs 1/ {for (i = 1; i <= NF; i++) if ($i == "reaches") print $(i + 1)}' "$work/batch.txt")
 mem_delta=$(awk -v a="$peak_full" -v b="$peak_one" 'BEGIN {printf "%.2f", (a - b) / 1024}')
 
 met() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
@@ -162,4 +164,5 @@ cat <<EOF
 | orvu-host metadata / cat of the metadata files, whole processes (median of paired rounds) | ${startup_metadata} | <= 2 | $(met "$startup_metadata" "<=" 2) |
 | (reference) orvu-host --version / cat, the same rounds | ${startup_version} | - | - |
 | check -r, parallel efficiency on 8 workers | ${batch_eff8} | >= 0.8 | $(met "$batch_eff8" ">=" 0.8) |
+| (reference) 8 processes of one worker on eighths of the tree, efficiency; --jobs 8 as a share of them | ${batch_apart}; ${batch_share} | - | - |
 EOF
