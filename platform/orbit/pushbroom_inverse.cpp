@@ -1,6 +1,7 @@
 #include "orbit/pushbroom_inverse.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "orbit/least_squares.h"
 #include "orbit/pushbroom_camera.h"
@@ -15,6 +16,7 @@ constexpr int kGridColumns = 5;
 constexpr int kGridRows = 5;
 constexpr int kGridHeights = 3;
 constexpr int kGridPoints = kGridColumns * kGridRows * kGridHeights;
+constexpr size_t kTerms = PUSHBROOM_INVERSE_TERMS;
 constexpr double kLowestHeight = -500.0;
 constexpr double kHighestHeight = 6000.0;
 // Half the span, in lines, of the difference that measures the rate: short
@@ -93,7 +95,7 @@ bool GridPoint(const PushbroomModel& model, double column, double t, double heig
 bool FillGrid(const PushbroomModel& model, double* basis, double* values) {
     const double lastColumn = model.numColumns - 1;
     const double span = model.guessEndTime - model.guessStartTime;
-    int n = 0;
+    size_t n = 0;
     for (int i = 0; i < kGridRows; ++i) {
         const double t = model.guessStartTime + span * i / (kGridRows - 1);
         for (int j = 0; j < kGridColumns; ++j) {
@@ -101,8 +103,7 @@ bool FillGrid(const PushbroomModel& model, double* basis, double* values) {
             for (int k = 0; k < kGridHeights; ++k) {
                 const double height =
                     kLowestHeight + (kHighestHeight - kLowestHeight) * k / (kGridHeights - 1);
-                if (!GridPoint(model, column, t, height, basis + n * PUSHBROOM_INVERSE_TERMS,
-                               values + n * 2))
+                if (!GridPoint(model, column, t, height, basis + n * kTerms, values + n * 2))
                     return false;
                 ++n;
             }
@@ -121,7 +122,7 @@ void FitInverse(PushbroomModel* model) {
     double solution[PUSHBROOM_INVERSE_TERMS * 2];
     if (!FillGrid(*model, basis, values)) return;
     if (!SolveLeastSquares(basis, kGridPoints, PUSHBROOM_INVERSE_TERMS, values, 2, solution)) return;
-    for (int n = 0; n < PUSHBROOM_INVERSE_TERMS; ++n) {
+    for (size_t n = 0; n < kTerms; ++n) {
         model->inverseTime[n] = solution[2 * n];
         model->inverseRate[n] = solution[2 * n + 1];
         if (!std::isfinite(solution[2 * n]) || !std::isfinite(solution[2 * n + 1])) return;
