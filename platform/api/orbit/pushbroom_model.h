@@ -101,8 +101,9 @@ ORVU_PLATFORM_API int32_t PushbroomGroundToImage(const PushbroomModel* model, do
                                                  int32_t* iterations);
 
 /* Conveniences that prepare a model on the stack for one call, with the
- * same results as a prepared model. Preparing fits ground to image's first
- * guess (tens of microseconds); for more than a few calls, prepare once. */
+ * same results as a prepared model. GroundToImage's preparation fits the
+ * first guess as PushbroomModelInit does (tens of microseconds); for more
+ * than a few calls, prepare once. */
 ORVU_PLATFORM_API int32_t ImageToGround(const GenericPushbroomParams* params, double column,
                                         double row, double height, double* latitude,
                                         double* longitude);
