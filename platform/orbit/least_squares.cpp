@@ -28,14 +28,13 @@ double ColumnSize(const System& m, size_t k) {
 }
 
 // Applies the reflection I - 2 v v^T / (v^T v), v held in rows k.. of
-// column k of A, to column j of A, or to set s of b when j is cols + s.
-void ApplyReflection(const System& m, size_t k, double vv, size_t j) {
-    const bool ofA = j < m.cols;
-    auto y = [&](size_t i) -> double& { return ofA ? m.A(i, j) : m.B(i, j - m.cols); };
+// column k of A, to the column that starts at y and steps by `stride`: one
+// of A's or one set of b.
+void ApplyReflection(const System& m, size_t k, double vv, double* y, size_t stride) {
     double dot = 0.0;
-    for (size_t i = k; i < m.rows; ++i) dot += m.A(i, k) * y(i);
+    for (size_t i = k; i < m.rows; ++i) dot += m.A(i, k) * y[i * stride];
     const double f = 2.0 * dot / vv;
-    for (size_t i = k; i < m.rows; ++i) y(i) -= f * m.A(i, k);
+    for (size_t i = k; i < m.rows; ++i) y[i * stride] -= f * m.A(i, k);
 }
 
 // Reflects rows k.. of column k onto the diagonal, applies the same
@@ -50,7 +49,8 @@ double Reflect(const System& m, size_t k) {
     const double vv = 2.0 * (norm2 + norm * std::fabs(head));
     if (!(vv > 0.0)) return 0.0;
     m.A(k, k) = head - alpha;
-    for (size_t j = k + 1; j < m.cols + m.sets; ++j) ApplyReflection(m, k, vv, j);
+    for (size_t j = k + 1; j < m.cols; ++j) ApplyReflection(m, k, vv, &m.A(0, j), m.cols);
+    for (size_t s = 0; s < m.sets; ++s) ApplyReflection(m, k, vv, &m.B(0, s), m.sets);
     return alpha;
 }
 

@@ -30,8 +30,7 @@ double Dot(const double a[3], const double b[3]) {
 // The terms of both polynomials in (along, across, height): cubic over the
 // footprint, quadratic over it for the height, and linear for the height's
 // square.
-void Basis(const PushbroomModel& model, const double point[3], double height,
-           double out[PUSHBROOM_INVERSE_TERMS]) {
+void Basis(const PushbroomModel& model, const double point[3], double height, double out[kTerms]) {
     const double d[3] = {point[0] - model.inverseOrigin[0], point[1] - model.inverseOrigin[1],
                          point[2] - model.inverseOrigin[2]};
     const double a = Dot(d, model.inverseAlong);
@@ -77,7 +76,7 @@ bool PrepareFrame(PushbroomModel* model) {
 
 // One grid point: its basis row, its line time and the residual's rate there.
 bool GridPoint(const PushbroomModel& model, double column, double t, double height,
-               double basis[PUSHBROOM_INVERSE_TERMS], double values[2]) {
+               double basis[kTerms], double values[2]) {
     double point[3];
     if (!GroundPointAt(model, column, t, height, point)) return false;
     const double step = kRateHalfStep * model.scanLineInterval;
@@ -117,11 +116,11 @@ bool FillGrid(const PushbroomModel& model, double* basis, double* values) {
 void FitInverse(PushbroomModel* model) {
     model->inverseFitted = 0;
     if (!PrepareFrame(model)) return;
-    double basis[kGridPoints * PUSHBROOM_INVERSE_TERMS];
+    double basis[kGridPoints * kTerms];
     double values[kGridPoints * 2];
-    double solution[PUSHBROOM_INVERSE_TERMS * 2];
+    double solution[kTerms * 2];
     if (!FillGrid(*model, basis, values)) return;
-    if (!SolveLeastSquares(basis, kGridPoints, PUSHBROOM_INVERSE_TERMS, values, 2, solution)) return;
+    if (!SolveLeastSquares(basis, kGridPoints, static_cast<int>(kTerms), values, 2, solution)) return;
     for (size_t n = 0; n < kTerms; ++n) {
         model->inverseTime[n] = solution[2 * n];
         model->inverseRate[n] = solution[2 * n + 1];
@@ -133,10 +132,10 @@ void FitInverse(PushbroomModel* model) {
 bool InverseGuess(const PushbroomModel& model, const double point[3], double height, double* t,
                   double* rate) {
     if (model.inverseFitted == 0) return false;
-    double basis[PUSHBROOM_INVERSE_TERMS];
+    double basis[kTerms];
     Basis(model, point, height, basis);
     double time = 0.0, slope = 0.0;
-    for (int n = 0; n < PUSHBROOM_INVERSE_TERMS; ++n) {
+    for (size_t n = 0; n < kTerms; ++n) {
         time += model.inverseTime[n] * basis[n];
         slope += model.inverseRate[n] * basis[n];
     }
