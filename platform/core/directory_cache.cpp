@@ -2,7 +2,6 @@
 #include "core/directory_cache.h"
 
 #include <atomic>
-#include <mutex>
 
 #include "core/ascii_case.h"
 #include "core/directory_cache_testing.h"
@@ -50,8 +49,12 @@ struct Kept {
     Stamp stamp;
 };
 
-std::mutex g_lock;
-Kept g_kept;
+// Per thread: the batch check reads datasets in different folders on
+// several threads at once, and one listing shared by all of them was
+// replaced by each worker in turn, its lock and its reference count a
+// cache line every lookup fought over. A thread's lookups follow its own
+// last scan.
+thread_local Kept g_kept;
 
 // One open, one fstat for the stamp, the entries in as few reads as the
 // system allows, one close: what opendir and readdir make, with the stamp
@@ -92,15 +95,10 @@ bool Scan(const std::string& native, DirectoryListing* out, Stamp* stamp, bool* 
 
 std::shared_ptr<const DirectoryListing> KeptIfUnchanged(const std::u16string& directory,
                                                         const std::string& native) {
-    Kept kept;
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        if (g_kept.listing == nullptr || g_kept.listing->directory != directory) return nullptr;
-        kept = g_kept;
-    }
+    if (g_kept.listing == nullptr || g_kept.listing->directory != directory) return nullptr;
     struct stat info;
-    if (::stat(native.c_str(), &info) != 0 || !(StampOf(info) == kept.stamp)) return nullptr;
-    return kept.listing;
+    if (::stat(native.c_str(), &info) != 0 || !(StampOf(info) == g_kept.stamp)) return nullptr;
+    return g_kept.listing;
 }
 
 #endif
@@ -118,7 +116,6 @@ std::shared_ptr<const DirectoryListing> ListDirectory(const std::u16string& dire
     Stamp stamp;
     bool settled = false;
     if (!Scan(native, listing.get(), &stamp, &settled)) return nullptr;
-    std::lock_guard<std::mutex> hold(g_lock);
     if (settled) {
         g_kept = Kept{listing, stamp};
     } else if (g_kept.listing != nullptr && g_kept.listing->directory == directory) {
@@ -136,7 +133,6 @@ std::shared_ptr<const DirectoryListing> ListDirectory(const std::u16string& dire
 void SetListingSettleTimeForTesting(int64_t nanoseconds) {
 #ifdef ORVU_KEEP_LISTINGS
     g_settle.store(nanoseconds < 0 ? kSettledNanoseconds : nanoseconds);
-    std::lock_guard<std::mutex> hold(g_lock);
     g_kept = Kept{};
 #else
     (void)nanoseconds;
@@ -145,7 +141,6 @@ void SetListingSettleTimeForTesting(int64_t nanoseconds) {
 
 bool HoldsListing(const std::u16string& directory) {
 #ifdef ORVU_KEEP_LISTINGS
-    std::lock_guard<std::mutex> hold(g_lock);
     return g_kept.listing != nullptr && g_kept.listing->directory == directory;
 #else
     (void)directory;

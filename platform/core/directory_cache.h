@@ -1,5 +1,5 @@
-// The listing of the directory read last, kept for the lookups that follow
-// it: one host pass asks about the same directory several times (a
+// The listing of the directory this thread read last, kept for the lookups
+// that follow it: one host pass asks about the same directory several times (a
 // sibling's existence in another letter case, the image files, the files
 // of the set), and a scan costs five system calls where checking that the
 // directory is unchanged costs one.
@@ -26,10 +26,11 @@ struct DirectoryListing {
 
 // The entries of directory, from the kept listing when it still holds,
 // else read now (and kept). Null when the directory cannot be read. May
-// throw std::bad_alloc. Safe from several threads.
+// throw std::bad_alloc. Safe from several threads: each keeps its own.
 ORVU_PLATFORM_API std::shared_ptr<const DirectoryListing> ListDirectory(const std::u16string& directory);
 
-// Whether a listing of exactly this directory is kept; costs no system call.
+// Whether this thread keeps a listing of exactly this directory; costs no
+// system call.
 ORVU_PLATFORM_API bool HoldsListing(const std::u16string& directory);
 
 // The entry named name, the exact spelling first, else of those that

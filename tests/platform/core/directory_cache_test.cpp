@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/directory_cache.h"
 #include "core/directory_cache_testing.h"
@@ -116,6 +117,27 @@ TEST_F(DirectoryCacheTest, NamesAreFoundExactFirstThenIgnoringCase) {
             EXPECT_EQ(e->name, c.found);
         }
     }
+}
+
+// Workers of a batch list folders of their own side by side; one thread's
+// scan must not take the place of another's kept listing.
+TEST_F(DirectoryCacheTest, EachThreadKeepsItsOwnListing) {
+    Write("VOL-A");
+    fs::create_directory(dir_ / "other");
+    const std::u16string other = wideDir_ + u"other/";
+    auto mine = ListDirectory(wideDir_);
+    ASSERT_NE(mine, nullptr);
+    bool workerHeldItsOwn = false, workerSawMine = true;
+    std::thread worker([&] {
+        workerSawMine = HoldsListing(wideDir_);
+        workerHeldItsOwn = ListDirectory(other) != nullptr && HoldsListing(other);
+    });
+    worker.join();
+    EXPECT_FALSE(workerSawMine);
+    EXPECT_TRUE(workerHeldItsOwn);
+    EXPECT_TRUE(HoldsListing(wideDir_));
+    EXPECT_FALSE(HoldsListing(other));
+    EXPECT_EQ(ListDirectory(wideDir_), mine);
 }
 
 TEST_F(DirectoryCacheTest, AMissingDirectoryGivesNoListing) {
