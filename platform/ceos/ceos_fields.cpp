@@ -49,33 +49,33 @@ bool Core(const uint8_t* p, size_t width, size_t* begin, size_t* end) {
     return b < e;
 }
 
-size_t SkipDigits(const std::string& s, size_t i) {
-    while (i < s.size() && IsDigit(s[i])) ++i;
+size_t SkipDigits(const char* s, size_t n, size_t i) {
+    while (i < n && IsDigit(s[i])) ++i;
     return i;
 }
 
 // Checks the real number grammar; D exponents become E.
-bool WellFormedReal(std::string* s) {
+bool WellFormedReal(char* s, size_t n) {
     size_t i = 0;
-    if (i < s->size() && ((*s)[i] == '+' || (*s)[i] == '-')) ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
     const size_t intStart = i;
-    i = SkipDigits(*s, i);
+    i = SkipDigits(s, n, i);
     size_t digits = i - intStart;
-    if (i < s->size() && (*s)[i] == '.') {
+    if (i < n && s[i] == '.') {
         const size_t fracStart = ++i;
-        i = SkipDigits(*s, i);
+        i = SkipDigits(s, n, i);
         digits += i - fracStart;
     }
     if (digits == 0) return false;
-    if (i < s->size() && ((*s)[i] == 'E' || (*s)[i] == 'e' || (*s)[i] == 'D' || (*s)[i] == 'd')) {
-        (*s)[i] = 'E';
+    if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+        s[i] = 'E';
         ++i;
-        if (i < s->size() && ((*s)[i] == '+' || (*s)[i] == '-')) ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
         const size_t expStart = i;
-        i = SkipDigits(*s, i);
+        i = SkipDigits(s, n, i);
         if (i == expStart) return false;
     }
-    return i == s->size();
+    return i == n;
 }
 
 }  // namespace
@@ -101,13 +101,24 @@ Ascii ParseAsciiInt(const uint8_t* p, size_t width, int64_t* out) {
 Ascii ParseAsciiReal(const uint8_t* p, size_t width, double* out) {
     size_t b, e;
     if (!Core(p, width, &b, &e)) return Ascii::Blank;
-    std::string s(reinterpret_cast<const char*>(p + b), e - b);
-    if (!WellFormedReal(&s)) return Ascii::Bad;
-    const char* first = s.data();
+    // The text is mended (D exponents) in a copy. A record holds a few
+    // hundred real fields; the copy of any of them fits on the stack.
+    const size_t n = e - b;
+    char small[64];
+    std::string large;
+    char* s = small;
+    if (n > sizeof small) {
+        large.assign(reinterpret_cast<const char*>(p + b), n);
+        s = &large[0];
+    } else {
+        std::memcpy(small, p + b, n);
+    }
+    if (!WellFormedReal(s, n)) return Ascii::Bad;
+    const char* first = s;
     if (*first == '+') ++first;  // from_chars takes no plus sign
     double value = 0.0;
-    const auto result = std::from_chars(first, s.data() + s.size(), value);
-    if (result.ec != std::errc() || result.ptr != s.data() + s.size()) return Ascii::Bad;
+    const auto result = std::from_chars(first, s + n, value);
+    if (result.ec != std::errc() || result.ptr != s + n) return Ascii::Bad;
     if (!std::isfinite(value)) return Ascii::Bad;
     *out = value;
     return Ascii::Ok;

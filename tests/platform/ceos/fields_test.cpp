@@ -34,6 +34,10 @@ TEST(CeosFields, RealsParseStrictly) {
         {"inf", Ascii::Bad, 0.0},
         {"1E999", Ascii::Bad, 0.0},
         {"--1", Ascii::Bad, 0.0},
+        // Around the length where the mended copy leaves the stack.
+        {"1." + std::string(62, '0'), Ascii::Ok, 1.0},
+        {"2.5" + std::string(62, '0') + "D+1", Ascii::Ok, 25.0},
+        {"2.5" + std::string(62, '0') + "D+", Ascii::Bad, 0.0},
     };
     for (const Case& c : cases) {
         double v = 0.0;
