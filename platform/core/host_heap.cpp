@@ -19,7 +19,7 @@
 #include <malloc.h>
 #define ORVU_KEEP_SMALL_BLOCKS 1
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #undef ORVU_KEEP_SMALL_BLOCKS
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
