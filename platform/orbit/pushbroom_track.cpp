@@ -122,10 +122,6 @@ void Interpolate(const OrbitSample* samples, const double (*angles)[3], const do
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Position and attitude angles at t.
 void InterpolatedAt(const PushbroomModel& model, double t, double position[3], double angle[3]) {
     const int first = WindowStart(model, IntervalIndex(model, t));
