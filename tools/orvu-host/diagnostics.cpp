@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "core/terminal_text.h"
-#include "text_output.h"
+#include "output/text.h"
 
 std::vector<std::string> TakeChain(HostError** report) {
     std::vector<std::string> lines;

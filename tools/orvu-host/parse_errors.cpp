@@ -8,7 +8,7 @@
 
 #include "diagnostics.h"
 #include "plugin_scope.h"
-#include "text_output.h"
+#include "output/text.h"
 
 namespace {
 

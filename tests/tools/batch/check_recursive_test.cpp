@@ -12,7 +12,7 @@
 
 #include "host/host_runner.h"
 #include "synth/synth_temp_dir.h"
-#include "volume_search.h"
+#include "batch/volume_search.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ordered_pipeline.h"
+#include "batch/ordered_pipeline.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "bridge_output.h"
-#include "vrt_write.h"
+#include "bridges/output.h"
+#include "bridges/vrt/write.h"
 
 namespace fs = std::filesystem;
 

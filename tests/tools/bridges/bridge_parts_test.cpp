@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "bridge_heights.h"
-#include "isd_track.h"
-#include "vrt_write.h"
+#include "bridges/heights.h"
+#include "bridges/isd/track.h"
+#include "bridges/vrt/write.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 
-#include "rpc_fit.h"
-#include "rpc_model.h"
-#include "rpc_solve.h"
+#include "bridges/rpc/fit.h"
+#include "bridges/rpc/model.h"
+#include "bridges/rpc/solve.h"
 
 namespace {
 

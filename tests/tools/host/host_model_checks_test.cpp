@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model_checks.h"
+#include "dataset/model_checks.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "iso_time.h"
-#include "units.h"
+#include "output/iso_time.h"
+#include "output/units.h"
 
 namespace {
 

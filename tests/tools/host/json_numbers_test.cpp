@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "json_numbers.h"
+#include "output/json_numbers.h"
 #include "support/bits.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "output/output_fixture.h"
-#include "safe_output.h"
+#include "output/safe_file.h"
 #include "synth/synth_temp_dir.h"
 
 namespace fs = std::filesystem;

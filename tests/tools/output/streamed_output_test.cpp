@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host_runner.h"
-#include "units.h"
+#include "output/units.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "check_fields.h"
-#include "json_numbers.h"
+#include "batch/check_fields.h"
+#include "output/json_numbers.h"
 #include "core/terminal_text.h"
-#include "sensor_shown.h"
-#include "tree_sink.h"
+#include "dataset/sensor_shown.h"
+#include "output/tree_sink.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "report_attitude.h"
-#include "report_dataset_panels.h"
-#include "report_orbit_fit.h"
-#include "report_page.h"
-#include "report_progress.h"
-#include "report_svg.h"
+#include "report/attitude.h"
+#include "report/dataset_panels.h"
+#include "report/orbit_fit.h"
+#include "report/page.h"
+#include "output/progress.h"
+#include "report/svg.h"
 
 namespace {
 

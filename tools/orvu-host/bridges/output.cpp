@@ -1,0 +1,16 @@
+#include "bridges/output.h"
+
+#include "output/safe_file.h"
+
+bool CheckBridgeTarget(const BridgeOutputs& outputs, const std::string& path, std::string* reason) {
+    return CheckOutputTarget(OutputTarget{path, outputs.overwrite, outputs.inputs}, reason);
+}
+
+bool WriteBridgeFile(const BridgeOutputs& outputs, const std::string& path, const std::string& text,
+                     std::string* reason) {
+    if (path.empty()) {
+        *reason = "no output path";
+        return false;
+    }
+    return WriteOutputFile(OutputTarget{path, outputs.overwrite, outputs.inputs}, text, reason);
+}

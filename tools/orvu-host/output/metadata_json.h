@@ -1,0 +1,21 @@
+// Every member of the metadata record family, written to a sink as it is
+// walked (the node lists are never held as a tree); absent blocks are null.
+// The text output prints the same members line by line.
+#ifndef ORVU_HOST_METADATA_JSON_H
+#define ORVU_HOST_METADATA_JSON_H
+
+#include <nlohmann/json.hpp>
+
+#include "orvu/generic_params.h"
+#include "orvu/records.h"
+#include "output/tree_sink.h"
+
+// sensorShown stands for the record's sensor type name: the host prints
+// only a name the data bears out ("" is printed as null). A non-null
+// derivedRecords becomes a last member of that name: the supplementary
+// parts the reader derived rather than read.
+void WriteMetadata(TreeSink& sink, const SensorMetaData* metadata, const std::string& sensorShown,
+                   const nlohmann::ordered_json& derivedRecords = nullptr);
+nlohmann::ordered_json GenericParamsJson(const GenericPushbroomParams* params);
+
+#endif

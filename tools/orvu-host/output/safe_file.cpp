@@ -1,0 +1,277 @@
+#include "output/safe_file.h"
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What is at the target path, links not followed.
+enum class TargetKind { Missing, Regular, Link, Folder, Special, Unknown };
+
+TargetKind KindOf(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (status.type() == fs::file_type::not_found) return TargetKind::Missing;
+    if (ec) return TargetKind::Unknown;
+    switch (status.type()) {
+        case fs::file_type::regular: return TargetKind::Regular;
+        case fs::file_type::symlink: return TargetKind::Link;
+        case fs::file_type::directory: return TargetKind::Folder;
+        default: return TargetKind::Special;
+    }
+}
+
+// True when the target, links followed, is the same file as an input.
+bool IsAnInput(const fs::path& target, const std::vector<std::string>& inputs, std::string* which) {
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        if (fs::equivalent(target, fs::u8path(input), ec) && !ec) {
+            *which = input;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Refuse(std::string* reason, const std::string& text) {
+    *reason = text;
+    return false;
+}
+
+// True when the kind may be written over; a link with --overwrite is
+// replaced by the new file, a device or pipe is written in place.
+bool KindAllowed(TargetKind kind, const OutputTarget& target, std::string* reason) {
+    const std::string& path = target.path;
+    switch (kind) {
+        case TargetKind::Missing:
+        case TargetKind::Regular: return true;
+        case TargetKind::Folder: return Refuse(reason, "will not write over the folder " + path);
+        case TargetKind::Unknown: return Refuse(reason, "cannot examine the output " + path);
+        case TargetKind::Link:
+            return target.overwrite ||
+                   Refuse(reason, "the output " + path + " is a link (--overwrite replaces it)");
+        case TargetKind::Special:
+            return target.overwrite ||
+                   Refuse(reason, "the output " + path +
+                                      " is a device or pipe (--overwrite writes to it)");
+    }
+    return false;
+}
+
+fs::path FolderOf(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+#if defined(_WIN32)
+
+std::FILE* CreateExclusive(const fs::path& path) {
+    const int fd = ::_wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::_fdopen(fd, "wb");
+    if (file == nullptr) ::_close(fd);
+    return file;
+}
+
+bool SyncFile(std::FILE* file) { return ::_commit(::_fileno(file)) == 0; }
+
+bool ReplaceFile(const fs::path& from, const fs::path& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void KeepModeOf(const fs::path&, std::FILE*) {}
+
+void IgnoreFileSizeSignal() {}
+
+void RemoveOnSignal(const std::string&) {}
+void KeepOnSignal() {}
+
+#else
+
+std::FILE* CreateExclusive(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+bool SyncFile(std::FILE* file) { return ::fsync(::fileno(file)) == 0; }
+
+bool ReplaceFile(const fs::path& from, const fs::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The new file gets the old one's permissions, or what a fresh file would
+// get, rather than the temporary file's owner-only mode.
+void KeepModeOf(const fs::path& target, std::FILE* file) {
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(::fileno(file), mode);
+}
+
+// Past a file-size limit, write() then fails with EFBIG and the temporary
+// file is removed, instead of the signal ending the host mid-write.
+void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+// A temporary file being written is removed when a signal ends the host
+// (Ctrl-C during a long page), so no hidden file is left beside the target.
+// The handler only unlinks and then lets the signal end the process.
+constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_before[3];
+char g_temporary[4096];
+volatile sig_atomic_t g_armed = 0;
+
+void RemoveAndEnd(int number) {
+    if (g_armed != 0) ::unlink(g_temporary);
+    ::signal(number, SIG_DFL);
+    ::raise(number);  // delivered as the handler returns
+}
+
+void RemoveOnSignal(const std::string& temporary) {
+    if (temporary.size() >= sizeof g_temporary) return;  // kept: cannot be named safely
+    temporary.copy(g_temporary, temporary.size());
+    g_temporary[temporary.size()] = '\0';
+    struct sigaction action {};
+    action.sa_handler = RemoveAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &action, &g_before[i]);
+    g_armed = 1;
+}
+
+void KeepOnSignal() {
+    if (g_armed == 0) return;
+    g_armed = 0;
+    for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &g_before[i], nullptr);
+}
+
+#endif
+
+// A fresh name beside the target: hidden, and never one that exists.
+std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        const std::string tag = std::to_string(random() % 1000000000ULL);
+        const fs::path candidate =
+            FolderOf(target) / fs::u8path("." + target.filename().u8string() + "." + tag + ".tmp");
+        if (std::FILE* file = CreateExclusive(candidate)) {
+            *created = candidate;
+            return file;
+        }
+        if (KindOf(FolderOf(target)) != TargetKind::Folder) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool IsStandardOutput(const OutputTarget& target) { return target.path == "-"; }
+
+std::string WriteFailure(const OutputTarget& target) {
+    if (IsStandardOutput(target)) return "cannot write to standard output";
+    return "cannot write " + target.path + " (the old file, if any, is unchanged)";
+}
+
+bool CheckOutputTarget(const OutputTarget& target, std::string* reason) {
+    if (IsStandardOutput(target)) return true;
+    if (target.path.empty()) return Refuse(reason, "no output file named");
+    const fs::path path = fs::u8path(target.path);
+    std::string input;
+    if (IsAnInput(path, target.inputs, &input)) {
+        return Refuse(reason, "will not write over " + input + ", an input of this command");
+    }
+    return KindAllowed(KindOf(path), target, reason);
+}
+
+SafeOutput::~SafeOutput() { Abandon(); }
+
+void SafeOutput::Abandon() {
+    if (stream_ != nullptr && !toStdout_) std::fclose(stream_);
+    stream_ = nullptr;
+    if (!temporary_.empty()) {
+        KeepOnSignal();
+        std::error_code ec;
+        fs::remove(fs::u8path(temporary_), ec);
+        temporary_.clear();
+    }
+}
+
+bool SafeOutput::Open(const OutputTarget& target, std::string* reason) {
+    Abandon();
+    if (!CheckOutputTarget(target, reason)) return false;
+    target_ = target.path;
+    toStdout_ = IsStandardOutput(target);
+    if (toStdout_) {
+        stream_ = stdout;
+        return true;
+    }
+    IgnoreFileSizeSignal();
+    const fs::path path = fs::u8path(target.path);
+    if (KindOf(path) == TargetKind::Special) {
+        stream_ = std::fopen(target.path.c_str(), "wb");
+        return stream_ != nullptr || Refuse(reason, "cannot open " + target.path);
+    }
+    fs::path temporary;
+    stream_ = CreateTemporary(path, &temporary);
+    if (stream_ == nullptr) {
+        return Refuse(reason, "cannot create a file in the folder of " + target.path);
+    }
+    temporary_ = temporary.u8string();
+    RemoveOnSignal(temporary_);
+    KeepModeOf(path, stream_);
+    return true;
+}
+
+bool SafeOutput::Commit(std::string* reason) {
+    if (stream_ == nullptr) return Refuse(reason, "no output open");
+    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    if (toStdout_) {
+        stream_ = nullptr;
+        return ok || Refuse(reason, "cannot write to standard output");
+    }
+    if (!temporary_.empty()) ok = ok && SyncFile(stream_);
+    ok = std::fclose(stream_) == 0 && ok;
+    stream_ = nullptr;
+    if (ok && !temporary_.empty()) {
+        ok = ReplaceFile(fs::u8path(temporary_), fs::u8path(target_));
+        if (ok) {
+            KeepOnSignal();
+            temporary_.clear();
+        }
+    }
+    if (ok) return true;
+    Abandon();
+    return Refuse(reason, "cannot write " + target_ + " (the old file, if any, is unchanged)");
+}
+
+bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::string* reason) {
+    SafeOutput output;
+    if (!output.Open(target, reason)) return false;
+    if (std::fwrite(text.data(), 1, text.size(), output.stream()) != text.size()) {
+        return Refuse(reason, WriteFailure(target));
+    }
+    return output.Commit(reason);
+}

@@ -1,0 +1,113 @@
+#include "report/orbit_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// T0..Tdegree at x in [-1, 1].
+std::vector<double> Chebyshev(double x, int degree) {
+    std::vector<double> t(static_cast<size_t>(degree) + 1, 1.0);
+    if (degree >= 1) t[1] = x;
+    for (int k = 2; k <= degree; ++k) t[k] = 2 * x * t[k - 1] - t[k - 2];
+    return t;
+}
+
+double Normalised(const ChebyshevFit& fit, double t) {
+    return (2 * t - fit.low - fit.high) / (fit.high - fit.low);
+}
+
+// Least squares by Householder QR of the n x m design matrix `a` (column
+// major), applied to every right-hand side at once; false when singular.
+bool SolveLeastSquares(std::vector<double> a, size_t n, size_t m,
+                       std::vector<std::vector<double>>* rhs) {
+    for (size_t j = 0; j < m; ++j) {
+        double norm = 0;
+        for (size_t i = j; i < n; ++i) norm += a[j * n + i] * a[j * n + i];
+        norm = std::sqrt(norm);
+        if (!(norm > 1e-12)) return false;
+        const double alpha = a[j * n + j] > 0 ? -norm : norm;
+        std::vector<double> v(a.begin() + static_cast<long>(j * n + j), a.begin() + static_cast<long>((j + 1) * n));
+        v[0] -= alpha;
+        double vv = 0;
+        for (double x : v) vv += x * x;
+        auto reflect = [&](double* column) {
+            double dot = 0;
+            for (size_t i = 0; i < v.size(); ++i) dot += v[i] * column[j + i];
+            const double f = 2 * dot / vv;
+            for (size_t i = 0; i < v.size(); ++i) column[j + i] -= f * v[i];
+        };
+        for (size_t c = j; c < m; ++c) reflect(&a[c * n]);
+        for (auto& b : *rhs) reflect(b.data());
+    }
+    for (auto& b : *rhs) {
+        for (size_t j = m; j-- > 0;) {
+            double s = b[j];
+            for (size_t c = j + 1; c < m; ++c) s -= a[c * n + j] * b[c];
+            b[j] = s / a[j * n + j];
+        }
+        b.resize(m);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<size_t> NearestNodes(const std::vector<FitNode>& nodes, double t, size_t count) {
+    std::vector<size_t> order(nodes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::fabs(nodes[a].t - t) < std::fabs(nodes[b].t - t);
+    });
+    order.resize(std::min(count, order.size()));
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return nodes[a].t < nodes[b].t; });
+    return order;
+}
+
+double LagrangeAt(const std::vector<FitNode>& nodes, const std::vector<size_t>& chosen, int k,
+                  double t) {
+    double sum = 0;
+    for (size_t i : chosen) {
+        double weight = 1;
+        for (size_t j : chosen) {
+            if (j != i) weight *= (t - nodes[j].t) / (nodes[i].t - nodes[j].t);
+        }
+        sum += weight * nodes[i].value[k];
+    }
+    return sum;
+}
+
+ChebyshevFit FitAllNodes(const std::vector<FitNode>& nodes, int maxDegree) {
+    ChebyshevFit fit;
+    const size_t n = nodes.size();
+    if (n < 8 || maxDegree < 1) return fit;
+    fit.low = nodes.front().t;
+    fit.high = nodes.front().t;
+    for (const auto& node : nodes) {
+        fit.low = std::min(fit.low, node.t);
+        fit.high = std::max(fit.high, node.t);
+    }
+    if (!(fit.high > fit.low)) return fit;
+    const int degree = std::min(maxDegree, static_cast<int>(n) - 3);
+    const size_t m = static_cast<size_t>(degree) + 1;
+    std::vector<double> design(n * m);
+    std::vector<std::vector<double>> rhs(6, std::vector<double>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const auto row = Chebyshev(Normalised(fit, nodes[i].t), degree);
+        for (size_t j = 0; j < m; ++j) design[j * n + i] = row[j];
+        for (int k = 0; k < 6; ++k) rhs[static_cast<size_t>(k)][i] = nodes[i].value[k];
+    }
+    if (!SolveLeastSquares(design, n, m, &rhs)) return fit;
+    for (int k = 0; k < 6; ++k) fit.coefficients[k] = rhs[static_cast<size_t>(k)];
+    fit.degree = degree;
+    return fit;
+}
+
+double ChebyshevAt(const ChebyshevFit& fit, int k, double t) {
+    if (fit.degree < 0) return NAN;
+    const auto basis = Chebyshev(Normalised(fit, t), fit.degree);
+    double sum = 0;
+    for (int j = 0; j <= fit.degree; ++j) sum += fit.coefficients[k][static_cast<size_t>(j)] * basis[static_cast<size_t>(j)];
+    return sum;
+}
