@@ -17,16 +17,6 @@ export ORVU_BIN_DIR="$build/bin"
 memcheck=(valgrind --quiet --error-exitcode=1 --leak-check=full
   --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect
   --track-origins=yes)
-# With libstdc++ linked into our libraries (ORVU_STATIC_CXX_RUNTIME), a
-# string our library made is freed by a test program's own operator delete:
-# memcheck sees our library's operator new only as the malloc it calls, and
-# reports a mismatch where both ends are the C library's malloc and free.
-# The ASan leg, built with the shared runtime, still checks new against
-# delete.
-if grep -q '^ORVU_STATIC_CXX_RUNTIME:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
-  memcheck+=(--show-mismatched-frees=no)
-fi
-
 # The unit test programs are the GoogleTest programs CTest runs case by
 # case; each runs here once as a whole.
 programs=$(cd "$build" && ctest -N -V 2>/dev/null | grep -- '--gtest_filter' |
