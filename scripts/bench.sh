@@ -44,7 +44,7 @@ done
 step "system-call trace of one host pass per scene"
 strace -f -s 256 -o "$work/trace.txt" "$bin/bench_end_to_end" --trace-once 2>/dev/null
 trace_ok=yes
-python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=46 --budget avnir2=38 |
+python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=35 --budget avnir2=35 |
     tee "$work/trace-check.txt" >&2 || trace_ok=no
 
 step "GroundToImage, one core and threads (bench_ground_to_image)"
@@ -139,9 +139,9 @@ cat <<EOF
 
 | Figure | Measured | Target | Met |
 |---|---|---|---|
-| System calls of one pass, PRISM (strace) | ${calls_prism} | <= 46 | $(met "$calls_prism" "<=" 46) |
-| System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 38 | $(met "$calls_avnir" "<=" 38) |
-| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 1000000 | $(met "$ir_pass" "<=" 1000000) |
+| System calls of one pass, PRISM (strace) | ${calls_prism} | <= 35 | $(met "$calls_prism" "<=" 35) |
+| System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 35 | $(met "$calls_avnir" "<=" 35) |
+| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 950000 | $(met "$ir_pass" "<=" 950000) |
 | Pass / paired replay of its unavoidable calls, PRISM | ${replay_full} | <= 3 | $(met "$replay_full" "<=" 3) |
 | Pass / paired replay of its unavoidable calls, AVNIR-2 | ${replay_avnir} | <= 3 | $(met "$replay_avnir" "<=" 3) |
 | GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | $(met "${g2i%M/s}" ">=" 3.5) |
