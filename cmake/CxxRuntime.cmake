@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where the C++ runtime of our shipped objects comes from on Linux.
 #
 # libstdc++ is linked into each of the module, the platform library and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the Windows cross build takes from the build machine.
 #
 # GoogleTest is built from the sources Debian ships (libgtest-dev puts them
