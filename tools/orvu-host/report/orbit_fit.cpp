@@ -58,15 +58,16 @@ ChebyshevFit FitAllNodes(const std::vector<FitNode>& nodes, int maxDegree) {
     }
     if (!(fit.high > fit.low)) return fit;
     const int degree = std::min(maxDegree, static_cast<int>(n) - 3);
-    const size_t m = static_cast<size_t>(degree) + 1;
-    Eigen::MatrixXd design(n, m), values(n, 6);
-    for (size_t i = 0; i < n; ++i) {
-        const auto row = Chebyshev(Normalised(fit, nodes[i].t), degree);
-        for (size_t j = 0; j < m; ++j) design(i, j) = row[j];
-        for (int k = 0; k < 6; ++k) values(i, k) = nodes[i].value[k];
+    const Eigen::Index rows = static_cast<Eigen::Index>(n), m = degree + 1;
+    Eigen::MatrixXd design(rows, m), values(rows, 6);
+    for (Eigen::Index i = 0; i < rows; ++i) {
+        const FitNode& node = nodes[static_cast<size_t>(i)];
+        const auto row = Chebyshev(Normalised(fit, node.t), degree);
+        for (Eigen::Index j = 0; j < m; ++j) design(i, j) = row[static_cast<size_t>(j)];
+        for (int k = 0; k < 6; ++k) values(i, k) = node.value[k];
     }
     const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(design);
-    if (qr.rank() < static_cast<Eigen::Index>(m)) return fit;  // singular
+    if (qr.rank() < m) return fit;  // singular
     const Eigen::MatrixXd solution = qr.solve(values);
     for (int k = 0; k < 6; ++k)
         fit.coefficients[k].assign(solution.col(k).data(), solution.col(k).data() + m);
