@@ -1,13 +1,12 @@
 #include "bridges/scene.h"
 
 #include <cstdio>
-#include <iostream>
 
+#include "bridges/scene_metadata.h"
 #include "core/native_file.h"
-#include "dataset/session.h"
+#include "host/host_core.h"
 #include "host/orbit_math.h"
-#include "plugin_scope.h"
-#include "output/text.h"
+#include "support_file.h"
 
 namespace {
 
@@ -15,6 +14,17 @@ std::string Utf8OrEmpty(const char16_t* text) {
     std::string out;
     if (text == nullptr || !WideToUtf8(text, &out)) return std::string();
     return out;
+}
+
+// The plug-in's report as one line, links joined; the chain is disposed.
+std::string TakeReport(HostError** report) {
+    std::string text;
+    // A chain is a short list; the bound only keeps a looped one finite.
+    int links = 0;
+    for (const HostError* link = *report; link != nullptr && links < 64; link = link->cause, ++links)
+        text += (text.empty() ? "" : "; ") + Utf8OrEmpty(link->message);
+    ErrorDispose(report);
+    return text;
 }
 
 // "year:month:day"; false unless all three are there and plausible.
@@ -42,6 +52,13 @@ bool TakeMetadata(const SensorMetaData& metadata, BridgeScene* scene, std::strin
     scene->centreLongitude = record.sceneCenterLon;
     scene->sunElevation = record.sunElevation;
     scene->sunAzimuth = record.sunAzimuth;
+    for (int k = 0; k < 4; ++k) {
+        scene->cornerLatitude[k] = record.corners[k].lat;
+        scene->cornerLongitude[k] = record.corners[k].lon;
+    }
+    scene->sweepStartUtc = IsoTime(record.sweepStartUtc);
+    scene->centreUtc = IsoTime(record.sceneCenterUtc);
+    scene->flat = FlatSceneMetadata(metadata);
     if (scene->sceneId.empty()) {
         *reason = "the scene has no scene ID";
         return false;
@@ -49,7 +66,46 @@ bool TakeMetadata(const SensorMetaData& metadata, BridgeScene* scene, std::strin
     return true;
 }
 
-bool TakeParams(const GenericPushbroomParams& params, BridgeScene* scene, std::string* reason) {
+GenericPushbroomParams* ExtractParams(const OrvuPlugin& plugin, SensorMetaData* metadata,
+                                      std::string* reason) {
+    int32_t hostInt = 0;
+    void* hostPointer = nullptr;
+    HostError* report = nullptr;
+    GenericPushbroomParams* params =
+        plugin.extractGenericParams(metadata, nullptr, nullptr, &hostInt, &hostPointer, &report);
+    if (report != nullptr) {
+        *reason = "the plug-in could not build the parameters: " + TakeReport(&report);
+        ReleaseGenericParams(params);
+        return nullptr;
+    }
+    if (params == nullptr) *reason = "the plug-in returned no parameter record";
+    return params;
+}
+
+SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const std::string& path, std::string* reason) {
+    std::u16string volume;
+    if (!Utf8ToWide(path, &volume)) {
+        *reason = "dataset path is not valid UTF-8: " + path;
+        return nullptr;
+    }
+    std::u16string support = SupportFileOf(plugin, volume);
+    OrvuFileNames names{};
+    names.datasetPath = &volume[0];
+    names.supportPath = &support[0];
+    OrvuDataset record{};
+    record.files = &names;
+    HostError* report = nullptr;
+    SensorMetaData* metadata = plugin.extractSensorMetaData(&record, nullptr, &report);
+    if (report == nullptr && metadata != nullptr) return metadata;
+    *reason = "the plug-in could not read the dataset " + path;
+    if (report != nullptr) *reason += ": " + TakeReport(&report);
+    plugin.freeSensorMetaData(metadata);
+    return nullptr;
+}
+
+}  // namespace
+
+bool SceneFromParams(const GenericPushbroomParams& params, BridgeScene* scene, std::string* reason) {
     if (!ParseDate(params, scene)) {
         *reason = "the parameter record has no usable sweep date";
         return false;
@@ -63,49 +119,17 @@ bool TakeParams(const GenericPushbroomParams& params, BridgeScene* scene, std::s
     return true;
 }
 
-GenericPushbroomParams* ExtractParams(const OrvuPlugin& plugin, SensorMetaData* metadata) {
-    int32_t hostInt = 0;
-    void* hostPointer = nullptr;
-    HostError* report = nullptr;
-    GenericPushbroomParams* params =
-        plugin.extractGenericParams(metadata, nullptr, nullptr, &hostInt, &hostPointer, &report);
-    if (report != nullptr) {
-        ShowAndDisposeReport(&report);
-        ReleaseGenericParams(params);
-        return nullptr;
-    }
-    return params;
-}
-
-}  // namespace
-
-bool LoadBridgeScene(const OrvuPlugin& plugin, const std::string& argument, BridgeScene* scene,
+bool LoadBridgeScene(const OrvuPlugin& plugin, const std::string& volumePath, BridgeScene* scene,
                      std::string* reason) {
-    DatasetSession session;
-    if (!ResolveDatasetPath(argument, &scene->volumePath, reason) ||
-        !OpenDatasetSession(plugin, scene->volumePath, &session, reason))
-        return false;
-    HostError* report = nullptr;
-    SensorMetaData* metadata = ExtractMetadata(plugin, session, &report);
-    if (report != nullptr || metadata == nullptr) {
-        ShowAndDisposeReport(&report);
-        plugin.freeSensorMetaData(metadata);
-        *reason = "the plug-in could not read the dataset " + scene->volumePath;
-        return false;
-    }
+    scene->volumePath = volumePath;
+    SensorMetaData* metadata = ExtractMetadata(plugin, volumePath, reason);
+    if (metadata == nullptr) return false;
     bool ok = TakeMetadata(*metadata, scene, reason);
-    GenericPushbroomParams* params = ok ? ExtractParams(plugin, metadata) : nullptr;
+    GenericPushbroomParams* params = ok ? ExtractParams(plugin, metadata, reason) : nullptr;
     plugin.freeSensorMetaData(metadata);
-    if (ok && params == nullptr) {
-        *reason = "the plug-in returned no parameter record";
-        ok = false;
-    }
-    if (ok) ok = TakeParams(*params, scene, reason);
+    ok = ok && params != nullptr && SceneFromParams(*params, scene, reason);
     ReleaseGenericParams(params);
     return ok;
 }
 
-void RefuseBridge(HostOptions& options, const std::string& what, const std::string& reason) {
-    std::cerr << "orvu-host: " << what << ": " << reason << '\n';
-    options.exitCode = kExitNegative;
-}
+bool IsAvnirScene(const BridgeScene& scene) { return scene.sensorName.find("AVNIR") != std::string::npos; }

@@ -73,6 +73,7 @@ check_layer() {
 
 check_layer src include src
 check_layer platform include host= platform platform/api
+check_layer bridges include host= platform/api tools/common bridges=
 for tool in "$root"/tools/*/; do
   tool=${tool%/}
   tool=${tool#"$root"/}
