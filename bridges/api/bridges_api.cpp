@@ -12,7 +12,9 @@
 #include "bridges/heights.h"
 #include "bridges/isd/build.h"
 #include "bridges/rpc/scene_fit.h"
+#include "bridges/volume_of.h"
 #include "bridges/vrt/layout.h"
+#include "core/native_file.h"
 
 namespace {
 
@@ -91,6 +93,37 @@ bool ToC(const VrtPlan& plan, OrvuRawLayout* out) {
 }  // namespace
 
 extern "C" {
+
+char* orvuBridgeVolumeOf(const char* path, char** reason) try {
+    if (reason != nullptr) *reason = nullptr;
+    std::string volume, why;
+    if (path == nullptr || !VolumeOf(path, &volume, &why)) {
+        Give(reason, path == nullptr ? "no path" : why);
+        return nullptr;
+    }
+    return Copy(volume);
+} catch (...) {
+    Give(reason, "internal error while naming the volume");
+    return nullptr;
+}
+
+int orvuBridgeIsVolume(const char* pluginPath, const char* path, char** reason) try {
+    if (reason != nullptr) *reason = nullptr;
+    std::string why;
+    const OrvuPlugin* plugin = PluginAt(pluginPath, &why);
+    if (plugin == nullptr) {
+        Give(reason, why);
+        return -1;
+    }
+    std::u16string wide;
+    if (path == nullptr || !Utf8ToWide(path, &wide)) return 0;
+    int32_t flag = 0;
+    std::lock_guard<std::mutex> hold(PluginCalls());
+    return plugin->isFileValid(wide.c_str(), nullptr, &flag) == 1 ? 1 : 0;
+} catch (...) {
+    Give(reason, "internal error while recognising the volume");
+    return -1;
+}
 
 OrvuBridgeScene* orvuBridgeSceneOpen(const char* pluginPath, const char* volumePath, char** reason) try {
     if (reason != nullptr) *reason = nullptr;

@@ -53,6 +53,14 @@ typedef struct OrvuBridgeSceneInfo {
     double cornerLatitude[4], cornerLongitude[4];
 } OrvuBridgeSceneInfo;
 
+/* The volume file a path stands for: itself, the one VOL- file of a
+ * folder, or the VOL- file of the set an IMG-, LED-, TRL- or SUP- file
+ * belongs to. Null with a reason; release with orvuBridgeFree. */
+ORVU_BRIDGES_API char* orvuBridgeVolumeOf(const char* path, char** reason);
+/* 1 when the plug-in recognises the file as a volume it reads, 0 when not,
+ * -1 with a reason when the plug-in cannot be loaded. */
+ORVU_BRIDGES_API int orvuBridgeIsVolume(const char* pluginPath, const char* path, char** reason);
+
 /* pluginPath null: the plug-in installed beside this library. */
 ORVU_BRIDGES_API OrvuBridgeScene* orvuBridgeSceneOpen(const char* pluginPath, const char* volumePath,
                                                       char** reason);
