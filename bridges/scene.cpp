@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "bridges/scene_metadata.h"
+#include "ceos/ceos_inspection.h"
 #include "core/native_file.h"
 #include "host/host_core.h"
 #include "host/orbit_math.h"
@@ -99,6 +100,10 @@ SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const std::string& pat
     if (report == nullptr && metadata != nullptr) return metadata;
     *reason = "the plug-in could not read the dataset " + path;
     if (report != nullptr) *reason += ": " + TakeReport(&report);
+    // The plug-in says what failed; the reader says why.
+    CeosInspection inspection;
+    if (CeosInspect(volume.c_str(), &inspection) && !inspection.problem.empty())
+        *reason += "; " + WideToUtf8Replacing(inspection.problem);
     plugin.freeSensorMetaData(metadata);
     return nullptr;
 }
