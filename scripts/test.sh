@@ -11,10 +11,11 @@ cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
 
-# python3 and gdal-bin: the bridge tests check orvu-host rpc through the real GDAL.
+# python3 and gdal-bin: the bridge tests check orvu-host rpc through the real GDAL;
+# libgdal-dev builds the GDAL driver, python3-gdal and python3-rasterio test it.
 # strace (with python3): the system-call budget test counts a host pass.
 BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  liberfa-dev pkg-config python3 gdal-bin strace)
+  liberfa-dev pkg-config python3 gdal-bin strace libgdal-dev python3-gdal python3-rasterio)
 
 # What the man pages, the Debian package and its checks need.
 PACKAGE_TOOLS=(help2man lintian dpkg-dev file man-db pkg-config binutils)
