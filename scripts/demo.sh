@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/setup-deps.sh cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev \
-  nlohmann-json3-dev
+  nlohmann-json3-dev libgdal-dev gdal-bin
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 scripts/host-flow.sh build/bin/orvu-host
