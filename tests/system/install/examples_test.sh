@@ -102,7 +102,7 @@ grep -qx 'not a valid volume file' "$work/refused.out" || fail "c_host refusal"
 run c_bridges "$work/build/orvu_c_bridges" "$volume"
 out=$work/c_bridges.out
 grep -q '^ALOS PRISM, scene ALPSM[^,]*, 19584 x 1600$' "$out" || fail "c_bridges scene line"
-grep -q '^fit: 1350 points, check 9251 points, max residual' "$out" || fail "c_bridges fit line"
+grep -q '^fit: 245 points, check 1176 points, max residual' "$out" || fail "c_bridges fit line"
 [[ $(grep -c '^rpc ' "$out") -eq 20 ]] || fail "c_bridges printed other than 20 RPC items"
 grep -qx 'layout: 19584 x 1600, 8 bits, one band of 4 files' "$out" || fail "c_bridges layout"
 [[ $(grep -c '^source [1-4]: 4896 columns at ' "$out") -eq 4 ]] || fail "c_bridges sources"

@@ -84,7 +84,8 @@ TEST(BridgesApi, TheFitMapsTheModelsGroundPointsToTheirPixels) {
         ASSERT_EQ(orvuBridgeFitRpc(s.scene, -500.0, 9000.0, &rpc, &figures, &reason), ORVU_RPC_OK)
             << Taken(reason);
         EXPECT_EQ(reason, nullptr);
-        EXPECT_EQ(figures.fitPoints, 1350);
+        EXPECT_EQ(figures.fitPoints, 7 * 7 * 5);
+        EXPECT_EQ(figures.checkPoints, 14 * 14 * 6);
         EXPECT_LE(figures.maxResidual, figures.residualBound);
         for (const double u : {0.0, 1234.5, c.columns - 1.0}) {
             for (const double h : {-200.0, 3000.0}) {
