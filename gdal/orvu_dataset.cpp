@@ -1,5 +1,7 @@
 #include "orvu_dataset.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "cpl_string.h"
@@ -114,28 +116,48 @@ void OrvuDataset::AddBands() {
     }
 }
 
-CPLErr OrvuDataset::ReadLine(int band, int row, void* line) {
+// Rows are read in runs of whole records, a few megabytes at a time, and
+// the used pixels of each copied out.
+CPLErr OrvuDataset::ReadPart(const OrvuRawSource& s, VSILFILE* file, int x, int y, int width, int height,
+                             GByte* data, GSpacing lineSpace) {
+    constexpr int64_t kRunBytes = 4 << 20;
     const int bytes = layout_->bitsPerPixel / 8;
-    const int32_t first = layout_->mosaic ? 0 : band - 1;
-    const int32_t last = layout_->mosaic ? layout_->count : band;
-    std::lock_guard<std::mutex> hold(reading_);
-    for (int32_t i = first; i < last; ++i) {
-        const OrvuRawSource& s = layout_->sources[i];
-        GByte* into = static_cast<GByte*>(line) + s.firstColumn * bytes;
-        const vsi_l_offset at = static_cast<vsi_l_offset>(s.imageOffset + row * s.lineOffset);
-        const size_t count = static_cast<size_t>(s.columns);
-        if (VSIFSeekL(files_[i], at, SEEK_SET) != 0 ||
-            VSIFReadL(into, static_cast<size_t>(bytes), count, files_[i]) != count) {
-            CPLError(CE_Failure, CPLE_FileIO, "ORVU: %s: image record of line %d could not be read", s.path,
-                     row + 1);
+    const int64_t first = std::max<int64_t>(x, s.firstColumn);
+    const int64_t last = std::min<int64_t>(int64_t{x} + width, s.firstColumn + s.columns);
+    if (first >= last) return CE_None;
+    const size_t used = static_cast<size_t>((last - first) * bytes);
+    const int run = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(height, kRunBytes / s.lineOffset)));
+    std::vector<GByte> records(static_cast<size_t>((run - 1) * s.lineOffset) + used);
+    for (int done = 0; done < height; done += run) {
+        const int rows = std::min(run, height - done);
+        const size_t size = static_cast<size_t>((rows - 1) * s.lineOffset) + used;
+        const vsi_l_offset at = static_cast<vsi_l_offset>(s.imageOffset + (y + done) * s.lineOffset +
+                                                          (first - s.firstColumn) * bytes);
+        if (VSIFSeekL(file, at, SEEK_SET) != 0 || VSIFReadL(records.data(), 1, size, file) != size) {
+            CPLError(CE_Failure, CPLE_FileIO, "ORVU: %s: the image records of lines %d to %d could not be read",
+                     s.path, y + done + 1, y + done + rows);
             return CE_Failure;
         }
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(data + (done + r) * lineSpace + (first - x) * bytes,
+                        records.data() + static_cast<size_t>(r * s.lineOffset), used);
     }
-    if (bytes == 2) {
+    return CE_None;
+}
+
+CPLErr OrvuDataset::ReadWindow(int band, int x, int y, int width, int height, GByte* data, GSpacing lineSpace) {
+    const int32_t first = layout_->mosaic ? 0 : band - 1;
+    const int32_t last = layout_->mosaic ? layout_->count : band;
+    {
+        std::lock_guard<std::mutex> hold(reading_);
+        for (int32_t i = first; i < last; ++i)
+            if (ReadPart(layout_->sources[i], files_[i], x, y, width, height, data, lineSpace) != CE_None)
+                return CE_Failure;
+    }
 #if CPL_IS_LSB
-        GDALSwapWords(line, 2, nRasterXSize, 2);
+    if (layout_->bitsPerPixel == 16)
+        for (int r = 0; r < height; ++r) GDALSwapWords(data + r * lineSpace, 2, width, 2);
 #endif
-    }
     return CE_None;
 }
 
@@ -157,5 +179,18 @@ OrvuRasterBand::OrvuRasterBand(OrvuDataset* dataset, int band, GDALDataType type
 }
 
 CPLErr OrvuRasterBand::IReadBlock(int, int blockY, void* data) {
-    return static_cast<OrvuDataset*>(poDS)->ReadLine(nBand, blockY, data);
+    const GSpacing line = static_cast<GSpacing>(nBlockXSize) * GDALGetDataTypeSizeBytes(eDataType);
+    return static_cast<OrvuDataset*>(poDS)->ReadWindow(nBand, 0, blockY, nBlockXSize, 1,
+                                                       static_cast<GByte*>(data), line);
+}
+
+CPLErr OrvuRasterBand::IRasterIO(GDALRWFlag rw, int x, int y, int width, int height, void* data, int bufWidth,
+                                 int bufHeight, GDALDataType type, GSpacing pixelSpace, GSpacing lineSpace,
+                                 GDALRasterIOExtraArg* extra) {
+    const int bytes = GDALGetDataTypeSizeBytes(eDataType);
+    if (rw != GF_Read || width != bufWidth || height != bufHeight || type != eDataType || pixelSpace != bytes)
+        return GDALPamRasterBand::IRasterIO(rw, x, y, width, height, data, bufWidth, bufHeight, type, pixelSpace,
+                                            lineSpace, extra);
+    return static_cast<OrvuDataset*>(poDS)->ReadWindow(nBand, x, y, width, height, static_cast<GByte*>(data),
+                                                       lineSpace);
 }

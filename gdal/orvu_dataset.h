@@ -27,12 +27,15 @@ public:
     const GDAL_GCP* GetGCPs() override;
     char** GetFileList() override;
 
-    // Reads the row's pixels of one band (a source for AVNIR-2, every tile
-    // for PRISM) into the line; CE_Failure through CPLError when a record
+    // Reads a window of one band (a source for AVNIR-2, every tile for
+    // PRISM) into data, rows lineSpace bytes apart, pixels packed, in the
+    // machine's byte order; CE_Failure through CPLError when a record
     // cannot be read.
-    CPLErr ReadLine(int band, int row, void* line);
+    CPLErr ReadWindow(int band, int x, int y, int width, int height, GByte* data, GSpacing lineSpace);
 
 private:
+    CPLErr ReadPart(const OrvuRawSource& source, VSILFILE* file, int x, int y, int width, int height,
+                    GByte* data, GSpacing lineSpace);
     bool TakeScene(OrvuBridgeScene* scene);
     void AddBands();
     void AddMetadata();
@@ -51,6 +54,12 @@ class OrvuRasterBand final : public GDALPamRasterBand {
 public:
     OrvuRasterBand(OrvuDataset* dataset, int band, GDALDataType type);
     CPLErr IReadBlock(int blockX, int blockY, void* data) override;
+    // Windows at full resolution in the band's own type go from the image
+    // records straight into the caller's buffer, past the block cache:
+    // gdal_translate of a scene is then one copy of its bytes.
+    CPLErr IRasterIO(GDALRWFlag rw, int x, int y, int width, int height, void* data, int bufWidth,
+                     int bufHeight, GDALDataType type, GSpacing pixelSpace, GSpacing lineSpace,
+                     GDALRasterIOExtraArg* extra) override;
     GDALColorInterp GetColorInterpretation() override { return interpretation_; }
     void SetInterpretation(GDALColorInterp interpretation) { interpretation_ = interpretation; }
 
