@@ -127,7 +127,8 @@ CPLErr OrvuDataset::ReadPart(const OrvuRawSource& s, VSILFILE* file, int x, int 
     if (first >= last) return CE_None;
     const size_t used = static_cast<size_t>((last - first) * bytes);
     const int run = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(height, kRunBytes / s.lineOffset)));
-    std::vector<GByte> records(static_cast<size_t>((run - 1) * s.lineOffset) + used);
+    std::vector<GByte>& records = run_;
+    records.resize(static_cast<size_t>((run - 1) * s.lineOffset) + used);
     for (int done = 0; done < height; done += run) {
         const int rows = std::min(run, height - done);
         const size_t size = static_cast<size_t>((rows - 1) * s.lineOffset) + used;

@@ -45,7 +45,8 @@ private:
     OrvuBridgeScene* scene_ = nullptr;
     OrvuRawLayout* layout_ = nullptr;
     std::vector<VSILFILE*> files_;  // one per layout source
-    std::mutex reading_;            // GDAL's threads share the file handles
+    std::mutex reading_;            // GDAL's threads share the file handles and the run
+    std::vector<GByte> run_;        // records read at once, kept: a fresh block faults in its pages
     std::vector<GDAL_GCP> gcps_;
     OGRSpatialReference gcpSrs_;
 };
