@@ -22,7 +22,7 @@ std::string RecognisedVolume(const char* path) {
         Fail(path, reason);
         return std::string();
     }
-    const std::string named = volume;
+    std::string named = volume;
     orvuBridgeFree(volume);
     const int valid = orvuBridgeIsVolume(nullptr, named.c_str(), &reason);
     if (valid == 1) return named;
@@ -132,8 +132,9 @@ CPLErr OrvuDataset::ReadPart(const OrvuRawSource& s, VSILFILE* file, int x, int 
     for (int done = 0; done < height; done += run) {
         const int rows = std::min(run, height - done);
         const size_t size = static_cast<size_t>((rows - 1) * s.lineOffset) + used;
-        const vsi_l_offset at = static_cast<vsi_l_offset>(s.imageOffset + (y + done) * s.lineOffset +
-                                                          (first - s.firstColumn) * bytes);
+        const int64_t row = int64_t{y} + done;
+        const int64_t offset = s.imageOffset + row * s.lineOffset + (first - s.firstColumn) * bytes;
+        const auto at = static_cast<vsi_l_offset>(offset);
         if (VSIFSeekL(file, at, SEEK_SET) != 0 || VSIFReadL(records.data(), 1, size, file) != size) {
             CPLError(CE_Failure, CPLE_FileIO, "ORVU: %s: the image records of lines %d to %d could not be read",
                      s.path, y + done + 1, y + done + rows);
