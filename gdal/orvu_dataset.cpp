@@ -125,6 +125,10 @@ CPLErr OrvuDataset::ReadPart(const OrvuRawSource& s, VSILFILE* file, int x, int 
     const int64_t first = std::max<int64_t>(x, s.firstColumn);
     const int64_t last = std::min<int64_t>(int64_t{x} + width, s.firstColumn + s.columns);
     if (first >= last) return CE_None;
+    if (s.lineOffset <= 0 || s.pixelOffset != bytes) {
+        CPLError(CE_Failure, CPLE_AppDefined, "ORVU: %s: a record layout the driver does not read", s.path);
+        return CE_Failure;
+    }
     const size_t used = static_cast<size_t>((last - first) * bytes);
     const int run = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(height, kRunBytes / s.lineOffset)));
     std::vector<GByte>& records = run_;
