@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The driver ORVU from Python, as scripts use it: GDAL's own bindings
 (osgeo.gdal) and rasterio, each reading a window of a volume against the
-image records' bytes and its RPCs against gdalinfo's; an update refused.
+image records' bytes and its RPCs against gdalinfo's; an update refused;
+the same scene opened and read on eight threads at once (osgeo).
 
 Usage: gdal_python_check.py osgeo|rasterio BIN_DIR
 (Run with the Python that holds Debian's python3-gdal and python3-rasterio;
@@ -49,6 +50,18 @@ def check_osgeo(tools, folder, volume, sensor):
     cases.append(("RPC LINE_OFF", float(rpc["LINE_OFF"]), (ds.RasterYSize - 1) / 2))
     cases.append(("IMAGERY SATELLITEID", ds.GetMetadataItem("SATELLITEID", "IMAGERY"), "ALOS"))
     cases.append(("GCPs", ds.GetGCPCount(), 5))
+    # Threads of their own, each with its own handle as GDAL wants it, open
+    # and read the same scene at once: the plug-in and the library are
+    # shared by all of them.
+    import concurrent.futures
+
+    def read_in_thread(_):
+        handle = gdal.Open(volume)
+        return handle.GetRasterBand(1).ReadAsArray(u0, v0, width, height).tolist()
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        answers = list(pool.map(read_in_thread, range(16)))
+    cases.append(("16 opens on 8 threads", all(a == record_window(folder, sensor, 0) for a in answers), True))
     try:
         gdal.Open(volume, gdal.GA_Update)
         refused = False
