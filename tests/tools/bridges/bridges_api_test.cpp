@@ -147,8 +147,10 @@ TEST(BridgesApi, AMembersNameAndAFolderNameTheirVolume) {
     for (const std::string& path : {volume, Member(s.dir.path(), "IMG-02-"), Member(s.dir.path(), "LED-"),
                                     s.dir.path()}) {
         char* reason = nullptr;
-        EXPECT_EQ(Taken(orvuBridgeVolumeOf(path.c_str(), &reason)), volume) << path;
-        EXPECT_EQ(reason, nullptr);
+        const std::string named = Taken(orvuBridgeVolumeOf(path.c_str(), &reason));
+        const std::string why = Taken(reason);
+        EXPECT_EQ(named, volume) << path;
+        EXPECT_EQ(why, "");
     }
     TempDir empty("bridges-empty");
     char* reason = nullptr;
