@@ -106,6 +106,14 @@ def check_info(tools, gdal_bin):
                 good = got == want
                 ok = ok and good
                 print("%-7s %-22s %s" % (sensor, name, "ok" if good else "WRONG: %r, want %r" % (got, want)))
+    with temporary_folder() as folder:
+        volume = tools.synth(folder, "--sensor", "avnir2", "--lines", "100", "--lower-case")
+        image = os.path.join(folder, next(n for n in sorted(os.listdir(folder)) if n.startswith("img-")))
+        for path in (volume, image):
+            info = info_json(gdal_bin, path)
+            good = info["driverShortName"] == "ORVU" and len(info["bands"]) == 4
+            ok = ok and good
+            print("lower-case names: %-30s %s" % (os.path.basename(path), "ok" if good else "WRONG"))
     return ok
 
 
