@@ -46,4 +46,24 @@ inline constexpr GeometryScene kDerivedScenes[] = {
     {"avnir2_4_lines_none", "--sensor avnir2 --lines 4 --no-supplement"},
 };
 
+// Days that end in a leap second, late on the day, at noon and across its
+// midnight; each without a SUP, with a foreign one and with ours.
+inline constexpr GeometryScene kLeapDayScenes[] = {
+    {"leap2005_none", "--sensor prism --view backward --seed 5 --start 2005-12-31T23:59:40 --no-supplement"},
+    {"leap2005_foreign", "--sensor prism --view backward --seed 5 --start 2005-12-31T23:59:40 --foreign-supplement"},
+    {"leap2005_ours", "--sensor prism --view backward --seed 5 --start 2005-12-31T23:59:40"},
+    {"leap2008_none", "--sensor prism --view backward --seed 5 --start 2008-12-31T23:59:40 --no-supplement"},
+    {"leap2008_foreign", "--sensor prism --view backward --seed 5 --start 2008-12-31T23:59:40 --foreign-supplement"},
+    {"leap2008_ours", "--sensor prism --view backward --seed 5 --start 2008-12-31T23:59:40"},
+    {"leap2012_none", "--sensor avnir2 --seed 7 --start 2012-06-30T23:59:40 --no-supplement"},
+    {"leap2012_foreign", "--sensor avnir2 --seed 7 --start 2012-06-30T23:59:40 --foreign-supplement"},
+    {"leap2012_ours", "--sensor avnir2 --seed 7 --start 2012-06-30T23:59:40"},
+    {"leap2008_noon_none", "--sensor prism --view backward --seed 5 --start 2008-12-31T12:00:00 --no-supplement"},
+    {"leap2008_noon_foreign", "--sensor prism --view backward --seed 5 --start 2008-12-31T12:00:00 --foreign-supplement"},
+    {"leap2008_noon_ours", "--sensor prism --view backward --seed 5 --start 2008-12-31T12:00:00"},
+    {"leap2008_across_none", "--sensor prism --view nadir --start 2008-12-31T23:59:57 --no-supplement"},
+    {"leap2008_across_foreign", "--sensor prism --view nadir --start 2008-12-31T23:59:57 --foreign-supplement"},
+    {"leap2008_across_ours", "--sensor prism --view nadir --start 2008-12-31T23:59:57"},
+};
+
 #endif
