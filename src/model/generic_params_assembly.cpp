@@ -31,7 +31,7 @@ void BuildSamplesFromEpochs(GenericPushbroomParams& params, const SensorMetaData
     ResampledEpoch epochs[kTrackCapacity];
     const int32_t n = ResampleEpochs(metadata.ephemeris, metadata.attitude,
                                      metadata.scene->sweepStartUtc, evaluate, epochs);
-    FillOrbitSamplesFromEpochs(params, epochs, n, sidereal);
+    FillOrbitSamplesFromEpochs(params, epochs, n, TrackStepOf(metadata.attitude).ephemeris, sidereal);
 }
 
 void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata,

@@ -49,9 +49,10 @@ void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& eph
                       SampleSidereal sidereal = SiderealAngleOfTime);
 
 // Samples from resampled epochs, cut to the imaging window; the same as
-// FillOrbitSamples on the tracks made of those epochs.
+// FillOrbitSamples on the tracks made of those epochs, whose ephemeris
+// track's interval is the one given.
 struct ResampledEpoch;
 void FillOrbitSamplesFromEpochs(GenericPushbroomParams& params, const ResampledEpoch* epochs,
-                                int32_t n, SampleSidereal sidereal = SiderealAngleOfTime);
+                                int32_t n, double interval, SampleSidereal sidereal = SiderealAngleOfTime);
 
 #endif

@@ -103,8 +103,8 @@ void FillOrbitSamples(GenericPushbroomParams& params, const EphemerisRecord& eph
 }
 
 void FillOrbitSamplesFromEpochs(GenericPushbroomParams& params, const ResampledEpoch* epochs,
-                                int32_t n, SampleSidereal sidereal) {
-    FillFromEpochs(params, n, n > 0 ? epochs[0].node->time : nullptr, kEphemerisTrackInterval,
+                                int32_t n, double interval, SampleSidereal sidereal) {
+    FillFromEpochs(params, n, n > 0 ? epochs[0].node->time : nullptr, interval,
                    [&](int32_t i) {
                        const double* v = epochs[i].values;
                        return EpochView{epochs[i].node->time, {v[0], v[1], v[2], v[3], v[4], v[5]},

@@ -46,6 +46,13 @@ inline constexpr GeometryScene kDerivedScenes[] = {
     {"avnir2_4_lines_none", "--sensor avnir2 --lines 4 --no-supplement"},
 };
 
+// Real AVNIR-2 scenes' 8000 lines (11.84 s): longer than 120 nodes 0.1 s
+// apart; the writer's and the derivation's nodes come every 1/8 s.
+inline constexpr GeometryScene kFullAvnirScenes[] = {
+    {"avnir2_8000_ours", "--sensor avnir2 --lines 8000 --seed 7 --start 2006-07-15T01:23:45.900"},
+    {"avnir2_8000_none", "--sensor avnir2 --lines 8000 --seed 7 --start 2006-07-15T01:23:45.900 --no-supplement"},
+};
+
 // Days that end in a leap second, late on the day, at noon and across its
 // midnight; each without a SUP, with a foreign one and with ours.
 inline constexpr GeometryScene kLeapDayScenes[] = {

@@ -64,6 +64,7 @@ TEST(PhiRounding, EveryPhiOfTheGeometryScenesIsTheCorrectlyRoundedArcsine) {
     RunScenes(kTruthScenes);
     RunScenes(kDerivedScenes);
     RunScenes(kLeapDayScenes);
+    RunScenes(kFullAvnirScenes);
     ASSERT_GT(Calls().size(), 1000u);
     const std::string path = ::testing::TempDir() + "orvu_phi_pairs.bin";
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -105,7 +105,7 @@ void ExpectEphemeris(const Scene& s, const EphemerisRecord* e) {
 
 void ExpectAttitude(const Scene& s, const AttitudeRecord* a) {
     ASSERT_EQ(a->count, int32_t(s.attitude.size()));
-    EXPECT_EQ(a->interval, 0.1f);
+    EXPECT_EQ(a->interval, static_cast<float>(s.attitudeInterval));
     ExpectTime(a->startUtc, s.attitude[0].time, SecondsOfDay(s.attitude[0].time), "attitude start");
     const ::AttitudeNode* nodes = static_cast<const ::AttitudeNode*>(a->nodes->nodes);
     for (int k = 0; k < a->count; ++k) {
