@@ -50,12 +50,13 @@ std::vector<Pair> ReadReference(const char* path) {
     return pairs;
 }
 
-const std::vector<Pair>& Reference() {
-#ifdef ORVU_ASIN_REFERENCE
-    static const std::vector<Pair> pairs = ReadReference(ORVU_ASIN_REFERENCE);
-#else
-    static const std::vector<Pair> pairs;
+// A cross build has none: the path is empty and the reference too.
+#ifndef ORVU_ASIN_REFERENCE
+#define ORVU_ASIN_REFERENCE ""
 #endif
+
+const std::vector<Pair>& Reference() {
+    static const std::vector<Pair> pairs = ReadReference(ORVU_ASIN_REFERENCE);
     return pairs;
 }
 
