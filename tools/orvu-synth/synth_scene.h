@@ -27,6 +27,7 @@ struct Options {
     int64_t lines = 0;  // 0: the sensor's default
     Instant start = 0;  // the sweep start, the time of row 0
     bool lowerCase = false;
+    bool wide = false;    // PRISM nadir wide mode: six CCD files of 4992 pixels
     bool pixels = false;  // write 8-bit image content instead of holes
     uint32_t seed = 0;
     Supplement supplement = Supplement::Ours;

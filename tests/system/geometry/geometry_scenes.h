@@ -22,6 +22,8 @@ inline constexpr GeometryScene kTruthScenes[] = {
     {"prism_backward", "--sensor prism --view backward --seed 5"},
     {"avnir2", "--sensor avnir2 --seed 7"},
     {"prism_midnight", "--sensor prism --view nadir --start 2006-12-31T23:59:57.250"},
+    // The nadir radiometer's wide mode: six CCD files side by side.
+    {"prism_wide", "--sensor prism --wide --seed 2"},
 };
 
 // A track that ends before the scene's last lines.
@@ -44,6 +46,8 @@ inline constexpr GeometryScene kDerivedScenes[] = {
     // Sweeps far shorter than the track: every margin node is carried.
     {"prism_16_lines_none", "--sensor prism --view forward --lines 16 --no-supplement"},
     {"avnir2_4_lines_none", "--sensor avnir2 --lines 4 --no-supplement"},
+    {"prism_wide_none", "--sensor prism --wide --seed 2 --no-supplement"},
+    {"prism_wide_foreign", "--sensor prism --wide --seed 2 --foreign-supplement"},
 };
 
 // Real AVNIR-2 scenes' 8000 lines (11.84 s): longer than 120 nodes 0.1 s
