@@ -11,6 +11,7 @@
 #include "support_file.h"
 #include "output/text.h"
 #include "core/native_file.h"
+#include "core/terminal_text.h"
 
 bool ResolveDatasetPath(const std::string& argument, std::string* path, std::string* error) {
     if (!argument.empty()) {
@@ -110,7 +111,11 @@ GenericPushbroomParams* ParamsForCommand(HostOptions& options, const OrvuPlugin&
         headline = "the model of " + path + " could not be built";
     } else {
         const std::vector<std::string> problems = ModelProblems(*params);
-        if (problems.empty()) return params;
+        if (problems.empty()) {
+            const std::string coverage = TrackCoverage(*params);
+            if (!coverage.empty()) std::cerr << "orvu-host: warning: " << TerminalSafe(path) << ": " << coverage << '\n';
+            return params;
+        }
         headline = "unusable model of " + path + ": " + JoinProblems(problems);
     }
     if (params != nullptr) ReleaseGenericParams(params);
