@@ -232,6 +232,13 @@ void ReadDataset(CeosReaderState* state) {
     state->ephemerisTied = TieMatrices(*state, &state->problem);
 }
 
+bool DatasetReadAsOne(const CeosReaderState& state) {
+    if (!state.volume.ok) return false;
+    for (const ImageData& image : state.images)
+        if (image.ok) return true;
+    return false;
+}
+
 int32_t LowestCcd(const CeosReaderState& state) {
     if (state.volume.ok && state.volume.minCcd >= 0) return state.volume.minCcd;
     int32_t best = -1;

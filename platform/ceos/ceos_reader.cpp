@@ -161,7 +161,7 @@ void CeosReader::GetEphemerisData(EphemerisRecord* ephemeris) {
     if (state_ == nullptr || ephemeris == nullptr) return;
     try {
         ephemeris->count = 0;
-        if (!state_->ephemerisTied) return;
+        if (!state_->ephemerisTied || !ceos::DatasetReadAsOne(*state_)) return;
         if (!ceos::FillEphemeris(state_->leader.ephemeris, state_->sup.conversion, ephemeris)) {
             NoteMemory(state_);
         }

@@ -48,7 +48,7 @@ std::vector<Damage> Damages() {
         {"zero_interval", "LED-", 2 * kLeaderRecord + 748, Field16("0.0"), "scan line interval 0 s"},
         {"zero_focal_length", "SUP-", kSensorRecord + 84, std::string(8, '\0'), "focal length 0 m"},
         {"zero_pitch", "SUP-", kSensorRecord + 92, std::string(8, '\0'), "detector pitch 0 m"},
-        {"no_samples", "IMG-", -1, "", "no orbit samples"},
+        {"no_samples", "IMG-", -1, "", "record 2 (image record), offset 0: file ends at byte 720"},
     };
 }
 
