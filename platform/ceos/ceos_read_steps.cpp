@@ -63,6 +63,8 @@ const ImageData* FirstImage(const std::vector<ImageData>& images) {
     return best;
 }
 
+}  // namespace
+
 // The scan start takes the scene centre's date, moved by a day when it
 // lies across midnight from the centre.
 void SweepStart(CeosReaderState* state) {
@@ -81,6 +83,8 @@ void SweepStart(CeosReaderState* state) {
     AddDays(&year, &month, &day, gap > kHalfDay ? -1 : (gap < -kHalfDay ? 1 : 0));
     state->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &state->sweepStart);
 }
+
+namespace {
 
 // Opens one file of the set and reads it whole, or keeps why not.
 bool OpenFileWhole(const DatasetFile& datasetFile, RecordFile* file, Problem* problem) {
@@ -172,7 +176,6 @@ void NoteMissingSupRecords(CeosReaderState* state) {
 // records derived from the leader. The file opened by name is taken when
 // the directory found the same one.
 void ReadOrDeriveSupplement(CeosReaderState* state, RecordFile* named, const std::u16string& namedPath) {
-    SweepStart(state);
     RecordFile fresh;
     RecordFile* supplement = nullptr;
     if (!state->files.supplement.found) {
@@ -228,7 +231,11 @@ void ReadDataset(CeosReaderState* state) {
     }
     ReadImages(state, named.all ? named.images.get() : nullptr);
     CheckSceneWidth(state);
+    CheckImageCcds(state);
+    SweepStart(state);
+    CheckEphemerisAgainstSweep(state);
     ReadOrDeriveSupplement(state, &named.supplement, named.supplementPath);
+    CheckAttitudeAgainstSweep(state);
     state->ephemerisTied = TieMatrices(*state, &state->problem);
 }
 

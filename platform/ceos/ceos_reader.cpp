@@ -24,6 +24,7 @@ struct LastRead {
     std::u16string volumePath;
     bool present[3] = {};
     std::u16string text[3];
+    std::u16string problems, refusals;
 };
 thread_local LastRead g_lastRead;
 
@@ -36,6 +37,8 @@ void KeepPartSources(const CeosReaderState& state) {
         g_lastRead.present[k] = !parts[k]->text.empty();
         g_lastRead.text[k] = parts[k]->text;
     }
+    g_lastRead.problems = state.problem.All() != nullptr ? state.problem.All() : u"";
+    g_lastRead.refusals = state.problem.Refusals() != nullptr ? state.problem.Refusals() : u"";
     g_lastRead.known = true;
 }
 
@@ -216,4 +219,17 @@ int32_t CeosReader::LastReadPartSources(const char16_t* volumePath, const char16
 
 const char16_t* CeosReader::Problems() const {
     return state_ == nullptr ? nullptr : state_->problem.All();
+}
+
+const char16_t* CeosReader::Refusals() const {
+    return state_ == nullptr ? nullptr : state_->problem.Refusals();
+}
+
+int32_t CeosReader::LastReadProblems(const char16_t* volumePath, const char16_t** problems,
+                                     const char16_t** refusals) {
+    if (volumePath == nullptr || problems == nullptr || refusals == nullptr || !g_lastRead.known) return -1;
+    if (g_lastRead.volumePath != volumePath) return -1;
+    *problems = g_lastRead.problems.empty() ? nullptr : g_lastRead.problems.c_str();
+    *refusals = g_lastRead.refusals.empty() ? nullptr : g_lastRead.refusals.c_str();
+    return 0;
 }

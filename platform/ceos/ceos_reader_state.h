@@ -62,6 +62,14 @@ void CheckSceneWidth(CeosReaderState* state);
 // (a sweep without an image has no start, a set without a volume no
 // files of its own).
 bool DatasetReadAsOne(const CeosReaderState& state);
+// The checks across files (ceos_dataset_checks.cpp): each image file's CCD
+// against its name and the others'; the ephemeris and the attitude
+// against the sweep. Each refuses what would make the model wrong.
+void CheckImageCcds(CeosReaderState* state);
+void CheckEphemerisAgainstSweep(CeosReaderState* state);
+void CheckAttitudeAgainstSweep(CeosReaderState* state);
+// The sweep start from the first image file and the scene centre's date.
+void SweepStart(CeosReaderState* state);
 // The lowest CCD or band number: from the volume's image file pointers,
 // else from the image file names ("IMG-0d-..."), else -1.
 int32_t LowestCcd(const CeosReaderState& state);

@@ -79,9 +79,10 @@ const BadCase kCases[] = {
      "record 5 (platform position), offset 140: fewer than 5 ephemeris points: the sweep cannot be interpolated"},
     {"SweepOutsideTheEphemeris", [](Bytes* b) { PutAscii(b, kPosition + 160, 22, "8.0000000000000E+04"); },
      "record 5 (platform position), offset 160: the sweep lies outside the ephemeris span"},
-    // A scan rate of 0.001 lines/s: 2000 lines would take 23 days of fits.
+    // A scan rate of 0.001 lines/s (2000 lines would take 23 days of fits)
+    // is no camera's: refused where it enters, before any fit.
     {"SweepTooLong", [](Bytes* b) { PutAscii(b, kMap + 748, 16, "0.001"); },
-     "record 2 (scene header), offset 1444: lines times line interval make a sweep of"},
+     "record 3 (map projection), offset 748: scan rate 0.001 lines/s is outside 100..10000 lines/s"},
     {"UnknownInstrument", [](Bytes* b) { b->replace(kRecord + 490, 6, "XXXXXX"); },
      "record 2 (scene header), offset 490: scene ID \"XXXXXX010002500\" names no instrument"},
 };
