@@ -3,6 +3,7 @@
 #include "ceos/ceos_bounds.h"
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_field_reader.h"
+#include "ceos/ceos_fields.h"
 #include "ceos/ceos_parsers.h"
 
 namespace ceos {
@@ -39,6 +40,14 @@ void ParseMapProjection(const Record& record, const std::u16string& file, MapPro
     for (uint32_t b = 0; b < led::kPolynomialBlocksMax; ++b) {
         const uint32_t at = led::kPolynomialStart + b * led::kPolynomialBlockBytes;
         d.blockSet[b] = fields.B8Array(at, led::kPolynomialDoubles, "polynomial coefficient", d.polynomials[b]);
+        // A block left out keeps its values as the file has them, so that
+        // whoever looks at it later (the derivation) finds the value that
+        // is not finite where it is, rather than the zeros behind it.
+        if (!d.blockSet[b] && at + led::kPolynomialBlockBytes <= record.bytes.size()) {
+            for (uint32_t i = 0; i < led::kPolynomialDoubles; ++i) {
+                d.polynomials[b][i] = BigF64(record.bytes.data() + at + 8 * i);
+            }
+        }
     }
     d.ok = true;
     *out = d;

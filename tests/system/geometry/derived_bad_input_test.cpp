@@ -118,4 +118,29 @@ TEST_P(DerivedBadInput, ReportsTheLeaderFieldAndGivesNoRecords) {
 INSTANTIATE_TEST_SUITE_P(Table, DerivedBadInput, ::testing::ValuesIn(kCases),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// The derivation, too, names a coefficient that is not finite as such,
+// not as the zeros that stand behind it once the block is left out.
+TEST(DerivedBadInputNonFinite, TheDerivationNamesTheValue) {
+    SynthDataset dataset;
+    std::string error;
+    ASSERT_TRUE(dataset.Write("--sensor prism --view nadir --lines 2000 --no-supplement", &error)) << error;
+    const std::filesystem::path dir = std::filesystem::path(dataset.volume()).parent_path();
+    const std::string leaderName = dataset.truth().at("files").at("leader");
+    Bytes bytes;
+    {
+        std::ifstream in(dir / leaderName, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    PutB8(&bytes, kPoly + 8, std::numeric_limits<double>::quiet_NaN());
+    {
+        std::ofstream out(dir / leaderName, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ceostest::ReaderRun run(dataset.volume());
+    EXPECT_NE(run.problems.find("the records cannot be derived: " + leaderName +
+                                ": record 3 (map projection), offset 1972: polynomial coefficient is not finite"),
+              std::string::npos)
+        << run.problems;
+}
+
 }  // namespace
