@@ -56,7 +56,8 @@ void CheckLength(const RecordFile& file, FieldReader& fields, const Record& desc
                               "file is " + std::to_string(file.Size()) + " bytes where its " +
                                   std::to_string(image.lines) + " lines of " + std::to_string(line.length) +
                                   " bytes after the " + std::to_string(descriptor.length) +
-                                  "-byte descriptor make " + std::to_string(expected) + ": the file is cut short");
+                                  "-byte descriptor make " + std::to_string(expected) + ": the file is cut short",
+                              Problem::Scope::SetOnly);
     } else if (file.Size() > expected) {
         problem->NoteRecord(file.Name(), 1, "image file descriptor", img::kLines.offset,
                             "file is " + std::to_string(file.Size()) + " bytes, " +

@@ -35,17 +35,20 @@ void Problem::NoteText(const std::u16string& text) {
 void Problem::RefuseFile(const std::u16string& file, const std::string& what) { RefuseText(Line(file, ": " + what)); }
 
 void Problem::RefuseRecord(const std::u16string& file, uint32_t record, const char* kind, uint64_t offset,
-                           const std::string& what) {
-    RefuseText(Line(file, Where(record, kind, offset, what)));
+                           const std::string& what, Scope scope) {
+    RefuseText(Line(file, Where(record, kind, offset, what)), scope);
 }
 
-void Problem::RefuseText(const std::u16string& text) {
+void Problem::RefuseText(const std::u16string& text, Scope scope) {
     NoteText(text);
     if (refusals_.size() >= kMaxProblems) return;
     if (std::find(refusals_.begin(), refusals_.end(), text) != refusals_.end()) return;
     if (!refusalText_.empty()) refusalText_.push_back(u'\n');
     refusalText_ += text;
     refusals_.push_back(text);
+    if (scope == Scope::SetOnly) return;
+    if (!modelText_.empty()) modelText_.push_back(u'\n');
+    modelText_ += text;
 }
 
 }  // namespace ceos

@@ -24,7 +24,7 @@ struct LastRead {
     std::u16string volumePath;
     bool present[3] = {};
     std::u16string text[3];
-    std::u16string problems, refusals;
+    std::u16string problems, refusals, modelRefusals;
 };
 thread_local LastRead g_lastRead;
 
@@ -39,6 +39,7 @@ void KeepPartSources(const CeosReaderState& state) {
     }
     g_lastRead.problems = state.problem.All() != nullptr ? state.problem.All() : u"";
     g_lastRead.refusals = state.problem.Refusals() != nullptr ? state.problem.Refusals() : u"";
+    g_lastRead.modelRefusals = state.problem.ModelRefusals() != nullptr ? state.problem.ModelRefusals() : u"";
     g_lastRead.known = true;
 }
 
@@ -225,11 +226,19 @@ const char16_t* CeosReader::Refusals() const {
     return state_ == nullptr ? nullptr : state_->problem.Refusals();
 }
 
+const char16_t* CeosReader::ModelRefusals() const {
+    return state_ == nullptr ? nullptr : state_->problem.ModelRefusals();
+}
+
 int32_t CeosReader::LastReadProblems(const char16_t* volumePath, const char16_t** problems,
-                                     const char16_t** refusals) {
-    if (volumePath == nullptr || problems == nullptr || refusals == nullptr || !g_lastRead.known) return -1;
-    if (g_lastRead.volumePath != volumePath) return -1;
-    *problems = g_lastRead.problems.empty() ? nullptr : g_lastRead.problems.c_str();
-    *refusals = g_lastRead.refusals.empty() ? nullptr : g_lastRead.refusals.c_str();
+                                     const char16_t** refusals, const char16_t** modelRefusals) {
+    if (volumePath == nullptr || problems == nullptr || refusals == nullptr || modelRefusals == nullptr ||
+        !g_lastRead.known || g_lastRead.volumePath != volumePath) {
+        return -1;
+    }
+    auto text = [](const std::u16string& s) { return s.empty() ? nullptr : s.c_str(); };
+    *problems = text(g_lastRead.problems);
+    *refusals = text(g_lastRead.refusals);
+    *modelRefusals = text(g_lastRead.modelRefusals);
     return 0;
 }

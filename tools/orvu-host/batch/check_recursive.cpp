@@ -19,6 +19,7 @@
 #include "dataset/model_checks.h"
 #include "batch/ordered_pipeline.h"
 #include "dataset/reader_findings.h"
+#include "dataset/reader_refusals.h"
 #include "plugin_scope.h"
 #include "output/progress.h"
 #include "dataset/sensor_shown.h"
@@ -105,6 +106,7 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
         v.sensor = ShownSensor(metadata, v.path).name;
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
         if (v.problem.empty()) v.problem = ModelProblem(plugin, metadata);
+        if (v.problem.empty()) v.problem = SetRefusalOfLastRead(wide);
     } else if (v.problem.empty()) {
         v.problem = "no metadata record returned";
     }
@@ -250,8 +252,12 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
         [] { std::cout.flush(); });
     VolumeVisitor visitor;
     visitor.volume = [&pipeline](const fs::path& volume) { pipeline.Push(volume); };
-    visitor.warning = [&progress](const std::string& warning) {
+    // Every folder or entry the search could not check is told, and the
+    // batch is then no clean success.
+    bool passedOver = false;
+    visitor.warning = [&progress, &passedOver](const std::string& warning) {
         progress.Done();
+        passedOver = true;
         std::cerr << "orvu-host: " << TerminalSafe(warning) << '\n';
     };
     const bool complete = WalkVolumeFiles(root, search, visitor);
@@ -265,5 +271,5 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     if (!complete) {
         std::cerr << "orvu-host: the search stopped early; datasets beyond it were not checked\n";
     }
-    options.exitCode = tally.count > 0 && tally.allValid && complete ? kExitOk : kExitNegative;
+    options.exitCode = tally.count > 0 && tally.allValid && complete && !passedOver ? kExitOk : kExitNegative;
 }

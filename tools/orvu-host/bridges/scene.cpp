@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/native_file.h"
+#include "dataset/reader_refusals.h"
 #include "dataset/session.h"
 #include "host/orbit_math.h"
 #include "plugin_scope.h"
@@ -91,6 +92,12 @@ bool LoadBridgeScene(const OrvuPlugin& plugin, const std::string& argument, Brid
         ShowAndDisposeReport(&report);
         plugin.freeSensorMetaData(metadata);
         *reason = "the plug-in could not read the dataset " + scene->volumePath;
+        return false;
+    }
+    const std::string refusal = RefusalOfLastRead(session.volumePath);
+    if (!refusal.empty()) {
+        plugin.freeSensorMetaData(metadata);
+        *reason = refusal;
         return false;
     }
     bool ok = TakeMetadata(*metadata, scene, reason);

@@ -16,6 +16,7 @@
 #include "dataset/session.h"
 #include "diagnostics.h"
 #include "dataset/model_checks.h"
+#include "dataset/reader_refusals.h"
 #include "dataset/reader_findings.h"
 #include "host/orbit_math.h"
 #include "plugin_scope.h"
@@ -141,6 +142,10 @@ void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
     if (records->params != nullptr) {
         const std::vector<std::string> defects = ModelProblems(*records->params);
         if (!defects.empty()) shortfall->problems.push_back("unusable model: " + JoinProblems(defects));
+        const std::string refusal = records->metadata->sourceFileName != nullptr
+                                        ? RefusalOfLastRead(records->metadata->sourceFileName)
+                                        : std::string();
+        if (defects.empty() && !refusal.empty()) shortfall->problems.push_back("unusable model: " + refusal);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "host/host_core.h"
 #include "host/orbit_math.h"
 #include "dataset/model_checks.h"
+#include "dataset/reader_refusals.h"
 #include "plugin_scope.h"
 #include "support_file.h"
 #include "output/text.h"
@@ -110,8 +111,11 @@ GenericPushbroomParams* ParamsForCommand(HostOptions& options, const OrvuPlugin&
         headline = "the model of " + path + " could not be built";
     } else {
         const std::vector<std::string> problems = ModelProblems(*params);
-        if (problems.empty()) return params;
-        headline = "unusable model of " + path + ": " + JoinProblems(problems);
+        std::u16string wide;
+        const std::string refusal = Utf8ToWide(path, &wide) ? RefusalOfLastRead(wide) : std::string();
+        if (problems.empty() && refusal.empty()) return params;
+        headline = "unusable model of " + path + ": " +
+                   (problems.empty() ? refusal : JoinProblems(problems));
     }
     if (params != nullptr) ReleaseGenericParams(params);
     Diagnostic diagnostic = ReaderDiagnostic(path, headline);
