@@ -77,6 +77,14 @@ std::string ModelProblem(const OrvuPlugin& plugin, const SensorMetaData* metadat
     return problem;
 }
 
+// A model the host refuses, with the reader's reason when it has one: the
+// record's defect ("scan line interval 0 s") follows from the field.
+std::string WithCause(const std::string& modelProblem, const std::u16string& volume) {
+    if (modelProblem.empty()) return modelProblem;
+    const std::string refusal = RefusalOfLastRead(volume);
+    return refusal.empty() ? modelProblem : modelProblem + "; " + refusal;
+}
+
 Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     Verdict v;
     v.path = volume.u8string();
@@ -105,7 +113,7 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     if (metadata != nullptr) {
         v.sensor = ShownSensor(metadata, v.path).name;
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
-        if (v.problem.empty()) v.problem = ModelProblem(plugin, metadata);
+        if (v.problem.empty()) v.problem = WithCause(ModelProblem(plugin, metadata), wide);
         if (v.problem.empty()) v.problem = SetRefusalOfLastRead(wide);
     } else if (v.problem.empty()) {
         v.problem = "no metadata record returned";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dataset/folder_images.h"
 #include "dataset/reader_findings.h"
 #include "host/host_core.h"
 #include "core/native_file.h"
@@ -164,6 +165,9 @@ std::string ReaderHint(const std::string& path, const std::string& reason) {
         const std::string folder = fs::u8path(path).parent_path().u8string();
         return "put " + file + " in " + (folder.empty() ? std::string(".") : folder) +
                ", beside the volume file";
+    }
+    if (reason.rfind(kFolderCountLead, 0) == 0) {
+        return "give each scene a folder of its own, and move files that are not the scene's out of it";
     }
     return "see 'orvu-host explain " + path + "' for what the reader finds";
 }

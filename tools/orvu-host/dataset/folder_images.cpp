@@ -61,7 +61,7 @@ std::string FolderImageProblem(const std::string& path, int32_t volumeCount) {
     if (strangers.empty() && int64_t(counted.size()) < int64_t(volumeCount)) return std::string();
     if (strangers.empty()) strangers = counted;
     std::sort(strangers.begin(), strangers.end());
-    std::string text = "the folder holds " + std::to_string(counted.size()) +
+    std::string text = kFolderCountLead + std::to_string(counted.size()) +
                        " image files (IMG-*, of any extension but aux and rrd) where the volume describes " +
                        std::to_string(volumeCount);
     const bool own = strangers.size() == counted.size() &&
@@ -69,5 +69,5 @@ std::string FolderImageProblem(const std::string& path, int32_t volumeCount) {
     text += own ? ": " : "; not this scene's: ";
     for (size_t i = 0; i < strangers.size() && i < kMaxNamed; ++i) text += (i > 0 ? ", " : "") + strangers[i];
     if (strangers.size() > kMaxNamed) text += " and " + std::to_string(strangers.size() - kMaxNamed) + " more";
-    return text + " (give each scene a folder of its own, and move other files out)";
+    return text;
 }

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+// How that reason begins, so that a hint can tell it from the reader's.
+constexpr char kFolderCountLead[] = "the folder holds ";
+
 // Why the folder's count differs from the volume's (volumeCount, as the
 // reader gives ImageFileCount), naming the entries that are not this
 // scene's image files; "" when the counts agree or the folder cannot be
