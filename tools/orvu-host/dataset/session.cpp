@@ -114,8 +114,8 @@ GenericPushbroomParams* ParamsForCommand(HostOptions& options, const OrvuPlugin&
         std::u16string wide;
         const std::string refusal = Utf8ToWide(path, &wide) ? RefusalOfLastRead(wide) : std::string();
         if (problems.empty() && refusal.empty()) return params;
-        headline = "unusable model of " + path + ": " +
-                   (problems.empty() ? refusal : JoinProblems(problems));
+        // A refusal's reason is the reader's first, which the diagnostic adds.
+        headline = "unusable model of " + path + (problems.empty() ? "" : ": " + JoinProblems(problems));
     }
     if (params != nullptr) ReleaseGenericParams(params);
     Diagnostic diagnostic = ReaderDiagnostic(path, headline);
