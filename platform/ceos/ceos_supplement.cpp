@@ -56,6 +56,24 @@ bool NodeUsable(FieldReader& fields, uint32_t at, int32_t k, const AttitudeNodeD
     return true;
 }
 
+// The record's own first time and interval against its nodes: the model
+// takes its times from the nodes, so a header that disagrees is listed
+// and kept.
+void CheckHeaderAgainstNodes(FieldReader& fields, const AttitudeData& d) {
+    constexpr double kTolerance = 1.0e-3;  // s
+    const double first = SecondsOnTimeLine(d.nodes.front().time);
+    if (!(std::fabs(SecondsOnTimeLine(d.startUtc) - first) <= kTolerance)) {
+        fields.Fail(sup::kAttSeconds.offset, "first time is " + bounds::Figure(SecondsOnTimeLine(d.startUtc) - first) +
+                                                 " s from node 0's");
+    }
+    if (d.nodes.size() < 2) return;
+    const double step = SecondsOnTimeLine(d.nodes[1].time) - first;
+    if (!(std::fabs(step - d.interval) <= kTolerance)) {
+        fields.Fail(sup::kAttInterval.offset, "interval " + bounds::Figure(d.interval) + " s where nodes 0 and 1 lie " +
+                                                  bounds::Figure(step) + " s apart");
+    }
+}
+
 bool IntervalUsable(FieldReader& fields, double interval) {
     if (!(interval > 0.0)) return fields.Fail(sup::kAttInterval.offset, "interval is not positive");
     if (interval < bounds::kMinAttitudeInterval || interval > bounds::kMaxAttitudeInterval) {
@@ -98,6 +116,8 @@ void ParseAttitude(const Record& record, const std::u16string& file, AttitudeDat
         if (!NodeUsable(fields, at, k, node, d.nodes.empty() ? nullptr : &d.nodes.back())) return;
         d.nodes.push_back(node);
     }
+    fields.Refusing(false);
+    CheckHeaderAgainstNodes(fields, d);
     d.ok = true;
     *out = std::move(d);
 }

@@ -439,6 +439,7 @@ const Hostile kHostile[] = {
      [](DatasetSpec* s) {
          for (AttitudeNodeSpec& a : s->attitude) a = {2008, 3, 1, 20.0 + (&a - &s->attitude[0]) * 0.1, {}, {}};
          for (AttitudeNodeSpec& a : s->attitude) a.q[3] = 1.0;
+         s->attYear = 2008, s->attMonth = 3, s->attDay = 1, s->attSeconds = 20.0;
      },
      NoDamage(), {"attitude"}, true,
      "record 2 (attitude), offset 64: the nodes begin 24.9997 s after the sweep start (they must begin at most "
@@ -498,6 +499,10 @@ const Hostile kHostile[] = {
      "-86395 s after the sweep start and end -86160.9 s after its last line)"},
     {"EphemerisIntervalHuge", "LED", NoRespec(), NoRespec(), InLed(5, 182, 22, "1.0E+05"), {"ephemeris"}, true,
      "record 5 (platform position), offset 182: interval 1.0E+05 s is outside 1..3600 s"},
+    {"AttitudeFirstTimeNotNodeZeros", "SUP", NoRespec(), NoRespec(), SupB8(kAtt + 28, 86391.0), {}, false,
+     "record 2 (attitude), offset 28: first time is 1 s from node 0's"},
+    {"AttitudeIntervalNotTheNodes", "SUP", NoRespec(), NoRespec(), SupB8(kAtt + 36, 0.2), {}, false,
+     "record 2 (attitude), offset 36: interval 0.2 s where nodes 0 and 1 lie 0.0999985 s apart"},
     {"SupRecordCountNaN", "SUP", NoRespec(), NoRespec(),
      [](Dataset* d, const DatasetSpec&) { PutAscii(&(*d)["SUP"], 184, 6, "   NaN"); }, {}, false,
      "record 1 (supplementary file descriptor), offset 184: record count \"NaN\" is not a number"},
