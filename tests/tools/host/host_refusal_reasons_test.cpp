@@ -128,22 +128,26 @@ TEST_P(RefusalReasons, CheckRecursiveRowsNameTheCause) {
 INSTANTIATE_TEST_SUITE_P(Host, RefusalReasons, ::testing::ValuesIn(kReasons),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// A value the model does not use is listed and kept: metadata prints the
-// record and says on stderr that the reader found a problem.
-TEST(ReaderProblemsNoted, MetadataSaysSoOnStderr) {
+// A value the model does not use is listed and kept: metadata and view
+// print what the plug-in returns and say on stderr that the reader found a
+// problem.
+TEST(ReaderProblemsNoted, MetadataAndViewSaySoOnStderr) {
     SampleCopies copies;
     copies.Copy("set");
     const std::string volume = copies.File("set", "VOL-");
     EXPECT_EQ(RunHost("metadata " + Quote(volume)).err, "");
     copies.Patch(copies.File("set", "SUP-"), 184, "   NaN");
-    const HostRun run = RunHost("metadata " + Quote(volume));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("sceneId"), std::string::npos);
-    EXPECT_NE(run.err.find("orvu-host: the reader found 1 problem in " + volume + ": SUP-" + kScene +
-                           ": record 1 (supplementary file descriptor), offset 184: record count \"NaN\" is not a "
-                           "number; see 'orvu-host explain "),
-              std::string::npos)
-        << run.err;
+    for (const char* command : {"metadata ", "view --no-ui "}) {
+        SCOPED_TRACE(command);
+        const HostRun run = RunHost(command + Quote(volume));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_FALSE(run.out.empty());
+        EXPECT_NE(run.err.find("orvu-host: the reader found 1 problem in " + volume + ": SUP-" + kScene +
+                               ": record 1 (supplementary file descriptor), offset 184: record count \"NaN\" is not "
+                               "a number; see 'orvu-host explain "),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 }  // namespace
