@@ -35,8 +35,10 @@ constexpr int kMinAttitudeNodes = 5;
 constexpr int kMinEphemerisPoints = 5;
 constexpr double kMaxAttitudeReach = 600.0;  // s
 // Ephemeris points within this many intervals of the sweep may enter the
-// model's interpolation; a bad point beyond them is listed and kept.
-constexpr double kUsedPointReach = 3.0;
+// model's interpolation (five points around each sample, the window moved
+// inward near an end of the list, so up to four intervals away); a bad
+// point beyond them is listed and kept.
+constexpr double kUsedPointReach = 5.0;
 
 // A value as a reason shows it: %.6g.
 std::string Figure(double value);

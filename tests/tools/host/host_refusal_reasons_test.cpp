@@ -151,3 +151,28 @@ TEST(ReaderProblemsNoted, MetadataAndViewSaySoOnStderr) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point the model does not interpolate (the sample's first, minutes from
+// the sweep) is listed and kept, and the model is the intact one, bit for
+// bit: "kept" costs nothing.
+TEST(ReaderProblemsNoted, AnUnusedBadPointLeavesTheModelAsItWas) {
+    SampleCopies copies;
+    copies.Copy("set");
+    const std::string volume = copies.File("set", "VOL-");
+    const HostRun intact = RunHost("--json model " + Quote(volume));
+    ASSERT_EQ(intact.exitCode, 0);
+    copies.Patch(copies.File("set", "LED-"), 4 * 4680 + 386, "1.000000000000000E+300");
+    const HostRun damaged = RunHost("--json model " + Quote(volume));
+    EXPECT_EQ(damaged.exitCode, 0) << damaged.err;
+    EXPECT_EQ(damaged.out, intact.out);
+    const HostRun explain = RunHost("explain " + Quote(volume));
+    EXPECT_NE(explain.out.find("LED-" + kScene + ": record 5 (platform position), offset 386: point 0 orbit radius "
+                               "1e+300 m is outside 6.5e+06..8e+06 m (kept: "),
+              std::string::npos)
+        << explain.out;
+    EXPECT_EQ(explain.out.find("refused:"), std::string::npos) << explain.out;
+}
+
+}  // namespace
