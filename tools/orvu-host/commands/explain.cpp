@@ -55,6 +55,14 @@ void AddFolderFinding(const std::string& path, ReaderFindings* f) {
     f->refusals.insert(f->refusals.begin(), folder);
 }
 
+// What to do, for a dataset explain has already looked into: the remedy of
+// the first problem, or the files themselves.
+std::string ExplainHint(const std::string& path, const std::string& problem) {
+    if (problem.empty()) return std::string();
+    const std::string hint = ReaderHint(path, problem);
+    return hint.find("orvu-host explain") == std::string::npos ? hint : "the dataset's files need repair";
+}
+
 void RunExplain(HostOptions& options, const std::string& argument) {
     std::string path;
     std::u16string wide;
@@ -68,12 +76,9 @@ void RunExplain(HostOptions& options, const std::string& argument) {
         findings.problems = {diagnostic.message};
     } else if (!InspectWithReader(wide, &findings)) {
         return FailCommand(options, "out of memory creating the reader");
-    } else if (AddFolderFinding(path, &findings), !findings.problem.empty()) {
-        const std::string hint = ReaderHint(path, findings.problem);
-        // Sent to explain already: the remedy is the files themselves.
-        diagnostic.hint = hint.find("orvu-host explain") == std::string::npos
-                              ? hint
-                              : "the dataset's files need repair";
+    } else {
+        AddFolderFinding(path, &findings);
+        diagnostic.hint = ExplainHint(path, findings.problem);
     }
     Print(options, path, findings, diagnostic.hint);
     if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
