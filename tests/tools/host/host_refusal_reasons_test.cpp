@@ -103,6 +103,19 @@ TEST_P(RefusalReasons, CheckGivesTheCauseAndAHint) {
     EXPECT_NE(answer["hint"].get<std::string>().find(GetParam().hint), std::string::npos) << run.out;
 }
 
+// A report of a set the reader refuses is incomplete, and says why once.
+TEST(RefusalReasonsReport, AnImageFileCutShortMakesItIncomplete) {
+    SampleCopies copies;
+    const std::string folder = copies.Copy("set");
+    CutShort(copies, folder);
+    const HostRun run = RunHost("report " + Quote(copies.File("set", "VOL-")) + " --html " +
+                                Quote(folder + "/page.html"));
+    EXPECT_EQ(run.exitCode, 1);
+    const size_t first = run.err.find(kReasons[2].phrase);
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(kReasons[2].phrase, first + 1), std::string::npos) << run.err;
+}
+
 // The part that stops the model is named: the attitude, not the ephemeris.
 TEST(RefusalReasonsModel, TheAttitudeIsNamedAsTheCause) {
     SampleCopies copies;

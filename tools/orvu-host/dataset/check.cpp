@@ -175,7 +175,9 @@ std::string ReaderHint(const std::string& path, const std::string& reason) {
 Diagnostic ReaderDiagnostic(const std::string& path, const std::string& headline) {
     Diagnostic diagnostic;
     const std::string problem = ReaderProblem(path);
-    diagnostic.message = problem.empty() ? headline : headline + "; " + problem;
+    // A headline that already carries the reason (a refusal) says it once.
+    const bool told = problem.empty() || headline.find(problem) != std::string::npos;
+    diagnostic.message = told ? headline : headline + "; " + problem;
     diagnostic.hint = ReaderHint(path, problem);
     return diagnostic;
 }
