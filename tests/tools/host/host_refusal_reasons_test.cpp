@@ -65,7 +65,7 @@ const Reason kReasons[] = {
     {"image_cut_short", CutShort,
      "IMG-02-" + kScene + ": record 1 (image file descriptor), offset 236: file is 4272360 bytes where its 1600 "
      "lines of 5340 bytes after the 720-byte descriptor make 8544720: the file is cut short",
-     "orvu-host explain"},
+     "copy or download IMG-02-" + kScene + " again"},
     {"attitude_two_nodes", TwoNodes,
      "SUP-" + kScene + ": record 2 (attitude), offset 44: count 2: fewer than 5 nodes make no track over the "
      "sweep",

@@ -38,7 +38,7 @@ bool ReaderRefuses(const std::string& path, const std::u16string& wide, Diagnost
     ReaderFindings findings;
     if (!InspectWithReader(wide, &findings) || findings.refusals.empty()) return false;
     *diagnostic = Diagnostic{{}, "the reader refuses " + path + ": " + findings.refusals.front(),
-                             "see 'orvu-host explain " + path + "' for what the reader finds"};
+                             ReaderHint(path, findings.refusals.front())};
     return true;
 }
 

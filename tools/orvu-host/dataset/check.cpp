@@ -166,6 +166,10 @@ std::string ReaderHint(const std::string& path, const std::string& reason) {
         return "put " + file + " in " + (folder.empty() ? std::string(".") : folder) +
                ", beside the volume file";
     }
+    const std::string cut = ": the file is cut short";
+    if (reason.size() > cut.size() && reason.compare(reason.size() - cut.size(), cut.size(), cut) == 0) {
+        return "copy or download " + reason.substr(0, reason.find(':')) + " again: it is shorter than its lines";
+    }
     if (reason.rfind(kFolderCountLead, 0) == 0) {
         return "give each scene a folder of its own, and move files that are not the scene's out of it";
     }
