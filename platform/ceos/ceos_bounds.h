@@ -29,6 +29,10 @@ constexpr double kRotationTolerance = 1.0e-6;
 // 7 µm; 0.8 m, 11.5 µm), with room for another calibration.
 constexpr double kMinFocalLength = 0.4, kMaxFocalLength = 4.0;
 constexpr double kMinPitch = 2.0e-6, kMaxPitch = 3.0e-5;
+// The principal point: its column within the scene line widened by a line
+// on either side, its row offset within 1000 pixels of the detector line
+// (0.2 degree off the boresight for PRISM).
+constexpr double kMaxRowOffset = 1000.0;
 // The fewest attitude nodes that make a track over a sweep, and how far
 // before or after the sweep a node or the ephemeris may start or end.
 constexpr int kMinAttitudeNodes = 5;

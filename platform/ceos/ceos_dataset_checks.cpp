@@ -88,6 +88,19 @@ void CheckImageCcds(CeosReaderState* state) {
     }
 }
 
+void CheckSensorAgainstScene(CeosReaderState* state) {
+    SensorData& sensor = state->sup.sensor;
+    const SceneHeaderData& scene = state->leader.scene;
+    if (!sensor.ok || state->provenance.layout != SupLayout::Ours || !scene.columnsSet) return;
+    const double columns = scene.numColumns;
+    if (sensor.columnOffset >= -columns && sensor.columnOffset <= 2.0 * columns) return;
+    state->problem.RefuseRecord(state->files.supplement.name, sensor.recordNumber, "sensor", sup::kColumnOffset.offset,
+                                "principal point column " + Figure(sensor.columnOffset) + " is outside " +
+                                    Figure(-columns) + ".." + Figure(2.0 * columns) +
+                                    " (the scene line widened by a line on either side)");
+    sensor.ok = false;
+}
+
 void CheckEphemerisAgainstSweep(CeosReaderState* state) {
     EphemerisData& e = state->leader.ephemeris;
     if (!e.ok || !state->sweepSet || e.points.empty()) return;

@@ -236,6 +236,7 @@ void ReadDataset(CeosReaderState* state) {
     CheckEphemerisAgainstSweep(state);
     ReadOrDeriveSupplement(state, &named.supplement, named.supplementPath);
     CheckAttitudeAgainstSweep(state);
+    CheckSensorAgainstScene(state);
     state->ephemerisTied = TieMatrices(*state, &state->problem);
 }
 

@@ -68,6 +68,7 @@ bool DatasetReadAsOne(const CeosReaderState& state);
 void CheckImageCcds(CeosReaderState* state);
 void CheckEphemerisAgainstSweep(CeosReaderState* state);
 void CheckAttitudeAgainstSweep(CeosReaderState* state);
+void CheckSensorAgainstScene(CeosReaderState* state);
 // The sweep start from the first image file and the scene centre's date.
 void SweepStart(CeosReaderState* state);
 // The lowest CCD or band number: from the volume's image file pointers,

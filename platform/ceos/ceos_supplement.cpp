@@ -176,6 +176,10 @@ bool CameraUsable(FieldReader& fields, const SensorData& d) {
         return fields.Fail(sup::kDetectorPitch.offset,
                            "detector pitch " + bounds::Figure(d.pixelSize) + " m is outside 2e-06..3e-05 m");
     }
+    if (!(std::fabs(d.rowOffset) <= bounds::kMaxRowOffset)) {
+        return fields.Fail(sup::kRowOffset.offset,
+                           "principal point row offset " + bounds::Figure(d.rowOffset) + " is outside -1000..1000");
+    }
     return true;
 }
 

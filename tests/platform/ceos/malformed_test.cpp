@@ -477,6 +477,13 @@ const Hostile kHostile[] = {
      "record 4 (sensor), offset 92: detector pitch 1e+300 m is outside 2e-06..3e-05 m"},
     {"FocalLengthTiny", "SUP", NoRespec(), NoRespec(), SensorB8(84, 1e-3), {"sensorScalar", "pixelSize", "columnOffset"},
      true, "record 4 (sensor), offset 84: focal length 0.001 m is outside 0.4..4 m"},
+    {"PrincipalRowOffsetHuge", "SUP", NoRespec(), NoRespec(), SensorB8(108, 1e300),
+     {"sensorScalar", "pixelSize", "columnOffset"}, true,
+     "record 4 (sensor), offset 108: principal point row offset 1e+300 is outside -1000..1000"},
+    {"PrincipalColumnOffTheLine", "SUP", NoRespec(), NoRespec(), SensorB8(100, 1e7),
+     {"sensorScalar", "pixelSize", "columnOffset"}, true,
+     "record 4 (sensor), offset 100: principal point column 1e+07 is outside -4992..9984 (the scene line widened "
+     "by a line on either side)"},
     {"CornerNaN", "LED", NoRespec(), NoRespec(), InLed(2, 1732, 16, "NaN"), {"corners"}, true,
      "record 2 (scene header), offset 1732: corner latitude \"NaN\" is not a finite number"},
     {"CornerOffTheEarth", "LED", NoRespec(), NoRespec(), InLed(2, 1732 + 32, 16, "95.0"), {"corners"}, true,
