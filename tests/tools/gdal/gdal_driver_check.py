@@ -102,6 +102,15 @@ def check_info(tools, gdal_bin):
                 other = info_json(gdal_bin, member)
                 facts.append(("opened as " + os.path.basename(member), (other["driverShortName"], other["size"]),
                               ("ORVU", info["size"])))
+            # The ORVU domain holds orvu-host metadata's own keys and values
+            # (less the units the text form adds).
+            flat = {}
+            for line in tools.run("orvu-host", "metadata", volume).stdout.splitlines():
+                key, _, value = line.partition(": ")
+                flat[key] = value
+            orvu = {k: v for k, v in md.get("ORVU", {}).items() if not k.startswith("RPC_")}
+            differ = [k for k, v in orvu.items() if k not in flat or flat[k].split(" ")[0] != v.split(" ")[0]]
+            facts.append(("ORVU keys as metadata's", (len(orvu) > 30, differ), (True, [])))
             for name, got, want in facts:
                 good = got == want
                 ok = ok and good
