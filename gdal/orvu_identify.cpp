@@ -1,7 +1,7 @@
 // Identify: cheap and by bytes. A CEOS file of an ALOS set (the file
 // descriptor record's type codes) under a member's name, or a folder; the
 // plug-in's own recognition follows in Open.
-#include "cpl_string.h"
+#include <cpl_string.h>
 #include "orvu_dataset.h"
 
 namespace {
