@@ -48,7 +48,7 @@ void ToC(const RpcModel& in, OrvuRpc* out) {
     static_assert(kRpcTerms == ORVU_RPC_TERMS, "twenty terms");
     *out = OrvuRpc{in.lineOff, in.sampOff, in.latOff, in.lonOff, in.heightOff, in.lineScale, in.sampScale,
                    in.latScale, in.lonScale, in.heightScale, {}, {}, {}, {}, in.minLon, in.minLat,
-                   in.maxLon, in.maxLat};
+                   in.maxLon, in.maxLat, -1.0, -1.0};
     std::memcpy(out->lineNum, in.lineNum, sizeof in.lineNum);
     std::memcpy(out->lineDen, in.lineDen, sizeof in.lineDen);
     std::memcpy(out->sampNum, in.sampNum, sizeof in.sampNum);

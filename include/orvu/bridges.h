@@ -93,6 +93,8 @@ typedef struct OrvuRpc {
     double lineNum[ORVU_RPC_TERMS], lineDen[ORVU_RPC_TERMS];
     double sampNum[ORVU_RPC_TERMS], sampDen[ORVU_RPC_TERMS];
     double minLon, minLat, maxLon, maxLat;
+    /* RPC00B's error estimates, metres; -1 when not known. */
+    double errBias, errRand;
 } OrvuRpc;
 
 typedef struct OrvuRpcFigures {
