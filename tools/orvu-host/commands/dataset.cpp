@@ -9,6 +9,7 @@
 #include "core/terminal_text.h"
 #include "commands.h"
 #include "dataset/check.h"
+#include "dataset/dataset_agreement.h"
 #include "dataset/session.h"
 #include "diagnostics.h"
 #include "dataset/record_sources.h"
@@ -41,13 +42,20 @@ void RunCheck(HostOptions& options, const std::string& argument) {
         diagnostic = CheckDiagnostic(scope.plugin(), path);
         ShowDiagnostic(diagnostic);
     }
+    // A valid set may still give a model that the product's own
+    // geolocation contradicts: the set stays valid, and the figure is said.
+    const LeaderAgreement agreement = valid ? DatasetAgreement(scope.plugin(), path) : LeaderAgreement{};
+    const std::string off = AgreementVerdict(agreement);
     if (options.json) {
         auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
         PrintJson(std::cout, json{{"path", path},
                                   {"valid", valid},
                                   {"flag", flag},
                                   {"problem", text(diagnostic.message)},
-                                  {"hint", text(diagnostic.hint)}});
+                                  {"hint", text(diagnostic.hint)},
+                                  {"leaderAgreement", AgreementJson(agreement)}});
+    } else if (valid && !off.empty()) {
+        std::cout << "valid, but its model " << TerminalSafe(off) << '\n';
     } else {
         std::cout << (valid ? "valid" : "invalid") << '\n';
     }

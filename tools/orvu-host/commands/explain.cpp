@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dataset/check.h"
+#include "dataset/dataset_agreement.h"
 #include "dataset/session.h"
 #include "commands/explain.h"
 #include "dataset/reader_findings.h"
@@ -16,27 +17,49 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// The model against the leader's own geolocation, after the sources.
+void PrintAgreement(const LeaderAgreement& agreement) {
+    if (!agreement.read) return;
+    std::cout << "model against the leader's geolocation (height " << agreement.height << " m, "
+              << agreement.gridSize << " x " << agreement.gridSize << " points a file):\n";
+    for (const std::string& line : AgreementLines(agreement)) std::cout << "  " << TerminalSafe(line) << '\n';
+    for (const std::string& line : BandNotes(agreement)) std::cout << TerminalSafe(line) << '\n';
+}
+
 void Print(const HostOptions& options, const std::string& path, const ReaderFindings& f,
-           const std::string& hint) {
+           const std::string& hint, const LeaderAgreement& agreement) {
     auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
+    std::vector<std::string> problems = f.problems;
+    for (const std::string& line : AgreementProblems(agreement)) problems.push_back(line);
     if (options.json) {
         PrintJson(std::cout, json{{"path", path},
                                   {"problem", text(f.problem)},
-                                  {"problems", f.problems},
+                                  {"problems", problems},
                                   {"hint", text(hint)},
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
                                   {"ephemerisCount", f.ephemerisCount},
                                   {"attitudeCount", f.attitudeCount},
-                                  {"sources", RecordSourcesJson(f.sources)}});
+                                  {"sources", RecordSourcesJson(f.sources)},
+                                  {"leaderAgreement", AgreementJson(agreement)},
+                                  {"bandNotes", BandNotes(agreement)}});
         return;
     }
-    if (f.problems.empty()) std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
-    for (const std::string& line : f.problems) std::cout << TerminalSafe(line) << '\n';
+    if (problems.empty()) std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
+    for (const std::string& line : problems) std::cout << TerminalSafe(line) << '\n';
     for (int k = 0; k < 3; ++k) {
         if (f.sources.text[k].empty()) continue;
         std::cout << kRecordPartLabels[k] << ": " << TerminalSafe(f.sources.text[k]) << '\n';
     }
+    PrintAgreement(agreement);
+}
+
+// A dataset the reader finds nothing wrong with is also built into a model
+// through the plug-in and held against the leader's geolocation.
+LeaderAgreement AgreementOf(HostOptions& options, const std::string& path) {
+    PluginScope scope(options);
+    if (!scope.loaded()) return LeaderAgreement{};
+    return DatasetAgreement(scope.plugin(), path);
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {
@@ -59,9 +82,13 @@ void RunExplain(HostOptions& options, const std::string& argument) {
                               ? hint
                               : "the dataset's files need repair";
     }
-    Print(options, path, findings, diagnostic.hint);
+    const LeaderAgreement agreement =
+        findings.problems.empty() ? AgreementOf(options, path) : LeaderAgreement{};
+    if (options.exitCode == kExitFailure) return;
+    Print(options, path, findings, diagnostic.hint, agreement);
     if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
-    options.exitCode = findings.problem.empty() ? kExitOk : kExitNegative;
+    const bool clean = findings.problem.empty() && AgreementProblems(agreement).empty();
+    options.exitCode = clean ? kExitOk : kExitNegative;
 }
 
 }  // namespace
