@@ -121,8 +121,12 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
         derived = DerivedRecordsJson(sources);
     }
+    // Last, the model against the leader's geolocation (from the plug-in's
+    // own read: no file is opened again).
+    const nlohmann::ordered_json leader =
+        AgreementJson(MetadataAgreement(scope.plugin(), metadata, session.volumePath));
     auto sink = MakeSink(std::cout, options.json);
-    WriteMetadata(*sink, metadata, shown.name, derived);
+    WriteMetadata(*sink, metadata, shown.name, derived, leader);
     sink->Finish();
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "output/json_numbers.h"
-#include "output/text.h"
+#include "core/native_file.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ void Add(FileAgreement* f, const LeaderGridPoint& p, double metres, Sums* sums) 
 FileAgreement CompareFile(const PushbroomModel& model, const CeosLeaderGeolocation& g, const CeosLeaderFile& file,
                           int n, Sums* sums) {
     FileAgreement f;
-    f.name = Utf8(file.name.c_str());
+    if (!WideToUtf8(file.name.c_str(), &f.name)) f.name = "an image file";
     f.ccd = file.ccd;
     f.usable = file.usable;
     if (!file.usable || g.numRows < 1) return f;
