@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "bridges/band_model.h"
 #include "core/native_file.h"
 #include "dataset/session.h"
 #include "host/orbit_math.h"
@@ -60,7 +61,10 @@ bool TakeParams(const GenericPushbroomParams& params, BridgeScene* scene, std::s
         *reason = std::string("no pushbroom model: ") + PushbroomStatusText(status);
         return false;
     }
-    return true;
+    std::u16string volume;
+    if (!Utf8ToWide(scene->volumePath, &volume)) return true;
+    scene->leader = CompareWithLeader(scene->model, volume);
+    return scene->band == 0 || FoldBand(params, volume, scene, reason);
 }
 
 GenericPushbroomParams* ExtractParams(const OrvuPlugin& plugin, SensorMetaData* metadata) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "dataset/leader_agreement.h"
 #include "orbit/pushbroom_model.h"
 
 struct BridgeScene {
@@ -17,6 +18,13 @@ struct BridgeScene {
     double centreLatitude = 0.0, centreLongitude = 0.0;  // leader, degrees
     int32_t sunElevation = 0, sunAzimuth = 0;            // leader, degrees
     PushbroomModel model{};
+    // Asked for: an AVNIR-2 band (1..4) whose own model the bridge gives,
+    // its offset from the model folded into the detector's position; 0
+    // for the scene's model.
+    int32_t band = 0;
+    double bandAlong = 0.0, bandAcross = 0.0;  // the offset folded, rows and columns
+    // The model given, against the leader's geolocation.
+    LeaderAgreement leader;
 };
 
 // Resolves the argument, extracts the metadata and the parameters and builds

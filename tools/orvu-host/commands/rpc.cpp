@@ -14,6 +14,7 @@
 #include "dataset/files.h"
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
+#include "bridges/rpc/errors.h"
 #include "bridges/rpc/fit.h"
 #include "output/text.h"
 #include "bridges/vrt/write.h"
@@ -29,6 +30,7 @@ struct RpcRequest {
     std::string output;
     std::string heights;
     bool overwrite = false;
+    int32_t band = 0;
 };
 
 Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
@@ -99,11 +101,13 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     PluginScope scope(options);
     if (!scope.loaded()) return;
     BridgeScene scene;
+    scene.band = request.band;
     if (!LoadBridgeScene(scope.plugin(), request.dataset, &scene, &reason))
         return RefuseBridge(options, "no RPC", reason);
     RpcModel rpc;
     RpcFigures figures;
     if (!FitScene(scene.model, heights, &rpc, &figures, &reason)) return RefuseBridge(options, "no RPC", reason);
+    SetRpcErrors(scene, figures, &rpc);
     Json tree{{"rpc", FiguresJson(figures, heights)}};
     const std::string verdict = RpcVerdict(figures);
     VrtPlan plan;
@@ -137,5 +141,9 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
     command->add_option("--heights", request->heights,
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
     command->add_flag("--overwrite", request->overwrite, "Replace links, devices or pipes among the outputs");
+    command->add_option("--band", request->band,
+                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                        "detector's position")
+        ->check(CLI::Range(1, 4));
     command->callback([&options, request]() { RunRpc(options, *request); });
 }
