@@ -9,6 +9,7 @@
 #include "dataset/session.h"
 #include "commands/explain.h"
 #include "dataset/reader_findings.h"
+#include "plugin_path.h"
 #include "plugin_scope.h"
 #include "core/terminal_text.h"
 #include "output/text.h"
@@ -55,11 +56,18 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
 }
 
 // A dataset the reader finds nothing wrong with is also built into a model
-// through the plug-in and held against the leader's geolocation.
+// through the plug-in and held against the leader's geolocation. Without a
+// plug-in the reader's answer still stands, and stderr says what is left out.
 LeaderAgreement AgreementOf(HostOptions& options, const std::string& path) {
-    PluginScope scope(options);
-    if (!scope.loaded()) return LeaderAgreement{};
-    return DatasetAgreement(scope.plugin(), path);
+    if (options.pluginPath.empty()) options.pluginPath = DefaultPluginPath();
+    OrvuPlugin plugin;
+    std::string error;
+    if (!LoadPlugin(options.pluginPath, &plugin, &error)) {
+        std::cerr << "orvu-host: the model was not held against the leader's geolocation: "
+                  << TerminalSafe(error) << '\n';
+        return LeaderAgreement{};
+    }
+    return DatasetAgreement(plugin, path);
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {
@@ -84,7 +92,6 @@ void RunExplain(HostOptions& options, const std::string& argument) {
     }
     const LeaderAgreement agreement =
         findings.problems.empty() ? AgreementOf(options, path) : LeaderAgreement{};
-    if (options.exitCode == kExitFailure) return;
     Print(options, path, findings, diagnostic.hint, agreement);
     if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
     const bool clean = findings.problem.empty() && AgreementProblems(agreement).empty();
