@@ -54,7 +54,7 @@ bool FoldBand(const GenericPushbroomParams& params, const std::u16string& volume
                       PushbroomStatusText(status);
             return false;
         }
-        scene->leader = CompareWithLeader(scene->model, volumePath);
+        scene->leader = CompareWithLeader(scene->model, volumePath.c_str());
     }
     return true;
 }

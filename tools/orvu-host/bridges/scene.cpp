@@ -63,7 +63,7 @@ bool TakeParams(const GenericPushbroomParams& params, BridgeScene* scene, std::s
     }
     std::u16string volume;
     if (!Utf8ToWide(scene->volumePath, &volume)) return true;
-    scene->leader = CompareWithLeader(scene->model, volume);
+    scene->leader = CompareWithLeader(scene->model, volume.c_str());
     return scene->band == 0 || FoldBand(params, volume, scene, reason);
 }
 

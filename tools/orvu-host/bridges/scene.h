@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands.h"
-#include "dataset/leader_agreement.h"
+#include "ceos/leader_agreement.h"
 #include "orbit/pushbroom_model.h"
 
 struct BridgeScene {

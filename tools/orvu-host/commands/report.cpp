@@ -216,7 +216,7 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
         }
     }
     ReadDatasetFacts(session.volumePath, &input.facts);
-    input.leader = CompareWithLeader(records.params, session.volumePath);
+    input.leader = CompareWithLeader(records.params, session.volumePath.c_str());
     progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
     const bool written = WritePage(target, input, &error);
     progress.Done();

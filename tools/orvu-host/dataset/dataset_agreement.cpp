@@ -13,7 +13,7 @@ LeaderAgreement MetadataAgreement(const OrvuPlugin& plugin, const SensorMetaData
     GenericPushbroomParams* params =
         plugin.extractGenericParams(metadata, nullptr, nullptr, &hostInt, &hostPointer, &report);
     LeaderAgreement agreement;
-    if (report == nullptr && params != nullptr) agreement = CompareWithLeader(params, volumePath);
+    if (report == nullptr && params != nullptr) agreement = CompareWithLeader(params, volumePath.c_str());
     ErrorDispose(&report);
     if (params != nullptr) ReleaseGenericParams(params);
     return agreement;

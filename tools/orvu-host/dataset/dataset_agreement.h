@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dataset/leader_agreement.h"
+#include "dataset/agreement_report.h"
 #include "orvu/records.h"
 #include "plugin_loader.h"
 
