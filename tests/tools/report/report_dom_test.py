@@ -108,6 +108,13 @@ if not figures or not float(figures.group(1)) < 0.1:
          % (figures.group(0) if figures else "no figures"))
 if 'data-series="CCD file seams" data-points="2"' not in text:
     fail("the footprint does not show where the four CCD files meet")
+box = re.search(r'id="leader-agreement"><tr><th>model against the leader\'s geolocation, max / RMS</th>'
+                r'<td>([0-9.e-]+) / ([0-9.e-]+) px', text)
+if not box or not float(box.group(1)) < 0.1:
+    fail("the completeness box should give the model against the leader within 0.1 px: %s"
+         % (box.group(0) if box else "no figures"))
+if 'id="leader-problems"' in text:
+    fail("the sample's model should meet every file's polynomial: no problem listed")
 if "points compared</th><td>324 of 324" not in text:
     fail("the geolocation grid should compare 81 points of each of the four files")
 per_file = re.search(r'<table[^>]*id="geolocation-files"[^>]*>(.*?)</table>', text, re.S)
