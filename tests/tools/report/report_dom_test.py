@@ -108,7 +108,7 @@ if not figures or not float(figures.group(1)) < 0.1:
          % (figures.group(0) if figures else "no figures"))
 if 'data-series="CCD file seams" data-points="2"' not in text:
     fail("the footprint does not show where the four CCD files meet")
-box = re.search(r'id="leader-agreement"><tr><th>model against the leader\'s geolocation, max / RMS</th>'
+box = re.search(r'id="leader-agreement">(?:<tbody>)?<tr><th>model against the leader\'s geolocation, max / RMS</th>'
                 r'<td>([0-9.e-]+) / ([0-9.e-]+) px', text)
 if not box or not float(box.group(1)) < 0.1:
     fail("the completeness box should give the model against the leader within 0.1 px: %s"
