@@ -21,6 +21,11 @@ std::string Signed(double value) {
     return text;
 }
 
+// To the micro-pixel and micro-metre: the figures pass through the C
+// library's trigonometry, whose last bits differ between platforms, and
+// the same dataset should print the same figures on every one.
+Json Micro(double value) { return JsonDouble(std::round(value * 1e6) / 1e6); }
+
 std::string FileLabel(const LeaderAgreement& a, const FileAgreement& f) {
     return f.name + " (" + (a.bands ? "band " : "CCD ") + std::to_string(f.ccd) + ")";
 }
@@ -87,12 +92,12 @@ Json AgreementJson(const LeaderAgreement& a) {
     for (const FileAgreement& f : a.files) {
         Json file{{"file", f.name}, {"ccd", f.ccd}, {"usable", f.usable}, {"points", f.points}};
         if (f.points > 0) {
-            file["maxPixels"] = JsonDouble(f.maxPixels);
-            file["rmsPixels"] = JsonDouble(f.rmsPixels);
-            file["maxMetres"] = JsonDouble(f.maxMetres);
-            file["rmsMetres"] = JsonDouble(f.rmsMetres);
-            file["alongPixels"] = JsonDouble(f.alongPixels);
-            file["acrossPixels"] = JsonDouble(f.acrossPixels);
+            file["maxPixels"] = Micro(f.maxPixels);
+            file["rmsPixels"] = Micro(f.rmsPixels);
+            file["maxMetres"] = Micro(f.maxMetres);
+            file["rmsMetres"] = Micro(f.rmsMetres);
+            file["alongPixels"] = Micro(f.alongPixels);
+            file["acrossPixels"] = Micro(f.acrossPixels);
         }
         files.push_back(file);
     }
@@ -100,11 +105,11 @@ Json AgreementJson(const LeaderAgreement& a) {
                 {"gridSize", a.gridSize},
                 {"boundPixels", JsonDouble(kLeaderProblemPixels)},
                 {"points", a.points},
-                {"maxPixels", JsonDouble(a.maxPixels)},
-                {"rmsPixels", JsonDouble(a.rmsPixels)},
-                {"maxMetres", JsonDouble(a.maxMetres)},
-                {"rmsMetres", JsonDouble(a.rmsMetres)},
-                {"derivedFitPixels", a.derivedFitPixels < 0 ? Json(nullptr) : JsonDouble(a.derivedFitPixels)},
+                {"maxPixels", Micro(a.maxPixels)},
+                {"rmsPixels", Micro(a.rmsPixels)},
+                {"maxMetres", Micro(a.maxMetres)},
+                {"rmsMetres", Micro(a.rmsMetres)},
+                {"derivedFitPixels", a.derivedFitPixels < 0 ? Json(nullptr) : Micro(a.derivedFitPixels)},
                 {"files", files},
                 {"problems", AgreementProblems(a)}};
 }
