@@ -21,6 +21,7 @@
 #include "dataset/model_checks.h"
 #include "batch/ordered_pipeline.h"
 #include "dataset/reader_findings.h"
+#include "dataset/reader_refusals.h"
 #include "plugin_scope.h"
 #include "output/progress.h"
 #include "dataset/sensor_shown.h"
@@ -88,6 +89,14 @@ std::string ModelProblem(const OrvuPlugin& plugin, const SensorMetaData* metadat
     return problem;
 }
 
+// A model the host refuses, with the reader's reason when it has one: the
+// record's defect ("scan line interval 0 s") follows from the field.
+std::string WithCause(const std::string& modelProblem, const std::u16string& volume) {
+    if (modelProblem.empty()) return modelProblem;
+    const std::string refusal = RefusalOfLastRead(volume);
+    return refusal.empty() ? modelProblem : modelProblem + "; " + refusal;
+}
+
 Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     Verdict v;
     v.path = volume.u8string();
@@ -116,7 +125,8 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     if (metadata != nullptr) {
         v.sensor = ShownSensor(metadata, v.path).name;
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
-        if (v.problem.empty()) v.problem = ModelProblem(plugin, metadata);
+        if (v.problem.empty()) v.problem = WithCause(ModelProblem(plugin, metadata), wide);
+        if (v.problem.empty()) v.problem = SetRefusalOfLastRead(wide);
         if (v.problem.empty()) v.leader = MetadataAgreement(plugin, metadata, wide);
     } else if (v.problem.empty()) {
         v.problem = "no metadata record returned";
@@ -223,8 +233,7 @@ void OwnDescriptorTable() {
 
 // The workers call the plug-in's exports side by side. That is safe for
 // this module: each call reads its own dataset into records it allocates,
-// the platform's kept directory listing, the host heap's kept blocks and
-// test counters and the reader's last read are per thread, and the one
+// the host heap's test counters and the reader's last read are per thread, and the one
 // module-wide value an extraction writes (the current instance) is atomic. The batch
 // never reads that value: each line names the sensor of its own record.
 void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
@@ -264,8 +273,12 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
         [] { std::cout.flush(); });
     VolumeVisitor visitor;
     visitor.volume = [&pipeline](const fs::path& volume) { pipeline.Push(volume); };
-    visitor.warning = [&progress](const std::string& warning) {
+    // Every folder or entry the search could not check is told, and the
+    // batch is then no clean success.
+    bool passedOver = false;
+    visitor.warning = [&progress, &passedOver](const std::string& warning) {
         progress.Done();
+        passedOver = true;
         std::cerr << "orvu-host: " << TerminalSafe(warning) << '\n';
     };
     const bool complete = WalkVolumeFiles(root, search, visitor);
@@ -279,5 +292,5 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     if (!complete) {
         std::cerr << "orvu-host: the search stopped early; datasets beyond it were not checked\n";
     }
-    options.exitCode = tally.count > 0 && tally.allValid && complete ? kExitOk : kExitNegative;
+    options.exitCode = tally.count > 0 && tally.allValid && complete && !passedOver ? kExitOk : kExitNegative;
 }

@@ -11,6 +11,7 @@
 #include "bridges/scene.h"
 #include "commands.h"
 #include "dataset/files.h"
+#include "dataset/session.h"
 #include "bridges/isd/build.h"
 #include "plugin_scope.h"
 #include "output/text.h"
@@ -33,7 +34,9 @@ void RunIsd(HostOptions& options, const IsdRequest& request) {
     if (!scope.loaded()) return;
     BridgeScene scene;
     scene.band = request.band;
-    if (!LoadBridgeScene(scope.plugin(), request.dataset, &scene, &reason))
+    std::string volume;
+    if (!ResolveDatasetPath(request.dataset, &volume, &reason) ||
+        !LoadBridgeScene(scope.plugin(), volume, &scene, &reason))
         return RefuseBridge(options, "no ISD", reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     if (!request.output.empty() && !CheckBridgeTarget(outputs, request.output, &reason))
