@@ -114,6 +114,16 @@ def check_info(tools, gdal_bin):
             orvu = {k: v for k, v in md.get("ORVU", {}).items() if not k.startswith("RPC_")}
             differ = [k for k, v in orvu.items() if k not in flat or flat[k].split(" ")[0] != v.split(" ")[0]]
             facts.append(("ORVU keys as metadata's", (len(orvu) > 30, differ), (True, [])))
+            # The same RPCs, to the bit, as `orvu-host rpc` writes into _RPC.TXT.
+            tools.run("orvu-host", "rpc", volume, "-o", os.path.join(folder, "scene.vrt"))
+            text = {}
+            with open(os.path.join(folder, "scene_RPC.TXT")) as f:
+                for line in f:
+                    key, _, value = line.strip().partition(": ")
+                    base = key.rsplit("_", 1)[0] if "_COEFF_" in key else key
+                    text.setdefault(base, []).append(float(value))
+            ours = {k: [float(v) for v in value.split()] for k, value in rpc.items()}
+            facts.append(("RPCs as rpc's _RPC.TXT", ours, text))
             for name, got, want in facts:
                 good = got == want
                 ok = ok and good
