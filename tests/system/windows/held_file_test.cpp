@@ -102,8 +102,9 @@ TEST(HeldFile, ReadWhereSharingAllowsAndPlainlyRefusedWhereNot) {
         // Our read is what its sharing must allow, and we share its writes.
         {"a writer sharing reads only", "VOL-", L"write", L"r", true, true},
         {"a renamer or deleter sharing everything", "LED-", L"delete", L"rwd", true, true},
-        // Recognition reads the volume; extraction reads the other files.
-        {"the volume held with no sharing", "VOL-", L"read", L"none", true, false},
+        // A volume that cannot be read is no dataset: recognition refuses it,
+        // and so does extraction (report 477), the siblings alone not read.
+        {"the volume held with no sharing", "VOL-", L"read", L"none", false, false},
         {"the leader held with no sharing", "LED-", L"read", L"none", false, true},
     };
     for (const Case& c : cases) {

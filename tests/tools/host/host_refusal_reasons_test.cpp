@@ -131,7 +131,12 @@ TEST(RefusalReasonsModel, TheAttitudeIsNamedAsTheCause) {
 TEST_P(RefusalReasons, CheckRecursiveRowsNameTheCause) {
     const HostRun run = RunHost("check -r " + Quote(folder_));
     EXPECT_EQ(run.exitCode, 1);
-    const std::string row = fs::path(volume_).make_preferred().string();
+    // The search names the file with the system's separator, and the row
+    // escapes a "\" as "\\".
+    std::string row;
+    for (char c : fs::path(volume_).make_preferred().string()) {
+        row += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
     const size_t at = run.out.find(row + "\t");
     ASSERT_NE(at, std::string::npos) << run.out;
     const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
