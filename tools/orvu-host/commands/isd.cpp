@@ -11,6 +11,7 @@
 #include "bridges/scene.h"
 #include "commands.h"
 #include "dataset/files.h"
+#include "dataset/session.h"
 #include "bridges/isd/build.h"
 #include "plugin_scope.h"
 #include "output/text.h"
@@ -31,7 +32,9 @@ void RunIsd(HostOptions& options, const IsdRequest& request) {
     PluginScope scope(options);
     if (!scope.loaded()) return;
     BridgeScene scene;
-    if (!LoadBridgeScene(scope.plugin(), request.dataset, &scene, &reason))
+    std::string volume;
+    if (!ResolveDatasetPath(request.dataset, &volume, &reason) ||
+        !LoadBridgeScene(scope.plugin(), volume, &scene, &reason))
         return RefuseBridge(options, "no ISD", reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     if (!request.output.empty() && !CheckBridgeTarget(outputs, request.output, &reason))

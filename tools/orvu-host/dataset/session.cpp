@@ -12,6 +12,7 @@
 #include "support_file.h"
 #include "output/text.h"
 #include "core/native_file.h"
+#include "core/terminal_text.h"
 
 bool ResolveDatasetPath(const std::string& argument, std::string* path, std::string* error) {
     if (!argument.empty()) {
@@ -113,7 +114,11 @@ GenericPushbroomParams* ParamsForCommand(HostOptions& options, const OrvuPlugin&
         const std::vector<std::string> problems = ModelProblems(*params);
         std::u16string wide;
         const std::string refusal = Utf8ToWide(path, &wide) ? RefusalOfLastRead(wide) : std::string();
-        if (problems.empty() && refusal.empty()) return params;
+        if (problems.empty() && refusal.empty()) {
+            const std::string coverage = TrackCoverage(*params);
+            if (!coverage.empty()) std::cerr << "orvu-host: warning: " << TerminalSafe(path) << ": " << coverage << '\n';
+            return params;
+        }
         // A refusal's reason is the reader's first, which the diagnostic adds.
         headline = "unusable model of " + path + (problems.empty() ? "" : ": " + JoinProblems(problems));
     }
