@@ -79,6 +79,9 @@ def check_info(tools, gdal_bin):
                                                   "LINE_DEN_COEFF", "SAMP_NUM_COEFF", "SAMP_DEN_COEFF",
                                                   "MIN_LONG", "MIN_LAT", "MAX_LONG", "MAX_LAT"])),
                 ("RPC coefficients", len(rpc.get("LINE_NUM_COEFF", "").split()), 20),
+                # Metres: the model against the leader's own geolocation, and the fit.
+                ("ERR_BIAS under 1 m", 0.0 <= float(rpc.get("ERR_BIAS", "-1")) < 1.0, True),
+                ("ERR_RAND under 1 mm", 0.0 <= float(rpc.get("ERR_RAND", "-1")) < 0.001, True),
                 ("SATELLITEID", imagery.get("SATELLITEID"), "ALOS"),
                 ("ACQUISITIONDATETIME", imagery.get("ACQUISITIONDATETIME"),
                  scene["sceneCenterUtc"]["iso8601"][:19].replace("T", " ")),

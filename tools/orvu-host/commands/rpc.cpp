@@ -15,6 +15,7 @@
 #include "dataset/session.h"
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
+#include "bridges/rpc/errors.h"
 #include "bridges/rpc/scene_fit.h"
 #include "output/text.h"
 #include "bridges/vrt/write.h"
@@ -30,6 +31,7 @@ struct RpcRequest {
     std::string output;
     std::string heights;
     bool overwrite = false;
+    int32_t band = 0;
 };
 
 Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
@@ -86,6 +88,7 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     PluginScope scope(options);
     if (!scope.loaded()) return;
     BridgeScene scene;
+    scene.band = request.band;
     std::string volume;
     if (!ResolveDatasetPath(request.dataset, &volume, &reason) ||
         !LoadBridgeScene(scope.plugin(), volume, &scene, &reason))
@@ -95,6 +98,7 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     std::string verdict;
     if (!FitScene(scene.model, heights, &rpc, &figures, &verdict, &reason))
         return RefuseBridge(options, "no RPC", reason);
+    SetRpcErrors(scene, figures, &rpc);
     Json tree{{"rpc", FiguresJson(figures, heights)}};
     VrtPlan plan;
     if (verdict.empty() && !PlanVrt(scene, &plan, &reason)) {
@@ -127,5 +131,9 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
     command->add_option("--heights", request->heights,
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
     command->add_flag("--overwrite", request->overwrite, "Replace links, devices or pipes among the outputs");
+    command->add_option("--band", request->band,
+                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                        "detector's position")
+        ->check(CLI::Range(1, 4));
     command->callback([&options, request]() { RunRpc(options, *request); });
 }
