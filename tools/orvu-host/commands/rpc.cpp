@@ -15,6 +15,7 @@
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
 #include "bridges/rpc/fit.h"
+#include "output/safe_file.h"
 #include "output/text.h"
 #include "bridges/vrt/write.h"
 
@@ -58,7 +59,10 @@ bool FitScene(const PushbroomModel& model, const HeightRange& heights, RpcModel*
     return true;
 }
 
+// <scene ID>.vrt beside the volume, or "" when the scene ID could steer the
+// path (safe_file.h).
 std::string DefaultOutput(const BridgeScene& scene) {
+    if (!IsSafeFileStem(scene.sceneId)) return "";
     const fs::path volume = fs::u8path(scene.volumePath);
     return (volume.parent_path() / fs::u8path(scene.sceneId + ".vrt")).u8string();
 }
@@ -116,6 +120,10 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
         return RefuseBridge(options, "no RPC", verdict);
     }
     const std::string vrtPath = request.output.empty() ? DefaultOutput(scene) : request.output;
+    if (vrtPath.empty()) {
+        return FailCommand(options, "the scene ID \"" + scene.sceneId +
+                                        "\" cannot name a file; name the VRT with -o FILE");
+    }
     std::vector<VrtFile> files = VrtFiles(plan, rpc, vrtPath);
     files.push_back({RpcTextPath(vrtPath), RpcText(rpc)});
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};

@@ -190,6 +190,16 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
 
 bool IsStandardOutput(const OutputTarget& target) { return target.path == "-"; }
 
+bool IsSafeFileStem(const std::string& stem) {
+    if (stem.empty() || stem.size() > 64) return false;
+    for (const char c : stem) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
 std::string WriteFailure(const OutputTarget& target) {
     if (IsStandardOutput(target)) return "cannot write to standard output";
     return "cannot write " + target.path + " (the old file, if any, is unchanged)";

@@ -60,6 +60,13 @@ private:
     bool toStdout_ = false;
 };
 
+// True when a name read from a dataset (a scene ID) may become the stem of
+// an output's default name: one to 64 of the letters A-Z and a-z, the
+// digits, '-' and '_'. Anything else (a separator, "..", a leading dot, a
+// control byte, bytes beyond ASCII) could steer the path, so the command
+// asks for -o instead.
+bool IsSafeFileStem(const std::string& stem);
+
 // Open, one write of the whole text, Commit.
 bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::string* reason);
 
