@@ -36,8 +36,12 @@ void RunIsd(HostOptions& options, const IsdRequest& request) {
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     if (!request.output.empty() && !CheckBridgeTarget(outputs, request.output, &reason))
         return FailCommand(options, reason);
-    nlohmann::ordered_json isd;
-    if (!BuildIsd(scene, heights, &isd, &reason)) return RefuseBridge(options, "no ISD", reason);
+    nlohmann::ordered_json built;
+    if (!BuildIsd(scene, heights, &built, &reason)) return RefuseBridge(options, "no ISD", reason);
+    // The generator first, where the safe writer looks for it; readers of
+    // the ISD pass over a member they do not know.
+    nlohmann::ordered_json isd{{"generator", std::string("orvu-host ") + ORVU_VERSION}};
+    isd.update(built);
     if (request.output.empty()) {
         PrintJson(std::cout, isd);
         return;

@@ -125,7 +125,10 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
                                         "\" cannot name a file; name the VRT with -o FILE");
     }
     std::vector<VrtFile> files = VrtFiles(plan, rpc, vrtPath);
-    files.push_back({RpcTextPath(vrtPath), RpcText(rpc)});
+    // Each file opens with the generator mark, so that a later run may
+    // replace what this one wrote (safe_file.h).
+    for (VrtFile& file : files) file.text = kXmlGeneratorMark + std::string(ORVU_VERSION) + " -->\n" + file.text;
+    files.push_back({RpcTextPath(vrtPath), kTextGeneratorMark + std::string(ORVU_VERSION) + "\n" + RpcText(rpc)});
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     Json written = Json::array();
     if (!CheckAll(outputs, files, &reason) || !WriteAll(outputs, files, &written, &reason))

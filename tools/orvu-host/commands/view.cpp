@@ -17,6 +17,7 @@
 #include "output/safe_file.h"
 #include "dataset/sensor_shown.h"
 #include "output/text.h"
+#include "report/svg.h"
 #include "ui/ui_host.h"
 
 namespace {
@@ -42,11 +43,23 @@ void CloseAllWindows() {
     UiHostReset();
 }
 
-// The page written as it is laid out, the node tables never held whole.
+// The toolkit's page with the host's generator mark, so that a later view
+// may replace it; the node tables are written as they are laid out, never
+// held whole.
+bool WriteMarkedPage(std::FILE* file) {
+    const std::string title = UiHostShownFrameCount() > 0 ? UiHostFrameTitle(UiHostShownFrame(0)) : "";
+    const std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">" +
+                             std::string(kHtmlGeneratorMark) + ORVU_VERSION + "\"><title>" +
+                             HtmlEscape(title) + "</title><style>" + UiHostHtmlStyle() +
+                             "</style></head><body>\n";
+    return std::fputs(head.c_str(), file) != EOF && UiHostWriteHtmlFrames(file) &&
+           std::fputs("</body></html>\n", file) != EOF;
+}
+
 bool WritePage(const OutputTarget& target, std::string* reason) {
     SafeOutput output;
     if (!output.Open(target, reason)) return false;
-    if (!UiHostWriteHtmlPage(output.stream())) {
+    if (!WriteMarkedPage(output.stream())) {
         *reason = WriteFailure(target);
         return false;
     }

@@ -1,6 +1,9 @@
 #include "output/safe_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -52,13 +55,53 @@ bool Refuse(std::string* reason, const std::string& text) {
     return false;
 }
 
+bool IsExecutable(const fs::path& path) {
+#if defined(_WIN32)
+    std::string extension = path.extension().u8string();
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* kind : {".exe", ".dll", ".com", ".bat", ".cmd"}) {
+        if (extension == kind) return true;
+    }
+    return false;
+#else
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0111) != 0;
+#endif
+}
+
+// The first kMarkWindow bytes of a file; false when it cannot be read.
+bool ReadHead(const fs::path& path, std::string* head) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    head->assign(kMarkWindow, '\0');
+    in.read(&(*head)[0], static_cast<std::streamsize>(head->size()));
+    head->resize(static_cast<size_t>(in.gcount()));
+    return !in.bad();
+}
+
+// An existing file: a dataset's file or a program never, another file
+// only when orvu-host wrote it or with --overwrite.
+bool RegularAllowed(const OutputTarget& target, std::string* reason) {
+    const fs::path path = fs::u8path(target.path);
+    const std::string& name = target.path;
+    if (IsExecutable(path)) return Refuse(reason, "will not write over " + name + ", an executable file");
+    std::string head;
+    if (!ReadHead(path, &head)) return Refuse(reason, "cannot examine the output " + name);
+    if (BeginsWithCeosRecord(head)) {
+        return Refuse(reason, "will not write over " + name + ", which begins as a CEOS dataset's file");
+    }
+    if (CarriesGeneratorMark(head) || target.overwrite) return true;
+    return Refuse(reason, "will not write over " + name +
+                              ": orvu-host did not write it (--overwrite replaces it)");
+}
+
 // True when the kind may be written over; a link with --overwrite is
 // replaced by the new file, a device or pipe is written in place.
 bool KindAllowed(TargetKind kind, const OutputTarget& target, std::string* reason) {
     const std::string& path = target.path;
     switch (kind) {
-        case TargetKind::Missing:
-        case TargetKind::Regular: return true;
+        case TargetKind::Missing: return true;
+        case TargetKind::Regular: return RegularAllowed(target, reason);
         case TargetKind::Folder: return Refuse(reason, "will not write over the folder " + path);
         case TargetKind::Unknown: return Refuse(reason, "cannot examine the output " + path);
         case TargetKind::Link:
@@ -181,7 +224,10 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
             *created = candidate;
             return file;
         }
-        if (KindOf(FolderOf(target)) != TargetKind::Folder) break;
+        const int why = errno;  // kept for the report: the check below may change it
+        const bool folder = KindOf(FolderOf(target)) == TargetKind::Folder;
+        errno = why;
+        if (!folder || why != EEXIST) break;
     }
     return nullptr;
 }
@@ -189,6 +235,24 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
 }  // namespace
 
 bool IsStandardOutput(const OutputTarget& target) { return target.path == "-"; }
+
+bool CarriesGeneratorMark(const std::string& head) {
+    const std::string window = head.substr(0, kMarkWindow);
+    for (const char* mark : {kHtmlGeneratorMark, kJsonGeneratorMark, kXmlGeneratorMark, kTextGeneratorMark}) {
+        if (window.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool BeginsWithCeosRecord(const std::string& head) {
+    if (head.size() < 12) return false;
+    auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(head[at + i]);
+        return value;
+    };
+    return word(0) == 1 && word(8) >= 12;
+}
 
 bool IsSafeFileStem(const std::string& stem) {
     if (stem.empty() || stem.size() > 64) return false;
@@ -247,7 +311,9 @@ bool SafeOutput::Open(const OutputTarget& target, std::string* reason) {
     fs::path temporary;
     stream_ = CreateTemporary(path, &temporary);
     if (stream_ == nullptr) {
-        return Refuse(reason, "cannot create a file in the folder of " + target.path);
+        const std::string why = std::strerror(errno);
+        return Refuse(reason, "cannot create a file in the folder of " + target.path + ": " + why +
+                                  " (name another place with -o FILE)");
     }
     temporary_ = temporary.u8string();
     RemoveOnSignal(temporary_);
