@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ namespace {
 std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -110,6 +112,28 @@ TEST(SafeOutputUnit, OnlyACommitReplacesTheOldFile) {
     struct sigaction now {};
     ::sigaction(SIGTERM, nullptr, &now);
     EXPECT_EQ(now.sa_handler, before.sa_handler);
+}
+
+// A set whose last file cannot be made (its folder is missing): nothing of
+// the set is renamed and no temporary file is left; the whole set, later,
+// replaces the old one.
+TEST(SafeOutputUnit, ASetIsWrittenWholeOrNotAtAll) {
+    TempDir dir("set");
+    const std::string d = dir.path();
+    WriteBytes(d + "/a.vrt", kOldPage);
+    WriteBytes(d + "/b.vrt", kOldPage);
+    const std::string fresh = kOldPage + "new";
+    std::string reason;
+    const std::vector<OutputFile> broken = {
+        {d + "/a.vrt", fresh}, {d + "/c.vrt", fresh}, {d + "/b.vrt", fresh}, {d + "/missing/d.vrt", fresh}};
+    EXPECT_FALSE(WriteOutputSet(broken, OutputTarget{}, &reason));
+    EXPECT_NE(reason.find("missing/d.vrt"), std::string::npos) << reason;
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"a.vrt", "b.vrt"}));
+    EXPECT_EQ(ReadBytes(d + "/a.vrt"), kOldPage);
+    const std::vector<OutputFile> whole(broken.begin(), broken.end() - 1);
+    ASSERT_TRUE(WriteOutputSet(whole, OutputTarget{}, &reason)) << reason;
+    for (const char* name : {"/a.vrt", "/b.vrt", "/c.vrt"}) EXPECT_EQ(ReadBytes(d + name), fresh) << name;
+    EXPECT_EQ(Names(dir.path()).size(), 3u);
 }
 
 TEST(SafeOutputUnit, ASignalEndingTheWriteRemovesTheTemporaryFile) {

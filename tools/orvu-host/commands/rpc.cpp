@@ -75,24 +75,20 @@ std::string RpcTextPath(const std::string& vrt) {
     return path.u8string();
 }
 
-bool CheckAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, std::string* reason) {
-    for (const VrtFile& file : files) {
-        if (file.path == "-") {
+// The set all or nothing (safe_file.h): the parts are renamed first, so the
+// main VRT never names a file not yet there.
+bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, Json* written,
+              std::string* reason) {
+    std::vector<OutputFile> set;
+    for (size_t i = files.size(); i-- > 0;) {
+        if (files[i].path == "-") {
             *reason = "rpc writes files beside each other: -o - is not possible";
             return false;
         }
-        if (!CheckBridgeTarget(outputs, file.path, reason)) return false;
+        set.push_back({files[i].path, files[i].text});
     }
-    return true;
-}
-
-bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, Json* written,
-              std::string* reason) {
-    // Parts first, so the main VRT never names a file not yet there.
-    for (size_t i = files.size(); i-- > 0;) {
-        if (!WriteBridgeFile(outputs, files[i].path, files[i].text, reason)) return false;
-        written->push_back(files[i].path);
-    }
+    if (!WriteOutputSet(set, OutputTarget{"", outputs.overwrite, outputs.inputs}, reason)) return false;
+    for (const OutputFile& file : set) written->push_back(file.path);
     return true;
 }
 
@@ -131,8 +127,7 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     files.push_back({RpcTextPath(vrtPath), kTextGeneratorMark + std::string(ORVU_VERSION) + "\n" + RpcText(rpc)});
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     Json written = Json::array();
-    if (!CheckAll(outputs, files, &reason) || !WriteAll(outputs, files, &written, &reason))
-        return FailCommand(options, reason);
+    if (!WriteAll(outputs, files, &written, &reason)) return FailCommand(options, reason);
     tree["rpc"]["written"] = written;
     PrintTree(std::cout, tree, options.json);
 }

@@ -72,7 +72,12 @@ public:
     bool Open(const OutputTarget& target, std::string* reason);
     // Where to write while open; null before Open or after Commit.
     std::FILE* stream() const { return stream_; }
+    // Finish then Publish.
     bool Commit(std::string* reason);
+    // Completes the temporary file (flush, sync, close), not yet renamed.
+    bool Finish(std::string* reason);
+    // Renames the finished temporary file over the target.
+    bool Publish(std::string* reason);
 
 private:
     void Abandon();
@@ -91,5 +96,18 @@ bool IsSafeFileStem(const std::string& stem);
 
 // Open, one write of the whole text, Commit.
 bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::string* reason);
+
+struct OutputFile {
+    std::string path;  // UTF-8
+    std::string text;
+};
+
+// A set of files that belong together (a VRT, its parts and its RPC text),
+// written all or nothing: every target is checked, then every temporary
+// file written and finished, and only when all are complete are they
+// renamed, in the order given. On any failure every temporary file is
+// removed and the old files stay as they were. `options` gives
+// --overwrite and the inputs; its path is not used.
+bool WriteOutputSet(const std::vector<OutputFile>& files, const OutputTarget& options, std::string* reason);
 
 #endif
