@@ -7,7 +7,8 @@ set -euo pipefail
 ALL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev
   nlohmann-json3-dev valgrind clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix mingw-w64 wine64 chromium tmux python3 strace
-  help2man lintian dpkg-dev file man-db pkg-config binutils liberfa-dev gdal-bin curl clang-tidy)
+  help2man lintian dpkg-dev file man-db pkg-config binutils liberfa-dev gdal-bin curl clang-tidy
+  libxml2-utils)
 
 if [ "$#" -gt 0 ]; then
   wanted=("$@")

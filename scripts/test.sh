@@ -13,8 +13,9 @@ export CTEST_OUTPUT_ON_FAILURE=1
 
 # python3 and gdal-bin: the bridge tests check orvu-host rpc through the real GDAL.
 # strace (with python3): the system-call budget test counts a host pass.
+# libxml2-utils: xmllint checks the VRTs the output tests write.
 BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  liberfa-dev pkg-config python3 gdal-bin strace)
+  liberfa-dev pkg-config python3 gdal-bin strace libxml2-utils)
 
 # What the man pages, the Debian package and its checks need.
 PACKAGE_TOOLS=(help2man lintian dpkg-dev file man-db pkg-config binutils)

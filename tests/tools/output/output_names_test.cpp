@@ -58,6 +58,11 @@ TEST(OutputNames, AHostileSceneIdNamesNoFile) {
         EXPECT_EQ(named.exitCode, 0) << named.err;
         EXPECT_TRUE(fs::exists(top + "/scene.vrt"));
         EXPECT_TRUE(fs::exists(top + "/scene_RPC.TXT"));
+        for (const auto& entry : fs::directory_iterator(top)) {
+            if (entry.path().extension() != ".vrt") continue;
+            const HostRun lint = RunCommand("xmllint --noout " + Quote(entry.path().string()));
+            EXPECT_EQ(lint.exitCode, 0) << entry.path() << lint.err;
+        }
     }
 }
 
@@ -68,6 +73,7 @@ TEST(OutputNames, AnOrdinarySceneIdNamesTheFilesBesideTheVolume) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::exists(d.folder() + "/ALAV2A010002500.vrt"));
     EXPECT_TRUE(fs::exists(d.folder() + "/ALAV2A010002500_RPC.TXT"));
+    EXPECT_EQ(RunCommand("xmllint --noout " + Quote(d.folder() + "/ALAV2A010002500.vrt")).exitCode, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/native_file.h"
 #include "dataset/session.h"
+#include "diagnostics.h"
 #include "host/orbit_math.h"
 #include "plugin_scope.h"
 #include "output/text.h"
@@ -106,6 +107,5 @@ bool LoadBridgeScene(const OrvuPlugin& plugin, const std::string& argument, Brid
 }
 
 void RefuseBridge(HostOptions& options, const std::string& what, const std::string& reason) {
-    std::cerr << "orvu-host: " << what << ": " << reason << '\n';
-    options.exitCode = kExitNegative;
+    ReportDiagnostic(options, Diagnostic{{}, what + ": " + reason, ""}, kExitNegative);
 }

@@ -11,6 +11,7 @@
 #include "bridges/scene.h"
 #include "commands.h"
 #include "dataset/files.h"
+#include "dataset/session.h"
 #include "bridges/isd/build.h"
 #include "plugin_scope.h"
 #include "output/text.h"
@@ -29,9 +30,11 @@ void RunIsd(HostOptions& options, const IsdRequest& request) {
     std::string reason;
     if (!ParseHeightRange(request.heights, &heights, &reason)) return FailCommand(options, reason);
     PluginScope scope(options);
-    if (!scope.loaded()) return;
+    std::string path;
+    std::u16string wide;
+    if (!scope.loaded() || !WidePathForCommand(options, request.dataset, &path, &wide)) return;
     BridgeScene scene;
-    if (!LoadBridgeScene(scope.plugin(), request.dataset, &scene, &reason))
+    if (!LoadBridgeScene(scope.plugin(), path, &scene, &reason))
         return RefuseBridge(options, "no ISD", reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     if (!request.output.empty() && !CheckBridgeTarget(outputs, request.output, &reason))

@@ -12,6 +12,7 @@
 #include "bridges/scene.h"
 #include "commands.h"
 #include "dataset/files.h"
+#include "dataset/session.h"
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
 #include "bridges/rpc/fit.h"
@@ -75,6 +76,14 @@ std::string RpcTextPath(const std::string& vrt) {
     return path.u8string();
 }
 
+// XML 1.0 holds no control character and only UTF-8: such a name is
+// refused before anything is written, rather than a VRT no reader parses.
+std::string XmlProblemOf(const std::string& vrtPath, const std::vector<VrtFile>& files) {
+    std::string problem = XmlTextProblem(vrtPath);
+    for (size_t i = 0; problem.empty() && i < files.size(); ++i) problem = XmlTextProblem(files[i].text);
+    return problem;
+}
+
 // The set all or nothing (safe_file.h): the parts are renamed first, so the
 // main VRT never names a file not yet there.
 bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, Json* written,
@@ -97,9 +106,11 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     std::string reason;
     if (!ParseHeightRange(request.heights, &heights, &reason)) return FailCommand(options, reason);
     PluginScope scope(options);
-    if (!scope.loaded()) return;
+    std::string path;
+    std::u16string wide;
+    if (!scope.loaded() || !WidePathForCommand(options, request.dataset, &path, &wide)) return;
     BridgeScene scene;
-    if (!LoadBridgeScene(scope.plugin(), request.dataset, &scene, &reason))
+    if (!LoadBridgeScene(scope.plugin(), path, &scene, &reason))
         return RefuseBridge(options, "no RPC", reason);
     RpcModel rpc;
     RpcFigures figures;
@@ -121,6 +132,10 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
                                         "\" cannot name a file; name the VRT with -o FILE");
     }
     std::vector<VrtFile> files = VrtFiles(plan, rpc, vrtPath);
+    const std::string problem = XmlProblemOf(vrtPath, files);
+    if (!problem.empty()) {
+        return FailCommand(options, "a VRT cannot hold " + problem + "; rename the files or name the VRT with -o FILE");
+    }
     // Each file opens with the generator mark, so that a later run may
     // replace what this one wrote (safe_file.h).
     for (VrtFile& file : files) file.text = kXmlGeneratorMark + std::string(ORVU_VERSION) + " -->\n" + file.text;

@@ -1,5 +1,7 @@
 #include "bridges/vrt/write.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -63,10 +65,58 @@ std::string XmlEscaped(const std::string& text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
+            case '\t': out += "&#9;"; break;
+            case '\n': out += "&#10;"; break;
+            case '\r': out += "&#13;"; break;
             default: out += c;
         }
     }
     return out;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence at text[at] and its code point; 0 when
+// the bytes there are no well-formed sequence (overlong, surrogate, cut).
+size_t Utf8Sequence(const std::string& text, size_t at, uint32_t* point) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    const unsigned char lead = byte(0);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80) return 0;
+        value = value << 6 | (byte(k) & 0x3F);
+    }
+    static const uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kLeast[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    *point = value;
+    return length;
+}
+
+bool XmlCharacter(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::string LineAround(const std::string& text, size_t at) {
+    const size_t start = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(start, std::min<size_t>(end - start, 160));
+    return line.erase(0, line.find_first_not_of(' '));
+}
+
+}  // namespace
+
+std::string XmlTextProblem(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        uint32_t point = 0;
+        const size_t length = Utf8Sequence(text, at, &point);
+        if (length == 0) return "bytes that are not UTF-8 in \"" + LineAround(text, at) + "\"";
+        if (!XmlCharacter(point)) return "a control character in \"" + LineAround(text, at) + "\"";
+        at += length;
+    }
+    return "";
 }
 
 std::vector<VrtFile> VrtFiles(const VrtPlan& plan, const RpcModel& rpc, const std::string& vrtPath) {
