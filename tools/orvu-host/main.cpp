@@ -132,7 +132,8 @@ int RunHost(int argc, char** argv) {
     std::cout.flush();
     const bool stdioFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     if (!std::cout || stdioFailed) {
-        std::cerr << "orvu-host: cannot write to standard output\n";
+        // A command that failed on it has said so already.
+        if (options.exitCode != kExitFailure) std::cerr << "orvu-host: cannot write to standard output\n";
         return kExitFailure;
     }
     return options.exitCode;

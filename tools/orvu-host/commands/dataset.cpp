@@ -104,7 +104,7 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
     if (metadata == nullptr) return;
     const SensorShown shown = ShownSensor(metadata, Utf8(session.volumePath.c_str()));
-    if (!shown.doubt.empty()) std::cerr << "orvu-host: " << shown.doubt << '\n';
+    if (!shown.doubt.empty()) std::cerr << "orvu-host: " << TerminalSafe(shown.doubt) << '\n';
     // Written as it is walked: the node lists are never held twice.
     // Only a derived part is named: metadata read from our SUP prints as it
     // always has.

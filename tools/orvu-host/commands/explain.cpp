@@ -60,7 +60,7 @@ void RunExplain(HostOptions& options, const std::string& argument) {
                               : "the dataset's files need repair";
     }
     Print(options, path, findings, diagnostic.hint);
-    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
+    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << TerminalSafe(diagnostic.hint) << '\n';
     options.exitCode = findings.problem.empty() ? kExitOk : kExitNegative;
 }
 

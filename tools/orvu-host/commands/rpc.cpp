@@ -16,6 +16,7 @@
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
 #include "bridges/rpc/fit.h"
+#include "output/printer.h"
 #include "output/safe_file.h"
 #include "output/text.h"
 #include "bridges/vrt/write.h"
@@ -29,6 +30,7 @@ using Json = nlohmann::ordered_json;
 struct RpcRequest {
     std::string dataset;
     std::string output;
+    CLI::Option* outputOption = nullptr;
     std::string heights;
     bool overwrite = false;
 };
@@ -76,6 +78,12 @@ std::string RpcTextPath(const std::string& vrt) {
     return path.u8string();
 }
 
+// The fit's figures (and what was written) are the answer; -q keeps the
+// text quiet, --json always answers.
+void ShowFigures(const HostOptions& options, const Json& tree) {
+    if (options.json || !options.quiet) PrintAnswer(options, tree);
+}
+
 // XML 1.0 holds no control character and only UTF-8: such a name is
 // refused before anything is written, rather than a VRT no reader parses.
 std::string XmlProblemOf(const std::string& vrtPath, const std::vector<VrtFile>& files) {
@@ -90,10 +98,6 @@ bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, J
               std::string* reason) {
     std::vector<OutputFile> set;
     for (size_t i = files.size(); i-- > 0;) {
-        if (files[i].path == "-") {
-            *reason = "rpc writes files beside each other: -o - is not possible";
-            return false;
-        }
         set.push_back({files[i].path, files[i].text});
     }
     if (!WriteOutputSet(set, OutputTarget{"", outputs.overwrite, outputs.inputs}, reason)) return false;
@@ -104,6 +108,8 @@ bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, J
 void RunRpc(HostOptions& options, const RpcRequest& request) {
     HeightRange heights;
     std::string reason;
+    if (!OutputNamed(options, request.outputOption, request.output)) return;
+    if (request.output == "-") return FailCommand(options, "rpc writes files beside each other: -o - is not possible");
     if (!ParseHeightRange(request.heights, &heights, &reason)) return FailCommand(options, reason);
     PluginScope scope(options);
     std::string path;
@@ -119,11 +125,11 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     const std::string verdict = RpcVerdict(figures);
     VrtPlan plan;
     if (verdict.empty() && !PlanVrt(scene, &plan, &reason)) {
-        PrintTree(std::cout, tree, options.json);
+        ShowFigures(options, tree);
         return RefuseBridge(options, "no VRT", reason);
     }
     if (!verdict.empty()) {
-        PrintTree(std::cout, tree, options.json);
+        ShowFigures(options, tree);
         return RefuseBridge(options, "no RPC", verdict);
     }
     const std::string vrtPath = request.output.empty() ? DefaultOutput(scene) : request.output;
@@ -144,7 +150,7 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     Json written = Json::array();
     if (!WriteAll(outputs, files, &written, &reason)) return FailCommand(options, reason);
     tree["rpc"]["written"] = written;
-    PrintTree(std::cout, tree, options.json);
+    ShowFigures(options, tree);
 }
 
 }  // namespace
@@ -154,7 +160,8 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
     auto* command = app.add_subcommand(
         "rpc", "Fit RPCs to DATASET's model; write a VRT of its image files and an _RPC.TXT");
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    command->add_option("-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
+    request->outputOption =
+        command->add_option("-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
     command->add_flag("--overwrite", request->overwrite, "Replace links, devices or pipes among the outputs");

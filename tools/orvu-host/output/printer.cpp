@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/terminal_text.h"
+#include "diagnostics.h"
 #include "output/text.h"
 #include "plugin_scope.h"
 
@@ -18,8 +19,8 @@ void PrintWritten(const HostOptions& options, const std::vector<std::string>& pa
     for (const std::string& path : paths) {
         if (path != "-") files.push_back(path);
     }
+    if (files.empty()) return;  // the answer itself went to standard output
     if (options.json) {
-        if (files.empty() && extra.empty()) return;  // the answer itself went to standard output
         nlohmann::ordered_json answer;
         if (files.size() == 1) {
             answer["wrote"] = Utf8Replaced(files[0]);
