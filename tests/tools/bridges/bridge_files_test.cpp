@@ -109,6 +109,11 @@ TEST_F(BridgeFolder, BandVrtNamesItsFilesBesideItAndCarriesTheRpcs) {
     EXPECT_NE(text.find("<ImageOffset>1132</ImageOffset>"), std::string::npos);
     EXPECT_NE(text.find("<LineOffset>1000</LineOffset>"), std::string::npos);
     EXPECT_NE(text.find("<ByteOrder>MSB</ByteOrder>"), std::string::npos);
+    // AVNIR-2's bands by their colour.
+    EXPECT_NE(text.find("band=\"1\" subClass=\"VRTRawRasterBand\">\n    <Description>Blue (0.42-0.50 um)</Description>\n"
+                        "    <ColorInterp>Blue</ColorInterp>"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("<ColorInterp>Green</ColorInterp>"), std::string::npos);
 }
 
 TEST_F(BridgeFolder, MosaicPlacesOneRawVrtPerCcdSideBySide) {

@@ -128,22 +128,47 @@ GeolocationFigures CompareWithLeader(const GenericPushbroomParams* params,
     return f;
 }
 
+// The largest round exaggeration (1, 2 or 5 times a power of ten, at
+// least 1) that keeps every arrow within 0.4 of the grid's spacing along
+// each axis; a scene of one line counts its rows as one.
+double ArrowScale(const std::vector<LeaderPoint>& grid, const std::vector<double>& du,
+                  const std::vector<double>& dv) {
+    double columns = 0, rows = 0, biggestU = 0, biggestV = 0;
+    size_t across = 1;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        columns = std::max(columns, grid[i].column);
+        rows = std::max(rows, grid[i].row);
+        if (std::isfinite(du[i])) biggestU = std::max(biggestU, std::fabs(du[i]));
+        if (std::isfinite(dv[i])) biggestV = std::max(biggestV, std::fabs(dv[i]));
+    }
+    while ((across + 1) * (across + 1) <= grid.size()) ++across;
+    const double gaps = across > 1 ? static_cast<double>(across - 1) : 1.0;
+    const double room = std::min(biggestU > 0 ? 0.4 * std::max(columns, 1.0) / gaps / biggestU : HUGE_VAL,
+                                 biggestV > 0 ? 0.4 * std::max(rows, 1.0) / gaps / biggestV : HUGE_VAL);
+    if (!std::isfinite(room) || room < 1) return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(room)));
+    for (double step : {5.0, 2.0, 1.0}) {
+        if (step * power <= room) return step * power;
+    }
+    return power;
+}
+
 std::string GeolocationPanel(const GenericPushbroomParams* params,
                              const std::vector<LeaderPoint>& grid) {
     std::vector<double> du, dv;
     const GeolocationFigures f = CompareWithLeader(params, grid, &du, &dv);
+    // The exaggeration is a round 1, 2 or 5 times a power of ten that keeps
+    // every arrow within two fifths of the grid's spacing along each axis,
+    // so no arrow runs past its neighbours or out of the plot.
+    const double scale = ArrowScale(grid, du, dv);
     PlotSpec spec;
     spec.id = "plot-geolocation";
-    spec.title = "Leader polynomials less the model, in pixels";
+    spec.title = "Leader polynomials less the model: arrows " + Figure("%.0f", scale) + " times their length";
     spec.xLabel = "column";
     spec.yLabel = "row (down)";
     spec.invertY = true;
     spec.width = 560;
     spec.height = 420;
-    // Arrows long enough to see: the largest a fifth of the grid spacing.
-    double span = 1;
-    for (const auto& p : grid) span = std::max({span, p.column, p.row});
-    const double scale = f.maxPixels > 0 ? span / 40.0 / f.maxPixels : 1.0;
     PlotSeries points{"grid points", "#2a4d7a", {}, {}, false, true, false};
     for (size_t i = 0; i < grid.size(); ++i) {
         if (!std::isfinite(du[i])) continue;
@@ -166,6 +191,7 @@ std::string GeolocationPanel(const GenericPushbroomParams* params,
     out += "</table><p class=\"note\">Each grid pixel's point from the leader's image-to-ground "
            "polynomial of its CCD or band, taken at height 0 above GRS80, against the model's "
            "ground point of that pixel at height 0, and projected back into the image; arrows "
-           "drawn " + Figure("%.3g", scale) + " times their length.</p></section>\n";
+           "drawn " + Figure("%.0f", scale) + " times their length (" + Figure("%.4f", f.maxPixels) +
+           " px at most).</p></section>\n";
     return out;
 }

@@ -36,9 +36,22 @@ std::string RpcDomain(const RpcModel& rpc) {
     return text + "  </Metadata>\n";
 }
 
-std::string RawBand(const VrtPlan& plan, const VrtSource& s, int band, const fs::path& folder) {
+// AVNIR-2's bands by file number: GDAL's colour interpretation, and the
+// band's name and wavelengths; GDAL has no interpretation for near infrared.
+std::string BandNames(int32_t band) {
+    static const char* const kBands[4][2] = {{"Blue", "Blue (0.42-0.50 um)"},
+                                             {"Green", "Green (0.52-0.60 um)"},
+                                             {"Red", "Red (0.61-0.69 um)"},
+                                             {"Undefined", "Near infrared (0.76-0.89 um)"}};
+    if (band < 1 || band > 4) return "";
+    return std::string("    <Description>") + kBands[band - 1][1] + "</Description>\n    <ColorInterp>" +
+           kBands[band - 1][0] + "</ColorInterp>\n";
+}
+
+std::string RawBand(const VrtPlan& plan, const VrtSource& s, int band, const fs::path& folder,
+                    const std::string& names = "") {
     return "  <VRTRasterBand dataType=\"" + plan.dataType + "\"" + Attribute("band", band) +
-           " subClass=\"VRTRawRasterBand\">\n    " + SourceName(s.path, folder) +
+           " subClass=\"VRTRawRasterBand\">\n" + names + "    " + SourceName(s.path, folder) +
            "\n    <ImageOffset>" + std::to_string(s.imageOffset) + "</ImageOffset>\n    <PixelOffset>" +
            std::to_string(s.pixelOffset) + "</PixelOffset>\n    <LineOffset>" + std::to_string(s.lineOffset) +
            "</LineOffset>\n    <ByteOrder>MSB</ByteOrder>\n  </VRTRasterBand>\n";
@@ -127,7 +140,7 @@ std::vector<VrtFile> VrtFiles(const VrtPlan& plan, const RpcModel& rpc, const st
     std::string body = RpcDomain(rpc);
     if (!plan.mosaic) {
         for (size_t i = 0; i < plan.sources.size(); ++i)
-            body += RawBand(plan, plan.sources[i], static_cast<int>(i + 1), folder);
+            body += RawBand(plan, plan.sources[i], static_cast<int>(i + 1), folder, BandNames(plan.sources[i].ccd));
         files[0].text = Dataset(plan.width, plan.height, body);
         return files;
     }
