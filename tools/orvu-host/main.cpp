@@ -73,7 +73,8 @@ std::unique_ptr<CLI::App> MakeApp(HostOptions& options, int group) {
         ->default_str(std::string(ORVU_PLUGIN_FILE_NAME) + " beside orvu-host, else in " +
                       ORVU_PLUGIN_RELATIVE_DIR);
     app->add_flag("--json", options.json, "Machine-readable output (doubles exact)");
-    app->add_flag("-q,--quiet", options.quiet, "No progress and no 'wrote FILE' lines");
+    app->add_flag("-q,--quiet", options.quiet,
+                  "No progress, no 'wrote FILE' lines; a command that writes files prints nothing on success");
     app->footer(
         "Without DATASET the bundled sample is used.\n"
         "Exit status: 0 success; 1 a dataset that is invalid, unreadable or read in part;\n"

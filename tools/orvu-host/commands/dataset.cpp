@@ -2,13 +2,17 @@
 // dataset through the plug-in's exports.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <vector>
 #include <memory>
 
 #include "batch/check_recursive.h"
 #include "core/terminal_text.h"
 #include "commands.h"
 #include "dataset/check.h"
+#include "dataset/files.h"
 #include "dataset/session.h"
 #include "diagnostics.h"
 #include "dataset/record_sources.h"
@@ -61,6 +65,38 @@ json NamesJson(const NameList* list) {
     return names;
 }
 
+// Which of the leader, trailer and supplement have no file beside the
+// volume, by the scene part of its name (any letter case).
+std::vector<std::string> MissingKinds(const std::string& volume) {
+    std::vector<std::string> names;
+    for (const std::string& file : DatasetFiles(volume)) {
+        std::string name = std::filesystem::u8path(file).filename().u8string();
+        for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        names.push_back(name);
+    }
+    std::vector<std::string> missing;
+    for (const char* kind : {"LED-", "TRL-", "SUP-"}) {
+        const bool found = std::any_of(names.begin(), names.end(),
+                                       [&](const std::string& n) { return n.rfind(kind, 0) == 0; });
+        if (!found) missing.push_back(kind);
+    }
+    return missing;
+}
+
+// Why no list came back: a supplement that is simply missing is named as
+// such (the other commands derive its records); else the set is not whole.
+Diagnostic NoSupportFiles(const std::string& path) {
+    const std::vector<std::string> missing = MissingKinds(path);
+    if (missing == std::vector<std::string>{"SUP-"}) {
+        return Diagnostic{{}, "no SUP- file beside " + path + "; the plug-in lists support files only "
+                              "when all four are there",
+                          "the other commands derive the supplement's records from the leader; "
+                          "orvu-host explain says how"};
+    }
+    return Diagnostic{{}, "no support files found for " + path,
+                      "a dataset keeps its VOL-, LED-, TRL- and SUP- files in one folder"};
+}
+
 void RunSupport(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
@@ -75,9 +111,7 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     diagnostic.chain = TakeChain(&report);
     if (names.is_null()) {
         Diagnostic problem;
-        if (!FileProblem(path, &problem))
-            problem = Diagnostic{{}, "no support files found for " + path,
-                                 "a dataset keeps its VOL-, LED-, TRL- and SUP- files in one folder"};
+        if (!FileProblem(path, &problem)) problem = NoSupportFiles(path);
         problem.chain = diagnostic.chain;
         diagnostic = problem;
     }
