@@ -90,15 +90,34 @@ def commands(body):
     return steps
 
 
-def run(command, bin_dir, sample, work):
+def run(command, bin_dir, sample, work, merged=True):
+    """The lines printed: stderr and stdout through one pipe, or (merged
+    False) the two apart, as a pair."""
     env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], COLUMNS="80")
     # The docs name the built programs as the checkout has them.
     command = command.replace("build/bin/", "")
-    result = subprocess.run(["sh", "-c", command + " 2>&1"], cwd=work, env=env,
+    result = subprocess.run(["sh", "-c", command + (" 2>&1" if merged else "")], cwd=work, env=env,
                             capture_output=True, text=True, errors="replace")
-    text = result.stdout.replace(os.path.realpath(sample), "build/sample")
-    text = text.replace(sample.rstrip("/"), "build/sample").replace(work + "/", "")
-    return text.rstrip("\n").split("\n") if text.strip() else []
+
+    def lines(text):
+        text = text.replace(os.path.realpath(sample), "build/sample")
+        text = text.replace(sample.rstrip("/"), "build/sample").replace(work + "/", "")
+        return text.rstrip("\n").split("\n") if text.strip() else []
+    return lines(result.stdout) if merged else (lines(result.stdout), lines(result.stderr))
+
+
+def interleaves(expected, out, err):
+    """True when the expected lines are the two streams' lines, each in its
+    own order: which comes first between them is the scheduler's business."""
+    if len(expected) != len(out) + len(err):
+        return False
+    can = {(0, 0)}
+    for line in expected:
+        can = {(i + 1, j) for i, j in can if i < len(out) and out[i] == line} | \
+              {(i, j + 1) for i, j in can if j < len(err) and err[j] == line}
+        if not can:
+            return False
+    return True
 
 
 def matches(expected, actual):
@@ -160,6 +179,8 @@ def main():
                 for command, expected in commands(lines[start:end]):
                     actual = run(command, bin_dir, sample, work)
                     checked += 1
+                    if "..." not in expected and interleaves(expected, *run(command, bin_dir, sample, work, False)):
+                        actual = expected
                     if not matches(expected, actual):
                         if not update:
                             failures += 1

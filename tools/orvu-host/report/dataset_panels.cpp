@@ -130,7 +130,7 @@ GeolocationFigures CompareWithLeader(const GenericPushbroomParams* params,
 
 // The largest round exaggeration (1, 2 or 5 times a power of ten, at
 // least 1) that keeps every arrow within 0.4 of the grid's spacing along
-// each axis; a scene of one line counts its rows as one.
+// each axis.
 double ArrowScale(const std::vector<LeaderPoint>& grid, const std::vector<double>& du,
                   const std::vector<double>& dv) {
     double columns = 0, rows = 0, biggestU = 0, biggestV = 0;
@@ -143,8 +143,9 @@ double ArrowScale(const std::vector<LeaderPoint>& grid, const std::vector<double
     }
     while ((across + 1) * (across + 1) <= grid.size()) ++across;
     const double gaps = across > 1 ? static_cast<double>(across - 1) : 1.0;
-    const double room = std::min(biggestU > 0 ? 0.4 * std::max(columns, 1.0) / gaps / biggestU : HUGE_VAL,
-                                 biggestV > 0 ? 0.4 * std::max(rows, 1.0) / gaps / biggestV : HUGE_VAL);
+    // The image's extent in pixels: a scene of one line is one pixel tall.
+    const double room = std::min(biggestU > 0 ? 0.4 * (columns + 1) / gaps / biggestU : HUGE_VAL,
+                                 biggestV > 0 ? 0.4 * (rows + 1) / gaps / biggestV : HUGE_VAL);
     if (!std::isfinite(room) || room < 1) return 1;
     const double power = std::pow(10.0, std::floor(std::log10(room)));
     for (double step : {5.0, 2.0, 1.0}) {
@@ -178,6 +179,17 @@ std::string GeolocationPanel(const GenericPushbroomParams* params,
                                          {grid[i].row, grid[i].row + scale * dv[i]}, true, false, false});
     }
     spec.series.insert(spec.series.begin(), points);
+    // The axes span the image itself, pixel edges included, so that arrows
+    // are seen against the scene and not against their own length (an
+    // empty plot still says "no data").
+    double columns = 0, rows = 0;
+    for (const auto& p : grid) {
+        columns = std::max(columns, p.column);
+        rows = std::max(rows, p.row);
+    }
+    if (f.points > 0) {
+        spec.series.push_back(PlotSeries{"", "none", {-0.5, columns + 0.5}, {-0.5, rows + 0.5}, false, false, false});
+    }
     std::string out = "<section class=\"report\" id=\"geolocation\"><h2>Model against the leader's "
                       "geolocation</h2><div class=\"plots\">" + SvgPlot(spec) + "</div>";
     out += "<table class=\"summary\" id=\"geolocation-figures\"><tr><th>points compared</th><td>" +
