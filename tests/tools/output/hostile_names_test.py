@@ -84,6 +84,12 @@ def main():
         expect(result.returncode == 2 and every_file(work) == before,
                "%s: exit %d, %s" % (what, result.returncode, result.stderr.decode(errors="replace").strip()))
         expect(b"\x1b" not in result.stderr and b"\x07" not in result.stderr, what + ": stderr shows no raw control")
+        try:
+            result.stderr.decode("utf-8")
+            utf8 = True
+        except UnicodeDecodeError:
+            utf8 = False
+        expect(utf8, what + ": stderr is UTF-8 (stray bytes shown escaped)")
 
     # Names XML can hold: given back exactly, and GDAL opens the VRT.
     for sensor in ("prism", "avnir2"):

@@ -94,6 +94,11 @@ TEST(PrintForms, QuietAndJsonForEveryCommand) {
             EXPECT_TRUE(answer.contains("wrote") || (answer.contains("rpc") && answer["rpc"].contains("written")))
                 << json.out.substr(0, 300);
         }
+        for (const auto& entry : fs::directory_iterator(out)) {
+            if (entry.path().extension() != ".vrt") continue;
+            const HostRun lint = RunCommand("xmllint --noout " + Quote(entry.path().string()));
+            EXPECT_EQ(lint.exitCode, 0) << entry.path() << lint.err;
+        }
         const HostRun plain = RunHost(line);
         EXPECT_EQ(plain.exitCode, 0) << plain.err;
         if (c.writes) {
