@@ -61,7 +61,7 @@ void AddIsdCommand(CLI::App& app, HostOptions& options) {
     auto* command = app.add_subcommand("isd", "Write the CSM linescan ISD of DATASET");
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
     request->outputOption = AddOutputOption(command, &request->output, "ISD file (default: standard output)");
-    command->add_flag("--overwrite", request->overwrite, "Replace a link, device or pipe named by -o");
+    command->add_flag("--overwrite", request->overwrite, "Replace a file orvu-host did not write, a link, device or pipe named by -o");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH reference heights above GRS80, metres (default -500,9000)");
     command->callback([&options, request]() { RunIsd(options, *request); });

@@ -232,7 +232,7 @@ void AddReportCommand(CLI::App& app, HostOptions& options) {
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
     request->outputOption = AddOutputOption(command, &request->htmlPath, "The page to write", "--html")->required();
     command->add_flag("--overwrite", request->overwrite,
-                      "Replace an output that is a link, or write to a device or pipe");
+                      "Replace a file orvu-host did not write or a link, or write to a device or pipe");
     command->callback([&options, request]() {
         try {
             RunReport(options, *request);

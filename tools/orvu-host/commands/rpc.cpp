@@ -92,6 +92,27 @@ std::string XmlProblemOf(const std::string& vrtPath, const std::vector<VrtFile>&
     return problem;
 }
 
+// The set's files and texts, each opening with the generator mark so that a
+// later run may replace what this one wrote (safe_file.h); false with a
+// reason when no safe name can be made.
+bool NameFiles(const BridgeScene& scene, const VrtPlan& plan, const RpcModel& rpc, const std::string& output,
+               std::vector<VrtFile>* files, std::string* reason) {
+    const std::string vrtPath = output.empty() ? DefaultOutput(scene) : output;
+    if (vrtPath.empty()) {
+        *reason = "the scene ID \"" + scene.sceneId + "\" cannot name a file; name the VRT with -o FILE";
+        return false;
+    }
+    *files = VrtFiles(plan, rpc, vrtPath);
+    const std::string problem = XmlProblemOf(vrtPath, *files);
+    if (!problem.empty()) {
+        *reason = "a VRT cannot hold " + problem + "; rename the files or name the VRT with -o FILE";
+        return false;
+    }
+    for (VrtFile& file : *files) file.text = kXmlGeneratorMark + std::string(ORVU_VERSION) + " -->\n" + file.text;
+    files->push_back({RpcTextPath(vrtPath), kTextGeneratorMark + std::string(ORVU_VERSION) + "\n" + RpcText(rpc)});
+    return true;
+}
+
 // The set all or nothing (safe_file.h): the parts are renamed first, so the
 // main VRT never names a file not yet there.
 bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, Json* written,
@@ -132,20 +153,8 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
         ShowFigures(options, tree);
         return RefuseBridge(options, "no RPC", verdict);
     }
-    const std::string vrtPath = request.output.empty() ? DefaultOutput(scene) : request.output;
-    if (vrtPath.empty()) {
-        return FailCommand(options, "the scene ID \"" + scene.sceneId +
-                                        "\" cannot name a file; name the VRT with -o FILE");
-    }
-    std::vector<VrtFile> files = VrtFiles(plan, rpc, vrtPath);
-    const std::string problem = XmlProblemOf(vrtPath, files);
-    if (!problem.empty()) {
-        return FailCommand(options, "a VRT cannot hold " + problem + "; rename the files or name the VRT with -o FILE");
-    }
-    // Each file opens with the generator mark, so that a later run may
-    // replace what this one wrote (safe_file.h).
-    for (VrtFile& file : files) file.text = kXmlGeneratorMark + std::string(ORVU_VERSION) + " -->\n" + file.text;
-    files.push_back({RpcTextPath(vrtPath), kTextGeneratorMark + std::string(ORVU_VERSION) + "\n" + RpcText(rpc)});
+    std::vector<VrtFile> files;
+    if (!NameFiles(scene, plan, rpc, request.output, &files, &reason)) return FailCommand(options, reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     Json written = Json::array();
     if (!WriteAll(outputs, files, &written, &reason)) return FailCommand(options, reason);
@@ -164,6 +173,7 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
         command->add_option("-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
-    command->add_flag("--overwrite", request->overwrite, "Replace links, devices or pipes among the outputs");
+    command->add_flag("--overwrite", request->overwrite,
+                      "Replace outputs orvu-host did not write, links, devices or pipes");
     command->callback([&options, request]() { RunRpc(options, *request); });
 }

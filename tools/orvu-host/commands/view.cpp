@@ -181,7 +181,7 @@ void AddViewCommand(CLI::App& app, HostOptions& options) {
                                  "--html");
     view->outputOption = html;
     command->add_flag("--overwrite", view->overwrite,
-                      "Replace an output that is a link, or write to a device or pipe")
+                      "Replace a file orvu-host did not write or a link, or write to a device or pipe")
         ->needs(html);
     command->add_flag("--no-ui", view->noUi, "Run as a host without a user interface")
         ->excludes(html);
