@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian packages, made by cpack from a build configured with the
 # `package` preset: Release with debug information, installed under /usr
 # (libraries in /usr/lib/<multiarch>), no run paths, the binaries stripped

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installed layout, relative to the prefix (LIBDIR is lib, or on a Debian
 # system with prefix /usr lib/<multiarch>):
 #   bin/orvu-host, bin/orvu-synth          the host and the dataset writer

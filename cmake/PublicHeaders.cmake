@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The headers a host builds against: the plug-in's exports and records, and
 # the host platform's services that go with them. They are plain C where
 # the exports are C, and each stands alone. The check below compiles every

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a host builds against: the public headers, the CMake package
 # (find_package(orvu CONFIG): orvu::platform to link, orvu::orvu to load by
 # path) with its version file, and a pkg-config file.

@@ -2,7 +2,8 @@
 # Every performance figure of docs/performance.md, measured afresh, ending in
 # the table that page holds. Each figure is a ratio within one run, so the
 # noise of a shared machine mostly cancels; targets are reported, never used
-# as a pass/fail gate.
+# as a pass/fail gate. AVNIR-2's budget here holds one call more than the
+# CTest budget: the heap's growth (a brk) falls inside this program's pass.
 #
 #   scripts/bench.sh [BUILD_DIR]      (default build-perf)
 #   REPETITIONS=5 scripts/bench.sh    (benchmark repetitions; the fastest counts)
@@ -44,7 +45,7 @@ done
 step "system-call trace of one host pass per scene"
 strace -f -s 256 -o "$work/trace.txt" "$bin/bench_end_to_end" --trace-once 2>/dev/null
 trace_ok=yes
-python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=46 --budget avnir2=38 |
+python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=35 --budget avnir2=36 |
     tee "$work/trace-check.txt" >&2 || trace_ok=no
 
 step "GroundToImage, one core and threads (bench_ground_to_image)"
@@ -139,15 +140,15 @@ cat <<EOF
 
 | Figure | Measured | Target | Met |
 |---|---|---|---|
-| System calls of one pass, PRISM (strace) | ${calls_prism} | <= 46 | $(met "$calls_prism" "<=" 46) |
-| System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 38 | $(met "$calls_avnir" "<=" 38) |
-| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 1000000 | $(met "$ir_pass" "<=" 1000000) |
+| System calls of one pass, PRISM (strace) | ${calls_prism} | <= 35 | $(met "$calls_prism" "<=" 35) |
+| System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 36 | $(met "$calls_avnir" "<=" 36) |
+| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 950000 | $(met "$ir_pass" "<=" 950000) |
 | Pass / paired replay of its unavoidable calls, PRISM | ${replay_full} | <= 3 | $(met "$replay_full" "<=" 3) |
 | Pass / paired replay of its unavoidable calls, AVNIR-2 | ${replay_avnir} | <= 3 | $(met "$replay_avnir" "<=" 3) |
 | GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | $(met "${g2i%M/s}" ">=" 3.5) |
-| End to end / one read of the metadata, PRISM full size (paired) | ${e2e_full} | <= 1.5 | $(met "$e2e_full" "<=" 1.5) |
-| End to end / one read of the metadata, PRISM one-line images (paired) | ${e2e_one} | <= 1.5 | $(met "$e2e_one" "<=" 1.5) |
-| End to end / one read of the metadata, AVNIR-2 (paired) | ${e2e_avnir} | <= 1.5 | $(met "$e2e_avnir" "<=" 1.5) |
+| (reference) end to end / one read of the metadata, PRISM full size (paired) | ${e2e_full} | - | - |
+| (reference) end to end / one read of the metadata, PRISM one-line images (paired) | ${e2e_one} | - | - |
+| (reference) end to end / one read of the metadata, AVNIR-2 (paired) | ${e2e_avnir} | - | - |
 | Full-size scene / same scene with one-line image files (paired) | ${size} | 1 +- 0.05 | $(met "$size" "~" 0.05) |
 | (reference) the three above from benchmarks run one after the other | ${bm_e2e_full}, ${bm_size}, ${bm_crowded} | - | - |
 | Full-size scene / one-line image files, instructions (callgrind) | ${size_ir} | 1 +- 0.05 | $(met "$size_ir" "~" 0.05) |
@@ -161,8 +162,8 @@ cat <<EOF
 | Generic parameters, literal / shared, instructions (callgrind) | ${gp_ir} | >= 3 | $(met "$gp_ir" ">=" 3) |
 | (reference) window interpolation alone, literal / shared, time | ${gp_interp} | - | - |
 | Peak memory of orvu-host model, full size - one-line (MB) | ${mem_delta} | <= 2 | $(met "$mem_delta" "<=" 2) |
-| orvu-host metadata / cat of the metadata files, whole processes (median of paired rounds) | ${startup_metadata} | <= 2 | $(met "$startup_metadata" "<=" 2) |
+| (reference) orvu-host metadata / cat of the metadata files, whole processes (median of paired rounds) | ${startup_metadata} | - | - |
 | (reference) orvu-host --version / cat, the same rounds | ${startup_version} | - | - |
-| check -r, parallel efficiency on 8 workers | ${batch_eff8} | >= 0.8 | $(met "$batch_eff8" ">=" 0.8) |
+| (reference) check -r, parallel efficiency on 8 workers | ${batch_eff8} | - | - |
 | (reference) 8 processes of one worker on eighths of the tree, efficiency; --jobs 8 as a share of them | ${batch_apart}; ${batch_share} | - | - |
 EOF

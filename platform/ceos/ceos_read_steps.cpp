@@ -2,7 +2,6 @@
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_reader_state.h"
 #include "ceos/ceos_record_file.h"
-#include "core/directory_cache.h"
 #include "core/native_file.h"
 
 #include <memory>
@@ -91,23 +90,6 @@ bool OpenFileWhole(const DatasetFile& datasetFile, RecordFile* file, Problem* pr
     return file->OpenWhole(datasetFile.path, datasetFile.name, kWholeFileLimit, problem);
 }
 
-// The on-disk spelling of a file's name from the reader's listing, when it
-// has one; a name the listing lacks is left for the open to report.
-void Resolve(const CeosReaderState& state, DatasetFile* datasetFile) {
-    if (state.listing == nullptr) return;
-    const DirectoryEntry* entry = FindEntryIgnoringCase(*state.listing, datasetFile->name);
-    if (entry == nullptr || entry->name == datasetFile->name) return;
-    datasetFile->path = DatasetDirectory(state.volumePath) + entry->name;
-    datasetFile->name = entry->name;
-}
-
-// A directory listing kept from an earlier lookup of this pass serves the
-// reader too: names are then spelt as on disk before any open.
-void TakeKeptListing(CeosReaderState* state) {
-    const std::u16string dir = DatasetDirectory(state->volumePath);
-    if (state->listing == nullptr && HoldsListing(dir)) state->listing = ListDirectory(dir);
-}
-
 void ReadImages(CeosReaderState* state, RecordFile* opened) {
     if (state->files.images.empty()) state->problem.NoteFile(state->files.volume.name, "no image files beside it");
     state->images.resize(state->files.images.size());
@@ -137,9 +119,6 @@ void OpenNamedFiles(CeosReaderState* state, NamedFiles* named) {
         !NameFilesFromPointers(state->volumePath, state->volume.imageDigits, &state->files)) {
         return;
     }
-    TakeKeptListing(state);
-    for (DatasetFile* f : {&state->files.leader, &state->files.trailer, &state->files.supplement}) Resolve(*state, f);
-    for (DatasetFile& f : state->files.images) Resolve(*state, &f);
     named->images = std::make_unique<RecordFile[]>(state->files.images.size());
     Problem quiet;
     for (size_t i = 0; i < state->files.images.size(); ++i) {
@@ -196,8 +175,6 @@ void OpenDataset(CeosReaderState* state) {
     // The volume alone answers Open and the image-file count; the
     // directory is read when the other files are.
     state->files = NameDatasetFiles(state->volumePath);
-    TakeKeptListing(state);
-    Resolve(*state, &state->files.volume);
     RecordFile file;
     Problem quiet;
     bool open = file.OpenWhole(state->files.volume.path, state->files.volume.name, kWholeFileLimit, &quiet);

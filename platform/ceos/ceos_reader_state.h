@@ -10,17 +10,13 @@
 #include "ceos/derive_polynomial.h"
 #include "ceos/ceos_dataset_files.h"
 #include "ceos/ceos_problem.h"
-#include "core/directory_cache.h"
 
 struct CeosReaderState {
     std::u16string volumePath;
     ceos::DatasetFiles files;
     ceos::Problem problem;
     bool opened = false;
-    bool siblingsFound = false;       // the directory is read only when needed
-    // A listing of the dataset's directory kept from an earlier lookup,
-    // checked unchanged when taken; spells the names as on disk.
-    std::shared_ptr<const DirectoryListing> listing;
+    bool siblingsFound = false;       // the directory is read once, and only when needed
     bool read = false;
     ceos::VolumeData volume;
     ceos::LeaderData leader;

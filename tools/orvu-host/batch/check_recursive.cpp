@@ -209,8 +209,7 @@ void OwnDescriptorTable() {
 
 // The workers call the plug-in's exports side by side. That is safe for
 // this module: each call reads its own dataset into records it allocates,
-// the platform's kept directory listing, the host heap's kept blocks and
-// test counters and the reader's last read are per thread, and the one
+// the host heap's test counters and the reader's last read are per thread, and the one
 // module-wide value an extraction writes (the current instance) is atomic. The batch
 // never reads that value: each line names the sensor of its own record.
 void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
