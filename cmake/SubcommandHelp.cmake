@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a help2man include file: the given static material, then a
 # SUBCOMMANDS section with every subcommand's own --help, so the manual
 # page holds each subcommand's options. The subcommands are read from the
