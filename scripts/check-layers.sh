@@ -3,8 +3,10 @@
 # platform/ and tools/ must resolve within the roots its layer may see.
 #   src/       include/, src/
 #   platform/  include/, src/host/ (as "host/..."), platform/ (with api/)
+#   bridges/   include/, src/host/ (as "host/..."), platform/api/,
+#              tools/common/ and itself (as "bridges/...")
 #   tools/     include/, src/host/ (as "host/..."), platform/api/,
-#              tools/common/ and the tool's own folder
+#              tools/common/, bridges/ (as "bridges/...") and the tool's own folder
 # An include beside the including file is always allowed. Angle includes
 # are checked too when they name one of the project's folders, so
 # <ceos/ceos_layout.h> cannot slip past as a "system" header.
@@ -31,6 +33,8 @@ resolves() {
   for dir in "$@"; do
     if [ "$dir" = "host=" ]; then
       case "$path" in host/*) [ -f "$root/src/$path" ] && return 0 ;; esac
+    elif [ "$dir" = "bridges=" ]; then
+      case "$path" in bridges/*) [ -f "$root/$path" ] && return 0 ;; esac
     elif [ -f "$root/$dir/$path" ]; then
       return 0
     fi
@@ -69,10 +73,11 @@ check_layer() {
 
 check_layer src include src
 check_layer platform include host= platform platform/api
+check_layer bridges include host= platform/api tools/common bridges=
 for tool in "$root"/tools/*/; do
   tool=${tool%/}
   tool=${tool#"$root"/}
-  check_layer "$tool" include host= platform/api tools/common "$tool"
+  check_layer "$tool" include host= platform/api tools/common bridges= "$tool"
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -22,6 +22,7 @@ DEBIAN = {
     "Python3": "python3",
     "PkgConfig": "pkg-config",
     "Eigen3": "libeigen3-dev",
+    "GDAL": "libgdal-dev",
 }
 
 # Requirements the configure enforces without the REQUIRED keyword, each

@@ -1,6 +1,10 @@
 #include "bridges/output.h"
 
+#include <iostream>
+
+#include "diagnostics.h"
 #include "output/safe_file.h"
+#include "plugin_scope.h"
 
 bool CheckBridgeTarget(const BridgeOutputs& outputs, const std::string& path, std::string* reason) {
     return CheckOutputTarget(OutputTarget{path, outputs.overwrite, outputs.inputs}, reason);
@@ -13,4 +17,10 @@ bool WriteBridgeFile(const BridgeOutputs& outputs, const std::string& path, cons
         return false;
     }
     return WriteOutputFile(OutputTarget{path, outputs.overwrite, outputs.inputs}, text, reason);
+}
+
+// Through the diagnostics, so a path that is not UTF-8 is shown escaped
+// and --json gets its error object.
+void RefuseBridge(HostOptions& options, const std::string& what, const std::string& reason) {
+    ReportDiagnostic(options, Diagnostic{{}, what + ": " + reason, ""}, kExitNegative);
 }

@@ -15,7 +15,7 @@
 #include "dataset/session.h"
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
-#include "bridges/rpc/fit.h"
+#include "bridges/rpc/scene_fit.h"
 #include "output/printer.h"
 #include "output/safe_file.h"
 #include "output/text.h"
@@ -46,20 +46,6 @@ Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
                 {"condition", JsonDouble(f.condition)},
                 {"residualBoundPixels", JsonDouble(kRpcMaxResidual)},
                 {"conditionBound", JsonDouble(kRpcMaxCondition)}};
-}
-
-bool FitScene(const PushbroomModel& model, const HeightRange& heights, RpcModel* rpc,
-              RpcFigures* figures, std::string* reason) {
-    std::vector<RpcGroundPoint> fit, check;
-    if (!SampleModel(model, kRpcFitGrid, heights, &fit, reason) ||
-        !FitRpc(fit, rpc, figures, reason) ||
-        !SampleModel(model, kRpcCheckGrid, heights, &check, reason))
-        return false;
-    if (!CheckRpc(*rpc, check, figures)) {
-        *reason = "the fitted RPCs cannot be evaluated on the check grid";
-        return false;
-    }
-    return true;
 }
 
 // <scene ID>.vrt beside the volume, or "" when the scene ID could steer the
@@ -141,9 +127,10 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
         return RefuseBridge(options, "no RPC", reason);
     RpcModel rpc;
     RpcFigures figures;
-    if (!FitScene(scene.model, heights, &rpc, &figures, &reason)) return RefuseBridge(options, "no RPC", reason);
+    std::string verdict;
+    if (!FitScene(scene.model, heights, &rpc, &figures, &verdict, &reason))
+        return RefuseBridge(options, "no RPC", reason);
     Json tree{{"rpc", FiguresJson(figures, heights)}};
-    const std::string verdict = RpcVerdict(figures);
     VrtPlan plan;
     if (verdict.empty() && !PlanVrt(scene, &plan, &reason)) {
         ShowFigures(options, tree);

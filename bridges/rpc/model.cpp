@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "output/json_numbers.h"
+#include "bridges/json_numbers.h"
+
+using bridges::JsonDouble;
 
 namespace {
 

@@ -5,7 +5,10 @@
 
 #include "bridges/isd/camera.h"
 #include "bridges/isd/track.h"
-#include "output/json_numbers.h"
+#include "bridges/json_numbers.h"
+
+using bridges::JsonDouble;
+using bridges::JsonDoubles;
 
 namespace {
 
