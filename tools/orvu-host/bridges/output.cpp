@@ -1,8 +1,5 @@
 #include "bridges/output.h"
 
-#include <iostream>
-
-#include "diagnostics.h"
 #include "output/safe_file.h"
 #include "plugin_scope.h"
 
@@ -19,8 +16,3 @@ bool WriteBridgeFile(const BridgeOutputs& outputs, const std::string& path, cons
     return WriteOutputFile(OutputTarget{path, outputs.overwrite, outputs.inputs}, text, reason);
 }
 
-// Through the diagnostics, so a path that is not UTF-8 is shown escaped
-// and --json gets its error object.
-void RefuseBridge(HostOptions& options, const std::string& what, const std::string& reason) {
-    ReportDiagnostic(options, Diagnostic{{}, what + ": " + reason, ""}, kExitNegative);
-}
