@@ -5,6 +5,7 @@
 #include "bridges/scene_metadata.h"
 #include "ceos/ceos_inspection.h"
 #include "core/native_file.h"
+#include "host/ceos_reader.h"
 #include "host/host_core.h"
 #include "host/orbit_math.h"
 #include "support_file.h"
@@ -83,6 +84,21 @@ GenericPushbroomParams* ExtractParams(const OrvuPlugin& plugin, SensorMetaData* 
     return params;
 }
 
+// The reader's own refusal of the model (a value the model would use and no
+// product holds), from its read of the volume that extraction has just made
+// on this thread; "" when it has none.
+std::string ReaderRefusal(const std::u16string& volume) {
+    const char16_t* problems = nullptr;
+    const char16_t* refusals = nullptr;
+    const char16_t* model = nullptr;
+    if (CeosReader::LastReadProblems(volume.c_str(), &problems, &refusals, &model) != 0 || model == nullptr ||
+        *model == u'\0')
+        return std::string();
+    std::string first = WideToUtf8Replacing(model);
+    first = first.substr(0, first.find('\n'));
+    return "the reader refuses the model: " + first;
+}
+
 SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const std::string& path, std::string* reason) {
     std::u16string volume;
     if (!Utf8ToWide(path, &volume)) {
@@ -97,7 +113,13 @@ SensorMetaData* ExtractMetadata(const OrvuPlugin& plugin, const std::string& pat
     record.files = &names;
     HostError* report = nullptr;
     SensorMetaData* metadata = plugin.extractSensorMetaData(&record, nullptr, &report);
-    if (report == nullptr && metadata != nullptr) return metadata;
+    if (report == nullptr && metadata != nullptr) {
+        const std::string refusal = ReaderRefusal(volume);
+        if (refusal.empty()) return metadata;
+        plugin.freeSensorMetaData(metadata);
+        *reason = refusal;
+        return nullptr;
+    }
     *reason = "the plug-in could not read the dataset " + path;
     if (report != nullptr) *reason += ": " + TakeReport(&report);
     // The plug-in says what failed; the reader says why.

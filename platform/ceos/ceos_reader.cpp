@@ -24,6 +24,7 @@ struct LastRead {
     std::u16string volumePath;
     bool present[3] = {};
     std::u16string text[3];
+    std::u16string problems, refusals, modelRefusals;
 };
 thread_local LastRead g_lastRead;
 
@@ -36,6 +37,9 @@ void KeepPartSources(const CeosReaderState& state) {
         g_lastRead.present[k] = !parts[k]->text.empty();
         g_lastRead.text[k] = parts[k]->text;
     }
+    g_lastRead.problems = state.problem.All() != nullptr ? state.problem.All() : u"";
+    g_lastRead.refusals = state.problem.Refusals() != nullptr ? state.problem.Refusals() : u"";
+    g_lastRead.modelRefusals = state.problem.ModelRefusals() != nullptr ? state.problem.ModelRefusals() : u"";
     g_lastRead.known = true;
 }
 
@@ -161,7 +165,7 @@ void CeosReader::GetEphemerisData(EphemerisRecord* ephemeris) {
     if (state_ == nullptr || ephemeris == nullptr) return;
     try {
         ephemeris->count = 0;
-        if (!state_->ephemerisTied) return;
+        if (!state_->ephemerisTied || !ceos::DatasetReadAsOne(*state_)) return;
         if (!ceos::FillEphemeris(state_->leader.ephemeris, state_->sup.conversion, ephemeris)) {
             NoteMemory(state_);
         }
@@ -216,4 +220,25 @@ int32_t CeosReader::LastReadPartSources(const char16_t* volumePath, const char16
 
 const char16_t* CeosReader::Problems() const {
     return state_ == nullptr ? nullptr : state_->problem.All();
+}
+
+const char16_t* CeosReader::Refusals() const {
+    return state_ == nullptr ? nullptr : state_->problem.Refusals();
+}
+
+const char16_t* CeosReader::ModelRefusals() const {
+    return state_ == nullptr ? nullptr : state_->problem.ModelRefusals();
+}
+
+int32_t CeosReader::LastReadProblems(const char16_t* volumePath, const char16_t** problems,
+                                     const char16_t** refusals, const char16_t** modelRefusals) {
+    if (volumePath == nullptr || problems == nullptr || refusals == nullptr || modelRefusals == nullptr ||
+        !g_lastRead.known || g_lastRead.volumePath != volumePath) {
+        return -1;
+    }
+    auto text = [](const std::u16string& s) { return s.empty() ? nullptr : s.c_str(); };
+    *problems = text(g_lastRead.problems);
+    *refusals = text(g_lastRead.refusals);
+    *modelRefusals = text(g_lastRead.modelRefusals);
+    return 0;
 }

@@ -19,8 +19,10 @@ namespace ceos {
 constexpr double kMaxFitResidualPixels = 1.0;
 // Columns sampled across the line at each node.
 constexpr int kFitColumns = 11;
-// Attitude node spacing, seconds.
-constexpr double kDerivedAttitudeInterval = 0.1;
+// The nodes of the model's orbit track; the attitude nodes are spaced so
+// that this many span the sweep and the model's margins (0.1 s where they
+// do, longer steps for a longer sweep; derive_attitude.cpp).
+constexpr int kTrackNodes = 120;
 
 struct DeriveInput {
     const LeaderData* leader = nullptr;

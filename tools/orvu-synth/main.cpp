@@ -30,10 +30,11 @@ int RunSynth(int argc, char** argv) {
         ->transform(CLI::CheckedTransformer(views));
     app.add_option("--out", options.outDir, "output directory")->required();
     app.add_option("--lines", options.lines,
-                   "image lines (default: PRISM 16000, AVNIR-2 7100, within the model's orbit track)")
+                   "image lines (default: PRISM 16000, AVNIR-2 8000, as real scenes)")
         ->check(CLI::Range(static_cast<int64_t>(1), synth::kMaxLines));
     app.add_option("--start", start, "sweep start, YYYY-MM-DDThh:mm:ss.sss (UTC)")->capture_default_str();
     app.add_flag("--lower-case", options.lowerCase, "file names in lower case");
+    app.add_flag("--wide", options.wide, "PRISM nadir wide mode: six CCD files of 4992 pixels");
     app.add_flag("--pixels", options.pixels,
                  "write 8-bit image content (a ground checkerboard and bright targets) instead of holes");
     app.add_option("--seed", options.seed, "varies orbit phase and place")->capture_default_str();

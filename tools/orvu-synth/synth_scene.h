@@ -27,6 +27,7 @@ struct Options {
     int64_t lines = 0;  // 0: the sensor's default
     Instant start = 0;  // the sweep start, the time of row 0
     bool lowerCase = false;
+    bool wide = false;    // PRISM nadir wide mode: six CCD files of 4992 pixels
     bool pixels = false;  // write 8-bit image content instead of holes
     uint32_t seed = 0;
     Supplement supplement = Supplement::Ours;
@@ -35,9 +36,9 @@ struct Options {
 constexpr int64_t kMaxLines = 100000;
 constexpr double kPrismLineInterval = 0.3702491e-3;  // s
 constexpr double kAvnirLineInterval = 1.47992e-3;    // s
-// 7100 lines, 10.5 s: inside the 11.9 s the model's orbit track covers from the
-// sweep start (8000 lines, 11.84 s, would leave its last lines outside it).
-constexpr int64_t kAvnirDefaultLines = 7100;
+// A real AVNIR-2 scene's 8000 lines, 11.84 s: its attitude nodes come every
+// 1/8 s, so that the model's 120-node track spans it.
+constexpr int64_t kAvnirDefaultLines = 8000;
 constexpr double kMaxSweepSeconds = 60.0;
 
 struct EphemerisPoint {

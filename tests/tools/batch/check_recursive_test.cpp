@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -320,3 +321,58 @@ TEST(CheckRecursive, AnyNumberOfJobsWritesTheBytesOfOne) {
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_EQ(none.out, "");
 }
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every entry named as a volume file that is none, and every folder that
+// cannot be read, is told on stderr, and the batch is no clean success;
+// the datasets beside them are still checked.
+TEST(CheckRecursive, TellsEveryEntryItCouldNotCheck) {
+    TempDir dir("checkstrange");
+    const fs::path root = dir.path();
+    CopySample(root / "good");
+    ASSERT_EQ(RunHost("check -r " + Quote(root.string())).exitCode, 0);
+    struct Strange {
+        std::string name;
+        std::function<bool(const fs::path&)> make;
+        std::string told;
+    };
+    const std::vector<Strange> strange = {
+        {"VOL-fifo", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, "a FIFO"},
+        {"VOL-loop", [](const fs::path& p) { return symlink(p.filename().c_str(), p.c_str()) == 0; },
+         "a link that leads nowhere or into a loop"},
+        {"VOL-device", [](const fs::path& p) { return symlink("/dev/null", p.c_str()) == 0; },
+         "a link to something other than a file"},
+    };
+    for (const Strange& s : strange) {
+        SCOPED_TRACE(s.name);
+        const fs::path at = root / "odd" / s.name;
+        fs::create_directories(at.parent_path());
+        ASSERT_TRUE(s.make(at));
+        const HostRun run = RunHost("check -r " + Quote(root.string()));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.out.find("valid\t"), std::string::npos) << run.out;  // the good set still checked
+        EXPECT_NE(run.err.find("orvu-host: cannot check " + at.string() + ": named as a volume file, but " + s.told),
+                  std::string::npos)
+            << run.err;
+        fs::remove(at);
+    }
+    // A folder without read permission; root reads any folder, so only
+    // another user sees the refusal.
+    if (geteuid() != 0) {
+        const fs::path locked = root / "locked";
+        fs::create_directories(locked);
+        chmod(locked.c_str(), 0);
+        const HostRun run = RunHost("check -r " + Quote(root.string()));
+        chmod(locked.c_str(), 0700);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("orvu-host: cannot read " + locked.string() + ": "), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+#endif

@@ -19,6 +19,7 @@
 #include "dataset/model_checks.h"
 #include "batch/ordered_pipeline.h"
 #include "dataset/reader_findings.h"
+#include "dataset/reader_refusals.h"
 #include "plugin_scope.h"
 #include "output/progress.h"
 #include "dataset/sensor_shown.h"
@@ -76,6 +77,14 @@ std::string ModelProblem(const OrvuPlugin& plugin, const SensorMetaData* metadat
     return problem;
 }
 
+// A model the host refuses, with the reader's reason when it has one: the
+// record's defect ("scan line interval 0 s") follows from the field.
+std::string WithCause(const std::string& modelProblem, const std::u16string& volume) {
+    if (modelProblem.empty()) return modelProblem;
+    const std::string refusal = RefusalOfLastRead(volume);
+    return refusal.empty() ? modelProblem : modelProblem + "; " + refusal;
+}
+
 Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     Verdict v;
     v.path = volume.u8string();
@@ -104,7 +113,8 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     if (metadata != nullptr) {
         v.sensor = ShownSensor(metadata, v.path).name;
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
-        if (v.problem.empty()) v.problem = ModelProblem(plugin, metadata);
+        if (v.problem.empty()) v.problem = WithCause(ModelProblem(plugin, metadata), wide);
+        if (v.problem.empty()) v.problem = SetRefusalOfLastRead(wide);
     } else if (v.problem.empty()) {
         v.problem = "no metadata record returned";
     }
@@ -249,8 +259,12 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
         [] { std::cout.flush(); });
     VolumeVisitor visitor;
     visitor.volume = [&pipeline](const fs::path& volume) { pipeline.Push(volume); };
-    visitor.warning = [&progress](const std::string& warning) {
+    // Every folder or entry the search could not check is told, and the
+    // batch is then no clean success.
+    bool passedOver = false;
+    visitor.warning = [&progress, &passedOver](const std::string& warning) {
         progress.Done();
+        passedOver = true;
         std::cerr << "orvu-host: " << TerminalSafe(warning) << '\n';
     };
     const bool complete = WalkVolumeFiles(root, search, visitor);
@@ -264,5 +278,5 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     if (!complete) {
         std::cerr << "orvu-host: the search stopped early; datasets beyond it were not checked\n";
     }
-    options.exitCode = tally.count > 0 && tally.allValid && complete ? kExitOk : kExitNegative;
+    options.exitCode = tally.count > 0 && tally.allValid && complete && !passedOver ? kExitOk : kExitNegative;
 }

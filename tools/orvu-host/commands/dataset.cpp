@@ -15,6 +15,8 @@
 #include "dataset/files.h"
 #include "dataset/session.h"
 #include "diagnostics.h"
+#include "dataset/reader_findings.h"
+#include "dataset/reader_refusals.h"
 #include "dataset/record_sources.h"
 #include "commands/explain.h"
 #include "output/metadata_json.h"
@@ -33,18 +35,28 @@ Diagnostic CheckDiagnostic(const OrvuPlugin& plugin, const std::string& path) {
     return ReaderDiagnostic(path, "not a valid volume file: " + path);
 }
 
+// A volume the plug-in accepts is still refused when the reader's own
+// checks refuse the set (an image file cut short, two files of one CCD, a
+// value the model would use and no product holds).
+bool ReaderRefuses(const std::string& path, const std::u16string& wide, Diagnostic* diagnostic) {
+    ReaderFindings findings;
+    if (!InspectWithReader(wide, &findings) || findings.refusals.empty()) return false;
+    *diagnostic = Diagnostic{{}, "the reader refuses " + path + ": " + findings.refusals.front(),
+                             ReaderHint(path, findings.refusals.front())};
+    return true;
+}
+
 void RunCheck(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
     std::u16string wide;
     if (!scope.loaded() || !WidePathForCommand(options, argument, &path, &wide)) return;
     int32_t flag = -1;
-    const bool valid = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag) == 1;
+    const bool accepted = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag) == 1;
     Diagnostic diagnostic;
-    if (!valid) {
-        diagnostic = CheckDiagnostic(scope.plugin(), path);
-        ShowDiagnostic(diagnostic);
-    }
+    if (!accepted) diagnostic = CheckDiagnostic(scope.plugin(), path);
+    const bool valid = accepted && !ReaderRefuses(path, wide, &diagnostic);
+    if (!valid) ShowDiagnostic(diagnostic);
     if (options.json) {
         auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
         PrintJson(std::cout, json{{"path", path},
@@ -139,6 +151,7 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (metadata == nullptr) return;
     const SensorShown shown = ShownSensor(metadata, Utf8(session.volumePath.c_str()));
     if (!shown.doubt.empty()) std::cerr << "orvu-host: " << TerminalSafe(shown.doubt) << '\n';
+    NoteReaderProblems(session.volumePath, Utf8(session.volumePath.c_str()));
     // Written as it is walked: the node lists are never held twice.
     // Only a derived part is named: metadata read from our SUP prints as it
     // always has.

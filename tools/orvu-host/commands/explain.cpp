@@ -7,6 +7,7 @@
 #include "dataset/check.h"
 #include "dataset/session.h"
 #include "commands/explain.h"
+#include "dataset/folder_images.h"
 #include "dataset/reader_findings.h"
 #include "plugin_scope.h"
 #include "core/terminal_text.h"
@@ -23,6 +24,7 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
         PrintJson(std::cout, json{{"path", path},
                                   {"problem", text(f.problem)},
                                   {"problems", f.problems},
+                                  {"refusals", f.refusals},
                                   {"hint", text(hint)},
                                   {"imageFileCount", f.imageFileCount},
                                   {"minCcdNumber", f.minCcdNumber},
@@ -33,10 +35,32 @@ void Print(const HostOptions& options, const std::string& path, const ReaderFind
     }
     if (f.problems.empty()) std::cout << (f.problem.empty() ? "no problem found" : TerminalSafe(f.problem)) << '\n';
     for (const std::string& line : f.problems) std::cout << TerminalSafe(line) << '\n';
+    if (!f.refusals.empty()) {
+        std::cout << "refused: " << f.refusals.size() << (f.refusals.size() == 1 ? " of these stops" : " of these stop")
+                  << " the model or the check\n";
+    }
     for (int k = 0; k < 3; ++k) {
         if (f.sources.text[k].empty()) continue;
         std::cout << kRecordPartLabels[k] << ": " << TerminalSafe(f.sources.text[k]) << '\n';
     }
+}
+
+// Recognition's count of the folder's image files, told first: it is what
+// makes check refuse a set whose own files are whole.
+void AddFolderFinding(const std::string& path, ReaderFindings* f) {
+    const std::string folder = FolderImageProblem(path, f->imageFileCount);
+    if (folder.empty()) return;
+    f->problem = folder;
+    f->problems.insert(f->problems.begin(), folder);
+    f->refusals.insert(f->refusals.begin(), folder);
+}
+
+// What to do, for a dataset explain has already looked into: the remedy of
+// the first problem, or the files themselves.
+std::string ExplainHint(const std::string& path, const std::string& problem) {
+    if (problem.empty()) return std::string();
+    const std::string hint = ReaderHint(path, problem);
+    return hint.find("orvu-host explain") == std::string::npos ? hint : "the dataset's files need repair";
 }
 
 void RunExplain(HostOptions& options, const std::string& argument) {
@@ -52,12 +76,9 @@ void RunExplain(HostOptions& options, const std::string& argument) {
         findings.problems = {diagnostic.message};
     } else if (!InspectWithReader(wide, &findings)) {
         return FailCommand(options, "out of memory creating the reader");
-    } else if (!findings.problem.empty()) {
-        const std::string hint = ReaderHint(path, findings.problem);
-        // Sent to explain already: the remedy is the files themselves.
-        diagnostic.hint = hint.find("orvu-host explain") == std::string::npos
-                              ? hint
-                              : "the dataset's files need repair";
+    } else {
+        AddFolderFinding(path, &findings);
+        diagnostic.hint = ExplainHint(path, findings.problem);
     }
     Print(options, path, findings, diagnostic.hint);
     if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << TerminalSafe(diagnostic.hint) << '\n';

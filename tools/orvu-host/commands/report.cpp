@@ -16,6 +16,7 @@
 #include "dataset/session.h"
 #include "diagnostics.h"
 #include "dataset/model_checks.h"
+#include "dataset/reader_refusals.h"
 #include "dataset/reader_findings.h"
 #include "host/orbit_math.h"
 #include "plugin_scope.h"
@@ -126,6 +127,16 @@ SensorMetaData* MetadataForReport(HostOptions& options, const OrvuPlugin& plugin
     return metadata;
 }
 
+// The reader's refusal of the model, else of the set (an image file cut
+// short: the page would show a scene that is not all there).
+void AddReaderRefusal(const char16_t* volume, Shortfall* shortfall) {
+    if (volume == nullptr) return;
+    const std::string model = RefusalOfLastRead(volume);
+    const std::string set = model.empty() ? SetRefusalOfLastRead(volume) : std::string();
+    if (!model.empty()) shortfall->problems.push_back("unusable model: " + model);
+    if (!set.empty()) shortfall->problems.push_back(set);
+}
+
 void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
                 Shortfall* shortfall) {
     HostError* report = nullptr;
@@ -143,6 +154,7 @@ void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
     if (records->params != nullptr) {
         const std::vector<std::string> defects = ModelProblems(*records->params);
         if (!defects.empty()) shortfall->problems.push_back("unusable model: " + JoinProblems(defects));
+        if (defects.empty()) AddReaderRefusal(records->metadata->sourceFileName, shortfall);
     }
 }
 
