@@ -45,7 +45,7 @@ void ParseMapProjection(const Record& record, const std::u16string& file, MapPro
         // is not finite where it is, rather than the zeros behind it.
         if (!d.blockSet[b] && at + led::kPolynomialBlockBytes <= record.bytes.size()) {
             for (uint32_t i = 0; i < led::kPolynomialDoubles; ++i) {
-                d.polynomials[b][i] = BigF64(record.bytes.data() + at + 8 * i);
+                d.polynomials[b][i] = BigF64(record.bytes.data() + at + size_t{8} * i);
             }
         }
     }

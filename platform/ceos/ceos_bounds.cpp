@@ -14,8 +14,8 @@ std::string Figure(double value) {
 
 std::string RotationDefect(const double m[9]) {
     double worst = 0.0;
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
+    for (size_t r = 0; r < 3; ++r) {
+        for (size_t c = 0; c < 3; ++c) {
             const double dot = m[3 * r] * m[3 * c] + m[3 * r + 1] * m[3 * c + 1] + m[3 * r + 2] * m[3 * c + 2];
             const double error = std::fabs(dot - (r == c ? 1.0 : 0.0));
             // NaN compares false: a non-finite product is the worst error.

@@ -26,7 +26,7 @@ bool InspectWithReader(const std::u16string& path, ReaderFindings* findings) {
 }
 
 std::string FirstCause(const std::string& path, const ReaderFindings& findings) {
-    const std::string folder = FolderImageProblem(path, findings.imageFileCount);
+    std::string folder = FolderImageProblem(path, findings.imageFileCount);
     if (!folder.empty()) return folder;
     if (!findings.refusals.empty()) return findings.refusals.front();
     return findings.problem;
