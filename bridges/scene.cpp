@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bridges/band_model.h"
 #include "bridges/scene_metadata.h"
 #include "ceos/ceos_inspection.h"
 #include "core/native_file.h"
@@ -154,7 +155,7 @@ bool LoadBridgeScene(const OrvuPlugin& plugin, const std::string& volumePath, Br
     bool ok = TakeMetadata(*metadata, scene, reason);
     GenericPushbroomParams* params = ok ? ExtractParams(plugin, metadata, reason) : nullptr;
     plugin.freeSensorMetaData(metadata);
-    ok = ok && params != nullptr && SceneFromParams(*params, scene, reason);
+    ok = ok && params != nullptr && SceneFromParams(*params, scene, reason) && MeetLeader(*params, scene, reason);
     ReleaseGenericParams(params);
     return ok;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ceos/leader_agreement.h"
 #include "orbit/pushbroom_model.h"
 #include "orvu/generic_params.h"
 #include "plugin_loader.h"
@@ -24,10 +25,18 @@ struct BridgeScene {
     // The metadata record's scalar members, as `orvu-host metadata` names them.
     std::vector<std::pair<std::string, std::string>> flat;
     PushbroomModel model{};
+    // Asked for: an AVNIR-2 band (1..4) whose own model the bridge gives,
+    // its offset from the model folded into the detector's position; 0
+    // for the scene's model.
+    int32_t band = 0;
+    double bandAlong = 0.0, bandAcross = 0.0;  // the offset folded, rows and columns
+    // The model given, against the leader's geolocation.
+    LeaderAgreement leader;
 };
 
 // Extracts the metadata and the parameters of the volume (UTF-8) and builds
-// the model. False with a one-line reason when any step fails; the
+// the model (band scene->band's own when asked), held against the leader's
+// geolocation. False with a one-line reason when any step fails; the
 // plug-in's own report is part of the reason.
 bool LoadBridgeScene(const OrvuPlugin& plugin, const std::string& volumePath, BridgeScene* scene,
                      std::string* reason);

@@ -7,14 +7,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+// Products are also found with their names in lower case.
+bool StartsWith(const std::string& text, const char* prefix) {
+    for (size_t i = 0; prefix[i] != '\0'; ++i) {
+        const char c = i < text.size() ? text[i] : '\0';
+        if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != prefix[i]) return false;
+    }
+    return true;
+}
 
-// The set's name after a member's prefix ("IMG-01-", "IMG-", "LED-" ...),
-// empty when the name is no member's.
-std::string SetName(const std::string& name) {
-    if (StartsWith(name, "IMG-") && name.size() > 7 && name[6] == '-') return name.substr(7);
+// The volume's name for a member's ("IMG-01-", "IMG-", "LED-" ... and the
+// set's name), in the member's letter case; empty when it is no member's.
+std::string VolumeName(const std::string& name) {
+    const std::string vol = name.size() > 0 && name[0] >= 'a' && name[0] <= 'z' ? "vol-" : "VOL-";
+    if (StartsWith(name, "IMG-") && name.size() > 7 && name[6] == '-') return vol + name.substr(7);
     for (const char* prefix : {"IMG-", "LED-", "TRL-", "SUP-"})
-        if (StartsWith(name, prefix)) return name.substr(4);
+        if (StartsWith(name, prefix)) return vol + name.substr(4);
     return std::string();
 }
 
@@ -45,7 +53,7 @@ bool VolumeOf(const std::string& path, std::string* volume, std::string* reason)
     const fs::path given = fs::u8path(path);
     std::error_code error;
     if (fs::is_directory(given, error)) return OnlyVolumeIn(given, volume, reason);
-    const std::string set = SetName(given.filename().u8string());
-    *volume = set.empty() ? path : (given.parent_path() / fs::u8path("VOL-" + set)).u8string();
+    const std::string named = VolumeName(given.filename().u8string());
+    *volume = named.empty() ? path : (given.parent_path() / fs::u8path(named)).u8string();
     return true;
 }

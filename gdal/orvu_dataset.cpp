@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "cpl_string.h"
+#include <cpl_string.h>
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gdal_pam.h"
-#include "ogr_spatialref.h"
+#include <gdal_pam.h>
+#include <ogr_spatialref.h>
 #include "orvu/bridges.h"
 
 class OrvuDataset final : public GDALPamDataset {

@@ -1,5 +1,5 @@
 // The plug-in entry point GDAL calls for gdal_ORVU: registers the driver.
-#include "gdal_priv.h"
+#include <gdal_priv.h>
 #include "orvu_dataset.h"
 
 extern "C" void CPL_DLL GDALRegister_ORVU();

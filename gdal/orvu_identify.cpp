@@ -1,14 +1,13 @@
 // Identify: cheap and by bytes. A CEOS file of an ALOS set (the file
 // descriptor record's type codes) under a member's name, or a folder; the
 // plug-in's own recognition follows in Open.
-#include <cstring>
-
-#include "cpl_string.h"
+#include <cpl_string.h>
 #include "orvu_dataset.h"
 
 namespace {
 
-bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+// Products are also found with their names in lower case.
+bool StartsWith(const char* text, const char* prefix) { return STARTS_WITH_CI(text, prefix); }
 
 // A CEOS file descriptor record: record number 1, then (subtype 1 ...) 0xC0
 // 0x12 0x12 for the record type and subtypes 2 and 3.

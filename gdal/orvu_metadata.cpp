@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cpl_string.h"
+#include <cpl_string.h>
 #include "orvu_dataset.h"
 
 namespace {

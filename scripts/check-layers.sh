@@ -5,6 +5,7 @@
 #   platform/  include/, src/host/ (as "host/..."), platform/ (with api/)
 #   bridges/   include/, src/host/ (as "host/..."), platform/api/,
 #              tools/common/ and itself (as "bridges/...")
+#   gdal/      include/ (the bridges' C header) and GDAL's own headers
 #   tools/     include/, src/host/ (as "host/..."), platform/api/,
 #              tools/common/, bridges/ (as "bridges/...") and the tool's own folder
 # An include beside the including file is always allowed. Angle includes
@@ -74,6 +75,7 @@ check_layer() {
 check_layer src include src
 check_layer platform include host= platform platform/api
 check_layer bridges include host= platform/api tools/common bridges=
+check_layer gdal include
 for tool in "$root"/tools/*/; do
   tool=${tool%/}
   tool=${tool#"$root"/}
@@ -84,4 +86,4 @@ if [ "$failures" -ne 0 ]; then
   echo "check-layers: $failures include(s) cross a layer" >&2
   exit 1
 fi
-echo "check-layers: every include of src/, platform/ and tools/ stays within its layer"
+echo "check-layers: every include of src/, platform/, bridges/, gdal/ and tools/ stays within its layer"

@@ -11,6 +11,7 @@
 #include "bridges/api/scene_handle.h"
 #include "bridges/heights.h"
 #include "bridges/isd/build.h"
+#include "bridges/rpc/errors.h"
 #include "bridges/rpc/scene_fit.h"
 #include "bridges/volume_of.h"
 #include "bridges/vrt/layout.h"
@@ -48,7 +49,7 @@ void ToC(const RpcModel& in, OrvuRpc* out) {
     static_assert(kRpcTerms == ORVU_RPC_TERMS, "twenty terms");
     *out = OrvuRpc{in.lineOff, in.sampOff, in.latOff, in.lonOff, in.heightOff, in.lineScale, in.sampScale,
                    in.latScale, in.lonScale, in.heightScale, {}, {}, {}, {}, in.minLon, in.minLat,
-                   in.maxLon, in.maxLat};
+                   in.maxLon, in.maxLat, in.errBias, in.errRand};
     std::memcpy(out->lineNum, in.lineNum, sizeof in.lineNum);
     std::memcpy(out->lineDen, in.lineDen, sizeof in.lineDen);
     std::memcpy(out->sampNum, in.sampNum, sizeof in.sampNum);
@@ -65,6 +66,7 @@ RpcModel FromC(const OrvuRpc& in) {
     std::memcpy(out.sampNum, in.sampNum, sizeof out.sampNum);
     std::memcpy(out.sampDen, in.sampDen, sizeof out.sampDen);
     out.minLon = in.minLon, out.minLat = in.minLat, out.maxLon = in.maxLon, out.maxLat = in.maxLat;
+    out.errBias = in.errBias, out.errRand = in.errRand;
     return out;
 }
 
@@ -216,6 +218,7 @@ int orvuBridgeFitRpc(const OrvuBridgeScene* scene, double lowHeight, double high
         Give(reason, why);
         return ORVU_RPC_FAILED;
     }
+    SetRpcErrors(scene->scene, found, &model);
     ToC(model, rpc);
     ToC(found, figures);
     if (verdict.empty()) return ORVU_RPC_OK;

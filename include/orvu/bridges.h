@@ -93,6 +93,9 @@ typedef struct OrvuRpc {
     double lineNum[ORVU_RPC_TERMS], lineDen[ORVU_RPC_TERMS];
     double sampNum[ORVU_RPC_TERMS], sampDen[ORVU_RPC_TERMS];
     double minLon, minLat, maxLon, maxLat;
+    /* RPC00B's ERR_BIAS and ERR_RAND, metres; -1 when not known (a scene
+     * made from a parameter record has no leader to compare with). */
+    double errBias, errRand;
 } OrvuRpc;
 
 typedef struct OrvuRpcFigures {

@@ -7,6 +7,7 @@
 
 #include "ceos/ceos_fill.h"
 #include "ceos/ceos_reader_state.h"
+#include "ceos/leader_geolocation.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct LastRead {
     std::u16string volumePath;
     bool present[3] = {};
     std::u16string text[3];
+    CeosLeaderGeolocation geolocation;
     std::u16string problems, refusals, modelRefusals;
 };
 thread_local LastRead g_lastRead;
@@ -37,6 +39,7 @@ void KeepPartSources(const CeosReaderState& state) {
         g_lastRead.present[k] = !parts[k]->text.empty();
         g_lastRead.text[k] = parts[k]->text;
     }
+    ceos::GeolocationOf(state, &g_lastRead.geolocation);
     g_lastRead.problems = state.problem.All() != nullptr ? state.problem.All() : u"";
     g_lastRead.refusals = state.problem.Refusals() != nullptr ? state.problem.Refusals() : u"";
     g_lastRead.modelRefusals = state.problem.ModelRefusals() != nullptr ? state.problem.ModelRefusals() : u"";
@@ -217,6 +220,16 @@ int32_t CeosReader::LastReadPartSources(const char16_t* volumePath, const char16
     }
     return 0;
 }
+
+namespace ceos {
+
+bool LastReadGeolocation(const char16_t* volumePath, CeosLeaderGeolocation* out) {
+    if (!g_lastRead.known || g_lastRead.volumePath != volumePath) return false;
+    *out = g_lastRead.geolocation;
+    return true;
+}
+
+}  // namespace ceos
 
 const char16_t* CeosReader::Problems() const {
     return state_ == nullptr ? nullptr : state_->problem.All();

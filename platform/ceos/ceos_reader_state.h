@@ -11,6 +11,8 @@
 #include "ceos/ceos_dataset_files.h"
 #include "ceos/ceos_problem.h"
 
+struct CeosLeaderGeolocation;
+
 struct CeosReaderState {
     std::u16string volumePath;
     ceos::DatasetFiles files;
@@ -70,6 +72,11 @@ void SweepStart(CeosReaderState* state);
 // The lowest CCD or band number: from the volume's image file pointers,
 // else from the image file names ("IMG-0d-..."), else -1.
 int32_t LowestCcd(const CeosReaderState& state);
+// Each image file's own polynomial and the scene columns it serves.
+void GeolocationOf(const CeosReaderState& state, CeosLeaderGeolocation* out);
+// The geolocation kept from the last Read() on this thread, when that read
+// was of volumePath; false otherwise.
+bool LastReadGeolocation(const char16_t* volumePath, CeosLeaderGeolocation* out);
 
 }  // namespace ceos
 

@@ -60,7 +60,7 @@ FileCorners CornersOf(const Scene& s, int32_t file) {
     const double rows[4] = {0.0, 0.0, lastRow, lastRow};
     FileCorners c{};
     for (int k = 0; k < 4; ++k) {
-        const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, columns[k]), LineTime(s, rows[k]), rows[k]);
+        const GroundPoint g = FileGroundPoint(s, file, columns[k], rows[k]);
         c.p[k] = columns[k] + kOrigin;
         c.l[k] = rows[k] + kOrigin;
         c.lat[k] = g.geodetic.latitude;
@@ -92,7 +92,7 @@ std::vector<GridPoint> GridOf(const Scene& s, int32_t file, int* rows) {
         const double row = *rows > 1 ? double(s.numRows - 1) * j / (*rows - 1) : 0.0;
         for (int i = 0; i < kGridColumns; ++i) {
             const double column = inset + (double(s.filePixels - 1) - 2.0 * inset) * i / (kGridColumns - 1);
-            const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, column), LineTime(s, row), row);
+            const GroundPoint g = FileGroundPoint(s, file, column, row);
             points.push_back({column + kOrigin, row + kOrigin, g.geodetic.latitude, g.geodetic.longitude});
         }
     }

@@ -137,10 +137,18 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     std::vector<std::string> lines = Lines(good.out);
     ASSERT_EQ(lines.size(), 2u) << good.out;
     for (const char* folder : {"a", "b"}) {
+        // The last field: how far the model lies from the leader's own
+        // geolocation at worst, in pixels.
         const std::string expected =
             "valid\t" + RowText((root / "2006" / folder / "VOL-ALPSMN010002500-O1B1___N").string()) +
-            "\tALOS PRISM\tALPSMN010002500\t-";
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
+            "\tALOS PRISM\tALPSMN010002500\t-\t";
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(expected, 0) == 0;
+        });
+        ASSERT_NE(line, lines.end()) << good.out;
+        const double leaderPx = std::stod(line->substr(expected.size()));
+        EXPECT_GT(leaderPx, 0.0);
+        EXPECT_LT(leaderPx, 0.05);
     }
     EXPECT_EQ(good.err, "");  // no progress when stderr is no terminal
 
@@ -177,7 +185,7 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     ASSERT_EQ(lines.size(), 2u) << unreadable.out;
     EXPECT_EQ(lines[1], "unreadable\t" +
                             RowText((root / "2006" / "b" / "VOL-ALPSMN010002500-O1B1___N").string()) +
-                            "\t-\tALPSMN010002500\t" + kNoSupReason);
+                            "\t-\tALPSMN010002500\t" + kNoSupReason + "\t-");
     EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
 
     HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));
@@ -206,14 +214,14 @@ TEST(CheckRecursive, RowsGiveTheirReasonUnderAnOptionalHeader) {
 #endif
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
-                  "status\tpath\tsensor\tsceneId\tproblem",
+                  "status\tpath\tsensor\tsceneId\tproblem\tleaderPx",
                   "invalid\t" + RowText((root / "VOL-BROKEN").string()) +
                       "\t-\t-\tVOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at "
-                      "byte 5, before the record",
+                      "byte 5, before the record\t-",
                   "unreadable\t" + RowText((root / "noled").string() + vol) + "\t" +
-                      "-\t-\tLED-ALPSMN010002500-O1B1___N: file is missing",
+                      "-\t-\tLED-ALPSMN010002500-O1B1___N: file is missing\t-",
                   "unreadable\t" + RowText((root / "nosup").string() + vol) + "\t" +
-                      "-\tALPSMN010002500\t" + kNoSupReason}));
+                      "-\tALPSMN010002500\t" + kNoSupReason + "\t-"}));
     // JSON lines describe themselves: no header line among them.
     const HostRun asJson = RunHost("--json check -r --header " + Quote(root.string()));
     for (const std::string& line : Lines(asJson.out))

@@ -79,6 +79,9 @@ def check_info(tools, gdal_bin):
                                                   "LINE_DEN_COEFF", "SAMP_NUM_COEFF", "SAMP_DEN_COEFF",
                                                   "MIN_LONG", "MIN_LAT", "MAX_LONG", "MAX_LAT"])),
                 ("RPC coefficients", len(rpc.get("LINE_NUM_COEFF", "").split()), 20),
+                # Metres: the model against the leader's own geolocation, and the fit.
+                ("ERR_BIAS under 1 m", 0.0 <= float(rpc.get("ERR_BIAS", "-1")) < 1.0, True),
+                ("ERR_RAND under 1 mm", 0.0 <= float(rpc.get("ERR_RAND", "-1")) < 0.001, True),
                 ("SATELLITEID", imagery.get("SATELLITEID"), "ALOS"),
                 ("ACQUISITIONDATETIME", imagery.get("ACQUISITIONDATETIME"),
                  scene["sceneCenterUtc"]["iso8601"][:19].replace("T", " ")),
@@ -102,10 +105,39 @@ def check_info(tools, gdal_bin):
                 other = info_json(gdal_bin, member)
                 facts.append(("opened as " + os.path.basename(member), (other["driverShortName"], other["size"]),
                               ("ORVU", info["size"])))
+            # The ORVU domain holds orvu-host metadata's own keys and values
+            # (less the units the text form adds).
+            flat = {}
+            for line in tools.run("orvu-host", "metadata", volume).stdout.splitlines():
+                key, _, value = line.partition(": ")
+                flat[key] = value
+            orvu = {k: v for k, v in md.get("ORVU", {}).items() if not k.startswith("RPC_")}
+            differ = [k for k, v in orvu.items() if k not in flat or flat[k].split(" ")[0] != v.split(" ")[0]]
+            facts.append(("ORVU keys as metadata's", (len(orvu) > 30, differ), (True, [])))
+            # The same RPCs, to the bit, as `orvu-host rpc` writes into _RPC.TXT.
+            tools.run("orvu-host", "rpc", volume, "-o", os.path.join(folder, "scene.vrt"))
+            text = {}
+            with open(os.path.join(folder, "scene_RPC.TXT")) as f:
+                for line in f:
+                    key, _, value = line.strip().partition(": ")
+                    if key == "GENERATOR":  # orvu-host's mark, no RPC value
+                        continue
+                    base = key.rsplit("_", 1)[0] if "_COEFF_" in key else key
+                    text.setdefault(base, []).append(float(value))
+            ours = {k: [float(v) for v in value.split()] for k, value in rpc.items()}
+            facts.append(("RPCs as rpc's _RPC.TXT", ours, text))
             for name, got, want in facts:
                 good = got == want
                 ok = ok and good
                 print("%-7s %-22s %s" % (sensor, name, "ok" if good else "WRONG: %r, want %r" % (got, want)))
+    with temporary_folder() as folder:
+        volume = tools.synth(folder, "--sensor", "avnir2", "--lines", "100", "--lower-case")
+        image = os.path.join(folder, next(n for n in sorted(os.listdir(folder)) if n.startswith("img-")))
+        for path in (volume, image):
+            info = info_json(gdal_bin, path)
+            good = info["driverShortName"] == "ORVU" and len(info["bands"]) == 4
+            ok = ok and good
+            print("lower-case names: %-30s %s" % (os.path.basename(path), "ok" if good else "WRONG"))
     return ok
 
 

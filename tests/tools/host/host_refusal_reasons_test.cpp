@@ -131,9 +131,12 @@ TEST(RefusalReasonsModel, TheAttitudeIsNamedAsTheCause) {
 TEST_P(RefusalReasons, CheckRecursiveRowsNameTheCause) {
     const HostRun run = RunHost("check -r " + Quote(folder_));
     EXPECT_EQ(run.exitCode, 1);
-    const std::string row = fs::path(volume_).make_preferred().string();
-    const size_t at = run.out.find(row + "\t");
-    ASSERT_NE(at, std::string::npos) << run.out;
+    // The row is found by the volume's name: the path column is escaped
+    // (a Windows path's separators come out doubled).
+    const std::string name = fs::path(volume_).filename().string() + "\t";
+    const size_t hit = run.out.find(name);
+    ASSERT_NE(hit, std::string::npos) << run.out;
+    const size_t at = run.out.rfind('\n', hit) == std::string::npos ? 0 : run.out.rfind('\n', hit) + 1;
     const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
     EXPECT_NE(line.find(GetParam().phrase), std::string::npos) << line;
 }

@@ -1,6 +1,7 @@
 #include "batch/check_recursive.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <thread>
 
@@ -14,6 +15,7 @@
 
 #include "batch/check_fields.h"
 #include "dataset/check.h"
+#include "dataset/dataset_agreement.h"
 #include "dataset/session.h"
 #include "host/orbit_math.h"
 #include "dataset/model_checks.h"
@@ -34,14 +36,24 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr char kHeader[] = "status\tpath\tsensor\tsceneId\tproblem";
+constexpr char kHeader[] = "status\tpath\tsensor\tsceneId\tproblem\tleaderPx";
 
 struct Verdict {
     std::string path;
     bool valid = false;
     int32_t flag = -1;
     std::string sensor, sceneId, problem;
+    LeaderAgreement leader;  // the model against the leader's geolocation
 };
+
+// The largest distance in pixels of the model from any file's polynomial,
+// "" when nothing could be compared.
+std::string LeaderField(const LeaderAgreement& agreement) {
+    if (agreement.points == 0) return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", agreement.maxPixels);
+    return text;
+}
 
 // The first link's message of a report chain, disposing of the chain.
 std::string FirstMessage(HostError** report) {
@@ -115,6 +127,7 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
         if (v.problem.empty()) v.problem = WithCause(ModelProblem(plugin, metadata), wide);
         if (v.problem.empty()) v.problem = SetRefusalOfLastRead(wide);
+        if (v.problem.empty()) v.leader = MetadataAgreement(plugin, metadata, wide);
     } else if (v.problem.empty()) {
         v.problem = "no metadata record returned";
     }
@@ -131,6 +144,7 @@ json VerdictJson(const Verdict& v) {
     AddTextMember(line, "sensor", v.sensor);
     AddTextMember(line, "sceneId", v.sceneId);
     AddTextMember(line, "problem", v.problem);
+    line["leaderAgreement"] = AgreementJson(v.leader);
     return line;
 }
 
@@ -174,7 +188,7 @@ void MakeLine(const HostOptions& options, const Verdict& v, BatchLine* line) {
     // Copied into the slot's string, which keeps its capacity on this
     // thread, rather than taking the new string's block.
     line->text.assign(options.json ? JsonDump(VerdictJson(v))
-                                   : TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}));
+                                   : TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem, LeaderField(v.leader)}));
     line->text += '\n';
 }
 

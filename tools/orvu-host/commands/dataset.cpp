@@ -12,6 +12,7 @@
 #include "core/terminal_text.h"
 #include "commands.h"
 #include "dataset/check.h"
+#include "dataset/dataset_agreement.h"
 #include "dataset/files.h"
 #include "dataset/session.h"
 #include "diagnostics.h"
@@ -57,13 +58,20 @@ void RunCheck(HostOptions& options, const std::string& argument) {
     if (!accepted) diagnostic = CheckDiagnostic(scope.plugin(), path);
     const bool valid = accepted && !ReaderRefuses(path, wide, &diagnostic);
     if (!valid) ShowDiagnostic(diagnostic);
+    // A valid set may still give a model that the product's own
+    // geolocation contradicts: the set stays valid, and the figure is said.
+    const LeaderAgreement agreement = valid ? DatasetAgreement(scope.plugin(), path) : LeaderAgreement{};
+    const std::string off = AgreementVerdict(agreement);
     if (options.json) {
         auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
         PrintJson(std::cout, json{{"path", path},
                                   {"valid", valid},
                                   {"flag", flag},
                                   {"problem", text(diagnostic.message)},
-                                  {"hint", text(diagnostic.hint)}});
+                                  {"hint", text(diagnostic.hint)},
+                                  {"leaderAgreement", AgreementJson(agreement)}});
+    } else if (valid && !off.empty()) {
+        std::cout << "valid, but its model " << TerminalSafe(off) << '\n';
     } else {
         std::cout << (valid ? "valid" : "invalid") << '\n';
     }
@@ -160,8 +168,12 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
         derived = DerivedRecordsJson(sources);
     }
+    // Last, the model against the leader's geolocation (from the plug-in's
+    // own read: no file is opened again).
+    const nlohmann::ordered_json leader =
+        AgreementJson(MetadataAgreement(scope.plugin(), metadata, session.volumePath));
     auto sink = MakeSink(std::cout, options.json);
-    WriteMetadata(*sink, metadata, shown.name, derived);
+    WriteMetadata(*sink, metadata, shown.name, derived, leader);
     sink->Finish();
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;

@@ -25,6 +25,7 @@ struct IsdRequest {
     CLI::Option* outputOption = nullptr;
     std::string heights;
     bool overwrite = false;
+    int32_t band = 0;
 };
 
 void RunIsd(HostOptions& options, const IsdRequest& request) {
@@ -38,6 +39,7 @@ void RunIsd(HostOptions& options, const IsdRequest& request) {
     std::u16string wide;
     if (!scope.loaded() || !WidePathForCommand(options, request.dataset, &path, &wide)) return;
     BridgeScene scene;
+    scene.band = request.band;
     if (!LoadBridgeScene(scope.plugin(), path, &scene, &reason))
         return RefuseBridge(options, "no ISD", reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
@@ -64,5 +66,9 @@ void AddIsdCommand(CLI::App& app, HostOptions& options) {
     command->add_flag("--overwrite", request->overwrite, "Replace a file orvu-host did not write, a link, device or pipe named by -o");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH reference heights above GRS80, metres (default -500,9000)");
+    command->add_option("--band", request->band,
+                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                        "detector's position")
+        ->check(CLI::Range(1, 4));
     command->callback([&options, request]() { RunIsd(options, *request); });
 }

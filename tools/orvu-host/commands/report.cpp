@@ -225,9 +225,8 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
             if (!sources.text[k].empty()) input.recordSources.push_back({kRecordPartLabels[k], sources.text[k]});
         }
     }
-    const SceneRecord* scene = records.metadata->scene;
-    ReadDatasetFacts(session.volumePath, scene != nullptr ? scene->numColumns : 0,
-                     scene != nullptr ? scene->numRows : 0, 9, &input.facts);
+    ReadDatasetFacts(session.volumePath, &input.facts);
+    input.leader = CompareWithLeader(records.params, session.volumePath.c_str());
     progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
     const bool written = WritePage(target, input, &error);
     progress.Done();

@@ -15,6 +15,7 @@
 #include "dataset/session.h"
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
+#include "bridges/rpc/errors.h"
 #include "bridges/rpc/scene_fit.h"
 #include "output/printer.h"
 #include "output/safe_file.h"
@@ -33,6 +34,7 @@ struct RpcRequest {
     CLI::Option* outputOption = nullptr;
     std::string heights;
     bool overwrite = false;
+    int32_t band = 0;
 };
 
 Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
@@ -123,6 +125,7 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     std::u16string wide;
     if (!scope.loaded() || !WidePathForCommand(options, request.dataset, &path, &wide)) return;
     BridgeScene scene;
+    scene.band = request.band;
     if (!LoadBridgeScene(scope.plugin(), path, &scene, &reason))
         return RefuseBridge(options, "no RPC", reason);
     RpcModel rpc;
@@ -130,6 +133,7 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     std::string verdict;
     if (!FitScene(scene.model, heights, &rpc, &figures, &verdict, &reason))
         return RefuseBridge(options, "no RPC", reason);
+    SetRpcErrors(scene, figures, &rpc);
     Json tree{{"rpc", FiguresJson(figures, heights)}};
     VrtPlan plan;
     if (verdict.empty() && !PlanVrt(scene, &plan, &reason)) {
@@ -162,5 +166,9 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
     command->add_flag("--overwrite", request->overwrite,
                       "Replace outputs orvu-host did not write, links, devices or pipes");
+    command->add_option("--band", request->band,
+                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                        "detector's position")
+        ->check(CLI::Range(1, 4));
     command->callback([&options, request]() { RunRpc(options, *request); });
 }
