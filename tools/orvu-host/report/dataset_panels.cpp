@@ -130,15 +130,18 @@ std::string FilesTable(const LeaderAgreement& a) {
     return out + "</tbody></table>";
 }
 
-// The smallest gap between the distinct values, or `whole` when there is
-// but one of them (a scene of one line).
-double SmallestGap(std::vector<double> values, double whole) {
+// The grid's spacing along one axis: the median gap between its distinct
+// values (the files' grids meet closer at their seams), or `whole` when
+// there is but one value (a scene of one line).
+double TypicalGap(std::vector<double> values, double whole) {
     std::sort(values.begin(), values.end());
-    double gap = HUGE_VAL;
+    std::vector<double> gaps;
     for (size_t i = 1; i < values.size(); ++i) {
-        if (values[i] > values[i - 1]) gap = std::min(gap, values[i] - values[i - 1]);
+        if (values[i] > values[i - 1]) gaps.push_back(values[i] - values[i - 1]);
     }
-    return std::isfinite(gap) ? gap : whole;
+    if (gaps.empty()) return whole;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
 }
 
 // The largest round exaggeration (1, 2 or 5 times a power of ten, at
@@ -158,8 +161,8 @@ double ArrowScale(const std::vector<LeaderGridPoint>& grid) {
     }
     // A scene of one line is one pixel tall.
     const double room =
-        std::min(biggestU > 0 ? 0.4 * SmallestGap(columns, lastColumn + 1) / biggestU : HUGE_VAL,
-                 biggestV > 0 ? 0.4 * SmallestGap(rows, lastRow + 1) / biggestV : HUGE_VAL);
+        std::min(biggestU > 0 ? 0.4 * TypicalGap(columns, lastColumn + 1) / biggestU : HUGE_VAL,
+                 biggestV > 0 ? 0.4 * TypicalGap(rows, lastRow + 1) / biggestV : HUGE_VAL);
     if (!std::isfinite(room) || room < 1) return 1;
     const double power = std::pow(10.0, std::floor(std::log10(room)));
     for (double step : {5.0, 2.0, 1.0}) {
