@@ -27,6 +27,18 @@ foreach(tool orvu-host orvu-synth)
     set(include ${PROJECT_SOURCE_DIR}/packaging/orvu-synth.h2m)
   endif()
   set(page ${ORVU_MAN_DIR}/${tool}.1)
+  if(tool STREQUAL orvu-host)
+    # Each subcommand's options too, from its own --help.
+    set(static ${include})
+    set(include ${ORVU_MAN_DIR}/orvu-host-subcommands.h2m)
+    add_custom_command(OUTPUT ${include}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVU_MAN_DIR}
+      COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:orvu-host> -DSTATIC=${static} -DOUT=${include}
+              -DLIBRARY_PATH=$<TARGET_FILE_DIR:orvuplatform>
+              -P ${PROJECT_SOURCE_DIR}/cmake/SubcommandHelp.cmake
+      DEPENDS orvu-host orvu ${static} ${PROJECT_SOURCE_DIR}/cmake/SubcommandHelp.cmake
+      COMMENT "Collecting the subcommands' help of orvu-host")
+  endif()
   # -n: no compression timestamp, so the page is the same on every build.
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ORVU_MAN_DIR}

@@ -23,10 +23,12 @@ Json Triple(const double v[3], double scale) {
     return Json::array({JsonDouble(v[0] * scale), JsonDouble(v[1] * scale), JsonDouble(v[2] * scale)});
 }
 
-// "ALOS PRISM" -> "PRISM"; anything else as it is.
+// "ALOS PRISM" -> "PRISM", "ALOS AVNIR" (the plug-in's title) -> "AVNIR-2",
+// the instrument ALOS carried; anything else as it is.
 std::string SensorOnly(const std::string& name) {
     const std::string prefix = "ALOS ";
-    return name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+    const std::string sensor = name.compare(0, prefix.size(), prefix) == 0 ? name.substr(prefix.size()) : name;
+    return sensor == "AVNIR" ? "AVNIR-2" : sensor;
 }
 
 std::string TimeOrigin(const BridgeScene& scene) {

@@ -39,18 +39,42 @@ typedef struct OrvuDataset {
     OrvuFileNames* files;
 } OrvuDataset;
 
+/* Writes 2 to *count and a new array of the two instance titles ("ALOS
+ * AVNIR", "ALOS PRISM") to *titles; returns 0. The host owns the array and
+ * each title: HostFree every title, then the array. */
 ORVU_EXPORT int32_t orvuInstanceTitleListGet(uint32_t* count, char16_t*** titles);
+/* Writes a new copy of the current instance's title (that of the scene
+ * extracted last; "ALOS AVNIR" before any) to *title and returns that same
+ * block, which the host releases once with HostFree. */
 ORVU_EXPORT char16_t* orvuQueryDLLInstance(char16_t** title);
+/* Returns 1: every text crossing the interface is char16_t wide text. */
 ORVU_EXPORT int32_t orvuInstanceSupportsUnicode(void);
 
+/* Takes a file path and the folder of its siblings (or null); returns 1 when
+ * it is the volume file of a readable dataset (its image files all there),
+ * else 0, and writes the same to *flag. Hands out nothing. */
 ORVU_EXPORT int32_t orvuIsFileValid(const char16_t* path, const char16_t* dir, int32_t* flag);
+/* Takes an image or volume file path and the siblings' folder (or null);
+ * returns a new NameList of the VOL, LED, TRL and SUP paths, in that order,
+ * or null when one is missing; *flag is 1 with a list, else 0. The host
+ * releases the list with NameListFree. */
 ORVU_EXPORT NameList* orvuIdentifySupportFiles(const char16_t* path, const char16_t* dir,
                                                int32_t* flag);
 
+/* Takes the host's dataset record (the volume and support paths; the second
+ * argument is not read) and returns a new SensorMetaData, never null, even
+ * when *error receives a report of what could not be read. The host owns
+ * the record and the chain: orvuFreeSensorMetaData, ErrorDispose. */
 ORVU_EXPORT SensorMetaData* orvuExtractSensorMetaData(const OrvuDataset* dataset, void* ignored,
                                                       HostError** error);
+/* Releases a record of orvuExtractSensorMetaData and everything on it;
+ * null is accepted. */
 ORVU_EXPORT void orvuFreeSensorMetaData(SensorMetaData* metadata);
 
+/* Takes an extracted record (which stays the host's) and a parameter record
+ * to refresh, or null for a new one; sets *hostInt to 0 and *hostPointer to
+ * null (both required); returns that record with the model's geometry and
+ * orbit samples. The host releases it with ReleaseGenericParams. */
 ORVU_EXPORT GenericPushbroomParams* orvuExtractGenericParams(const SensorMetaData* metadata,
                                                              GenericPushbroomParams* params,
                                                              void* hostArgument,
@@ -58,6 +82,9 @@ ORVU_EXPORT GenericPushbroomParams* orvuExtractGenericParams(const SensorMetaDat
                                                              void** hostPointer,
                                                              HostError** error);
 
+/* Opens a metadata window on a deep copy of an extracted record and returns
+ * 0; a failure comes only through *error (ErrorDispose). The window owns its
+ * copy and releases it when closed; the host may free its record at once. */
 ORVU_EXPORT int32_t orvuEditSensorMetaData(const SensorMetaData* metadata, void* unused,
                                            HostError** error);
 

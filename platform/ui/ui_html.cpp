@@ -46,6 +46,7 @@ const char kStyle[] =
     "fieldset{margin:0.5em 0;border:1px solid #bbb}legend{font-weight:bold}"
     "table.values td,table.values th{text-align:left;padding:1px 0.6em 1px 0}"
     "table.values th{font-weight:normal;color:#444}"
+    "td.unset{color:#888;font-style:italic}"
     "div.cells{max-height:24em;overflow:scroll;border:1px solid #bbb}"
     "table.cells{border-collapse:collapse;font-family:monospace}"
     "table.cells td,table.cells th{border:1px solid #ddd;padding:1px 0.4em;text-align:right}"
@@ -105,9 +106,10 @@ void Children(const UiPart& parent, HtmlOut* out) {
         if (!value && open) *out += "</table>";
         open = value;
         if (value) {
-            std::string shown = p.kind == TgsKind::Label && !p.hasValue ? "" : UiPartValue(p);
-            *out += "<tr><th>" + Escape(UiPartLabel(p)) + "</th><td data-path=\"" +
-                    Escape(PathOf(p)) + "\">" + Escape(shown) + "</td></tr>";
+            // A label the module never fills says so, rather than look like a lost value.
+            const bool unset = p.kind == TgsKind::Label && !p.hasValue;
+            *out += "<tr><th>" + Escape(UiPartLabel(p)) + "</th><td data-path=\"" + Escape(PathOf(p)) +
+                    (unset ? "\" class=\"unset\">not set" : "\">" + Escape(UiPartValue(p))) + "</td></tr>";
         } else if (p.kind == TgsKind::Group) {
             *out += "<fieldset><legend>" + Escape(UiPartLabel(p)) + "</legend>";
             Children(p, out);

@@ -61,7 +61,9 @@ void LayoutChildren(const UiPart& parent, const std::string& indent,
                 out->push_back(indent + "<" + UiPartLabel(p) + ">");
                 break;
             case TgsKind::Label:
-                out->push_back(indent + (p.hasValue ? UiPartValue(p) : UiPartLabel(p)));
+                // A label the module never fills says so, rather than look like a lost value.
+                out->push_back(indent + (p.hasValue ? UiPartValue(p)
+                                                    : Pad(UiPartLabel(p), kLabelWidth, false) + " (not set)"));
                 break;
             default:
                 out->push_back(indent + Pad(UiPartLabel(p), kLabelWidth, false) + " " +

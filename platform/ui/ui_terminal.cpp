@@ -48,7 +48,7 @@ struct TerminalState {
 };
 TerminalState g_terminal;
 
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHandled[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction g_previous[sizeof kHandled / sizeof kHandled[0]];
 
 void OnSignal(int number) {
@@ -130,7 +130,8 @@ Key TakeSignals() {
     const ssize_t count = ::read(g_terminal.signalPipe[0], numbers, sizeof numbers);
     for (ssize_t i = 0; i < count; ++i) {
         const int number = numbers[i];
-        if (number == SIGINT || number == SIGTERM || number == SIGHUP || number == SIGTSTP) {
+        if (number == SIGINT || number == SIGQUIT || number == SIGTERM || number == SIGHUP ||
+            number == SIGTSTP) {
             PassOn(number);
         }
     }

@@ -45,7 +45,8 @@ std::unique_ptr<CLI::App> MakeApp(HostOptions& options) {
         ->default_str(std::string(ORVU_PLUGIN_FILE_NAME) + " beside orvu-host, else in " +
                       ORVU_PLUGIN_RELATIVE_DIR);
     app->add_flag("--json", options.json, "Machine-readable output (doubles exact)");
-    app->add_flag("-q,--quiet", options.quiet, "No progress and no 'wrote FILE' lines");
+    app->add_flag("-q,--quiet", options.quiet,
+                  "No progress, no 'wrote FILE' lines; a command that writes files prints nothing on success");
     app->footer(
         "Without DATASET the bundled sample is used.\n"
         "Exit status: 0 success; 1 a dataset that is invalid, unreadable or read in part;\n"
@@ -87,7 +88,8 @@ int RunHost(int argc, char** argv) {
     std::cout.flush();
     const bool stdioFailed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
     if (!std::cout || stdioFailed) {
-        std::cerr << "orvu-host: cannot write to standard output\n";
+        // A command that failed on it has said so already.
+        if (options.exitCode != kExitFailure) std::cerr << "orvu-host: cannot write to standard output\n";
         return kExitFailure;
     }
     return options.exitCode;

@@ -54,7 +54,8 @@ if command -v pkg-config >/dev/null; then
   [[ -f $plugin ]] || fail "pkg-config names a plug-in that is not there: $plugin"
   # shellcheck disable=SC2086 # the flags are words
   cc -std=c11 -Wall -Wextra -Werror -pedantic -DORVU_DEFAULT_PLUGIN="\"$plugin\"" \
-    "$examples/c_host.c" -o "$work/c_host_pc" $flags -ldl -Wl,-rpath,"$prefix/$libdir" ||
+    "$examples/c_host.c" -o "$work/c_host_pc" $flags -ldl \
+    -Wl,-rpath,"$(PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig pkg-config --variable=libdir orvu)" ||
     fail "the C host does not build with pkg-config's flags"
 fi
 

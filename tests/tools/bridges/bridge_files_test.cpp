@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "bridges/output.h"
+#include "output/safe_file.h"
 #include "bridges/vrt/write.h"
 
 namespace fs = std::filesystem;
@@ -39,9 +40,20 @@ TEST_F(BridgeFolder, WriterReplacesFilesAndRefusesLinksFoldersAndInputs) {
     }
     const BridgeOutputs outputs{false, {input}};
     std::string reason;
-    ASSERT_TRUE(WriteBridgeFile(outputs, target, "first", &reason)) << reason;
-    ASSERT_TRUE(WriteBridgeFile(outputs, target, "second", &reason)) << reason;
-    EXPECT_EQ(Read(target), "second");
+    const std::string second = std::string(kXmlGeneratorMark) + "0.1 -->\nsecond";
+    ASSERT_TRUE(WriteBridgeFile(outputs, target, std::string(kXmlGeneratorMark) + "0.1 -->\nfirst", &reason))
+        << reason;
+    ASSERT_TRUE(WriteBridgeFile(outputs, target, second, &reason)) << reason;
+    EXPECT_EQ(Read(target), second);
+    // A file of the same name that orvu-host did not write stays.
+    const std::string theirs = Path("theirs.vrt");
+    {
+        std::ofstream(theirs) << "<VRTDataset/>";
+    }
+    EXPECT_FALSE(WriteBridgeFile(outputs, theirs, second, &reason));
+    EXPECT_NE(reason.find("did not write it"), std::string::npos) << reason;
+    EXPECT_EQ(Read(theirs), "<VRTDataset/>");
+    fs::remove(theirs);
     const std::string link = Path("link.vrt");
     std::error_code noLink;
     fs::create_symlink(target, link, noLink);
@@ -52,7 +64,7 @@ TEST_F(BridgeFolder, WriterReplacesFilesAndRefusesLinksFoldersAndInputs) {
         EXPECT_FALSE(CheckBridgeTarget(outputs, link, &reason));
         EXPECT_FALSE(WriteBridgeFile(outputs, link, "third", &reason));
         EXPECT_NE(reason.find("link"), std::string::npos) << reason;
-        EXPECT_EQ(Read(target), "second");
+        EXPECT_EQ(Read(target), second);
     }
     EXPECT_FALSE(WriteBridgeFile(outputs, input, "x", &reason));
     EXPECT_NE(reason.find("input"), std::string::npos) << reason;
@@ -97,6 +109,11 @@ TEST_F(BridgeFolder, BandVrtNamesItsFilesBesideItAndCarriesTheRpcs) {
     EXPECT_NE(text.find("<ImageOffset>1132</ImageOffset>"), std::string::npos);
     EXPECT_NE(text.find("<LineOffset>1000</LineOffset>"), std::string::npos);
     EXPECT_NE(text.find("<ByteOrder>MSB</ByteOrder>"), std::string::npos);
+    // AVNIR-2's bands by their colour.
+    EXPECT_NE(text.find("band=\"1\" subClass=\"VRTRawRasterBand\">\n    <Description>Blue (0.42-0.50 um)</Description>\n"
+                        "    <ColorInterp>Blue</ColorInterp>"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("<ColorInterp>Green</ColorInterp>"), std::string::npos);
 }
 
 TEST_F(BridgeFolder, MosaicPlacesOneRawVrtPerCcdSideBySide) {

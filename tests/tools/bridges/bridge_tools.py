@@ -6,6 +6,7 @@ import os
 import shlex
 import subprocess
 import tempfile
+import xml.etree.ElementTree as ET
 
 
 def command_of(program):
@@ -26,6 +27,8 @@ class Tools:
         if check and run.returncode != 0:
             raise AssertionError("%s %s failed (%d): %s" % (tool, " ".join(arguments),
                                                              run.returncode, run.stderr))
+        if run.returncode == 0:
+            parse_written_vrts(run.stdout)
         return run
 
     def host_json(self, *arguments):
@@ -34,6 +37,17 @@ class Tools:
     def synth(self, folder, *arguments):
         run = self.run("orvu-synth", "--out", folder, *arguments)
         return run.stdout.split("\n")[0].strip()
+
+
+def parse_written_vrts(stdout):
+    """Every VRT a command says it wrote must be well-formed XML."""
+    for line in stdout.splitlines():
+        if line.startswith("rpc.written[") and line.endswith(".vrt"):
+            path = line.split(": ", 1)[1]
+            try:
+                ET.parse(path)
+            except ET.ParseError as error:
+                raise AssertionError("%s is not well-formed XML: %s" % (path, error))
 
 
 def temporary_folder():

@@ -7,6 +7,7 @@
                                          (isd_check.py)
   bridges_cli_check.py refusals BIN_DIR  datasets that cannot be bridged get
                                          no file and a reason"""
+import json
 import os
 import shutil
 import sys
@@ -35,6 +36,12 @@ def check_isds(tools):
             volume = tools.synth(out, *args)
             isd = os.path.join(folder, name + ".json")
             tools.run("orvu-host", "isd", volume, "-o", isd)
+            with open(isd) as f:
+                sensor_name = json.load(f)["name_sensor"]
+            expected = "AVNIR-2" if sensor == "avnir2" else "PRISM"
+            if sensor_name != expected:
+                print("FAIL name_sensor %r, not %r" % (sensor_name, expected))
+                ok = False
             print("== %s" % name)
             sys.argv = ["isd_check.py", os.path.join(tools.bin_dir, "orvu-host"), volume, isd]
             ok = isd_check.main() == 0 and ok

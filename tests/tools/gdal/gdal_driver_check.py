@@ -120,6 +120,8 @@ def check_info(tools, gdal_bin):
             with open(os.path.join(folder, "scene_RPC.TXT")) as f:
                 for line in f:
                     key, _, value = line.strip().partition(": ")
+                    if key == "GENERATOR":  # orvu-host's mark, no RPC value
+                        continue
                     base = key.rsplit("_", 1)[0] if "_COEFF_" in key else key
                     text.setdefault(base, []).append(float(value))
             ours = {k: [float(v) for v in value.split()] for k, value in rpc.items()}

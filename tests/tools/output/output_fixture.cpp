@@ -9,10 +9,10 @@
 
 namespace fs = std::filesystem;
 
-SmallDataset::SmallDataset(const TempDir& dir, const std::string& name)
+SmallDataset::SmallDataset(const TempDir& dir, const std::string& name, const std::string& sensor)
     : folder_((fs::path(dir.path()) / name).string()) {
     const HostRun made =
-        RunTool("orvu-synth", "--sensor avnir2 --lines 40 --out " + Quote(folder_));
+        RunTool("orvu-synth", "--sensor " + sensor + " --lines 40 --out " + Quote(folder_));
     if (made.exitCode != 0) throw std::runtime_error("orvu-synth failed: " + made.err);
     fs::remove(fs::path(folder_) / "truth.json");
 }

@@ -10,8 +10,9 @@
 
 class SmallDataset {
 public:
-    // An AVNIR-2 scene of a few lines written by orvu-synth under dir/name.
-    SmallDataset(const TempDir& dir, const std::string& name);
+    // An AVNIR-2 scene (or of the sensor named: "prism") of a few lines
+    // written by orvu-synth under dir/name.
+    SmallDataset(const TempDir& dir, const std::string& name, const std::string& sensor = "avnir2");
     const std::string& folder() const { return folder_; }
     // The folder's file with this prefix (VOL, LED, IMG-01, TRL, SUP).
     std::string File(const std::string& prefix) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
@@ -101,6 +102,52 @@ TEST(SafeOutput, NoHtmlMisuseTouchesADatasetFile) {
     EXPECT_EQ(RunHost("check " + Quote(d.File("VOL"))).exitCode, 0);
 }
 
+// An output never replaces a file the host did not write: another
+// dataset's files and programs whatever the options, any other file
+// only with --overwrite.
+TEST(SafeOutput, NoOutputReplacesAnotherDatasetsFileOrAProgram) {
+    TempDir dir("others");
+    const SmallDataset d(dir, "scene");
+    const SmallDataset other(dir, "other");
+    const std::string program = dir.path() + "/orvu-host";
+    fs::copy_file(BinDir() + "/orvu-host", program);
+    const std::string programBytes = ReadBytes(program);
+    const std::string vol = Quote(d.File("VOL"));
+    const std::vector<std::string> lines = {
+        "isd " + vol + " -o " + Quote(other.File("VOL")),
+        "report " + vol + " --html " + Quote(other.File("VOL")),
+        "view " + vol + " --html " + Quote(other.File("LED")),
+        "rpc " + vol + " -o " + Quote(other.File("IMG-01")),
+        "isd " + vol + " -o " + Quote(program),
+        "report " + vol + " --html " + Quote(program),
+    };
+    const auto before = other.Snapshot();
+    for (const std::string& line : lines) {
+        for (const char* flag : {"", " --overwrite"}) {
+            SCOPED_TRACE(line + flag);
+            const HostRun run = RunHost(line + flag);
+            EXPECT_EQ(run.exitCode, 2) << run.out << run.err;
+            EXPECT_NE(run.err.find("will not write over"), std::string::npos) << run.err;
+            EXPECT_TRUE(other.Snapshot() == before);
+            EXPECT_TRUE(ReadBytes(program) == programBytes) << "the program was replaced";
+            EXPECT_EQ(::access(program.c_str(), X_OK), 0);
+        }
+    }
+    // A file of the user's: kept unless --overwrite, then replaced.
+    const std::string notes = dir.path() + "/notes.json";
+    WriteBytes(notes, "mine\n");
+    HostRun run = RunHost("isd " + vol + " -o " + Quote(notes));
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("orvu-host did not write it (--overwrite replaces it)"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(notes), "mine\n");
+    run = RunHost("isd " + vol + " -o " + Quote(notes) + " --overwrite");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadBytes(notes).rfind("{\n  \"generator\": \"orvu-host ", 0), 0u);
+    // What it wrote, it replaces without being told.
+    run = RunHost("isd " + vol + " -o " + Quote(notes));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 // A host laid out as installed, whose bundled sample is the small dataset,
 // so that `report --html VOL` without a dataset reads that dataset.
 TEST(SafeOutput, ReportOfTheBundledSampleKeepsTheSample) {
@@ -128,7 +175,8 @@ TEST(SafeOutput, AFailedWriteLeavesTheOldPageAndNoTemporaryFile) {
     const std::string out = dir.path() + "/out";
     fs::create_directories(out);
     const std::string page = out + "/page.html";
-    WriteBytes(page, "the old page\n");
+    const std::string old = "<!DOCTYPE html>\n<html><head><meta name=\"generator\" content=\"orvu-host 0.1\">";
+    WriteBytes(page, old);
     ::chmod(page.c_str(), 0640);
     // 16 blocks of 512 bytes: far less than any page.
     for (const char* command : {"report", "view"}) {
@@ -138,7 +186,7 @@ TEST(SafeOutput, AFailedWriteLeavesTheOldPageAndNoTemporaryFile) {
                        Quote(d.File("VOL")) + " --html " + Quote(page));
         EXPECT_EQ(run.exitCode, 2) << run.err;
         EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
-        EXPECT_EQ(ReadBytes(page), "the old page\n");
+        EXPECT_EQ(ReadBytes(page), old);
         EXPECT_EQ(Strays(out), std::vector<std::string>{"page.html"});
     }
     // Without the limit the page is replaced, and keeps its permissions.

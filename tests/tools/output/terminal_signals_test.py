@@ -12,6 +12,7 @@ import fcntl
 import os
 import select
 import shutil
+import resource
 import signal
 import struct
 import subprocess
@@ -61,6 +62,8 @@ class View:
                 os.read(go_r, 1)  # wait until the group is in the foreground
                 for fd in (0, 1, 2):
                     os.dup2(self.slave, fd)
+                # SIGQUIT would leave a core file behind.
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
                 os.execv(HOST, [HOST, "view", volume])
             os.setpgid(child, child)
             signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -205,14 +208,14 @@ def main():
                     "--out", scene], check=True, stdout=subprocess.DEVNULL)
     volume = [os.path.join(scene, n) for n in os.listdir(scene) if n.startswith("VOL-")][0]
     failures = []
-    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    for number in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP):
         ending_signal(volume, number, failures)
     stop_resize_quit(volume, failures)
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
         shutil.rmtree(WORK, ignore_errors=True)
-        print("terminal given back after INT, TERM, HUP, TSTP and quit; taken again on CONT; "
+        print("terminal given back after INT, QUIT, TERM, HUP, TSTP and quit; taken again on CONT; "
               "redrawn on WINCH")
     return 1 if failures else 0
 

@@ -38,6 +38,10 @@ def chromium(binary, *arguments):
 
 bin_dir, OUT, browser = sys.argv[1], sys.argv[2], sys.argv[3]
 os.makedirs(OUT, exist_ok=True)
+# Pages of an earlier build: the host replaces only pages it marked.
+for name in os.listdir(OUT):
+    if name.endswith(".html"):
+        os.remove(os.path.join(OUT, name))
 host = os.path.join(bin_dir, "orvu-host")
 page = os.path.join(OUT, "report.html")
 shot = os.path.join(OUT, "report.png")

@@ -1,7 +1,5 @@
 #include "bridges/output.h"
 
-#include <iostream>
-
 #include "output/safe_file.h"
 #include "plugin_scope.h"
 
@@ -18,7 +16,3 @@ bool WriteBridgeFile(const BridgeOutputs& outputs, const std::string& path, cons
     return WriteOutputFile(OutputTarget{path, outputs.overwrite, outputs.inputs}, text, reason);
 }
 
-void RefuseBridge(HostOptions& options, const std::string& what, const std::string& reason) {
-    std::cerr << "orvu-host: " << what << ": " << reason << '\n';
-    options.exitCode = kExitNegative;
-}

@@ -2,7 +2,10 @@
 // dataset through the plug-in's exports.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <filesystem>
 #include <iostream>
+#include <vector>
 #include <memory>
 
 #include "batch/check_recursive.h"
@@ -10,6 +13,7 @@
 #include "commands.h"
 #include "dataset/check.h"
 #include "dataset/dataset_agreement.h"
+#include "dataset/files.h"
 #include "dataset/session.h"
 #include "diagnostics.h"
 #include "dataset/reader_findings.h"
@@ -81,6 +85,38 @@ json NamesJson(const NameList* list) {
     return names;
 }
 
+// Which of the leader, trailer and supplement have no file beside the
+// volume, by the scene part of its name (any letter case).
+std::vector<std::string> MissingKinds(const std::string& volume) {
+    std::vector<std::string> names;
+    for (const std::string& file : DatasetFiles(volume)) {
+        std::string name = std::filesystem::u8path(file).filename().u8string();
+        for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        names.push_back(name);
+    }
+    std::vector<std::string> missing;
+    for (const char* kind : {"LED-", "TRL-", "SUP-"}) {
+        const bool found = std::any_of(names.begin(), names.end(),
+                                       [&](const std::string& n) { return n.rfind(kind, 0) == 0; });
+        if (!found) missing.push_back(kind);
+    }
+    return missing;
+}
+
+// Why no list came back: a supplement that is simply missing is named as
+// such (the other commands derive its records); else the set is not whole.
+Diagnostic NoSupportFiles(const std::string& path) {
+    const std::vector<std::string> missing = MissingKinds(path);
+    if (missing == std::vector<std::string>{"SUP-"}) {
+        return Diagnostic{{}, "no SUP- file beside " + path + "; the plug-in lists support files only "
+                              "when all four are there",
+                          "the other commands derive the supplement's records from the leader; "
+                          "orvu-host explain says how"};
+    }
+    return Diagnostic{{}, "no support files found for " + path,
+                      "a dataset keeps its VOL-, LED-, TRL- and SUP- files in one folder"};
+}
+
 void RunSupport(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
@@ -95,9 +131,7 @@ void RunSupport(HostOptions& options, const std::string& argument) {
     diagnostic.chain = TakeChain(&report);
     if (names.is_null()) {
         Diagnostic problem;
-        if (!FileProblem(path, &problem))
-            problem = Diagnostic{{}, "no support files found for " + path,
-                                 "a dataset keeps its VOL-, LED-, TRL- and SUP- files in one folder"};
+        if (!FileProblem(path, &problem)) problem = NoSupportFiles(path);
         problem.chain = diagnostic.chain;
         diagnostic = problem;
     }
@@ -124,7 +158,7 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), argument, &session);
     if (metadata == nullptr) return;
     const SensorShown shown = ShownSensor(metadata, Utf8(session.volumePath.c_str()));
-    if (!shown.doubt.empty()) std::cerr << "orvu-host: " << shown.doubt << '\n';
+    if (!shown.doubt.empty()) std::cerr << "orvu-host: " << TerminalSafe(shown.doubt) << '\n';
     NoteReaderProblems(session.volumePath, Utf8(session.volumePath.c_str()));
     // Written as it is walked: the node lists are never held twice.
     // Only a derived part is named: metadata read from our SUP prints as it

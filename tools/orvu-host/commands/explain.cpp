@@ -116,7 +116,7 @@ void RunExplain(HostOptions& options, const std::string& argument) {
     const LeaderAgreement agreement =
         !pathProblem && findings.refusals.empty() ? AgreementOf(options, path) : LeaderAgreement{};
     Print(options, path, findings, diagnostic.hint, agreement);
-    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << diagnostic.hint << '\n';
+    if (!diagnostic.hint.empty()) std::cerr << "orvu-host: " << TerminalSafe(diagnostic.hint) << '\n';
     const bool clean = findings.problem.empty() && AgreementProblems(agreement).empty();
     options.exitCode = clean ? kExitOk : kExitNegative;
 }

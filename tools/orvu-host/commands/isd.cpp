@@ -14,6 +14,7 @@
 #include "dataset/session.h"
 #include "bridges/isd/build.h"
 #include "plugin_scope.h"
+#include "output/printer.h"
 #include "output/text.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace {
 struct IsdRequest {
     std::string dataset;
     std::string output;
+    CLI::Option* outputOption = nullptr;
     std::string heights;
     bool overwrite = false;
     int32_t band = 0;
@@ -29,28 +31,29 @@ struct IsdRequest {
 void RunIsd(HostOptions& options, const IsdRequest& request) {
     HeightRange heights;
     std::string reason;
+    if (!OutputNamed(options, request.outputOption, request.output)) return;
     if (!ParseHeightRange(request.heights, &heights, &reason)) return FailCommand(options, reason);
+    const std::string target = request.output.empty() ? "-" : request.output;
     PluginScope scope(options);
-    if (!scope.loaded()) return;
+    std::string path;
+    std::u16string wide;
+    if (!scope.loaded() || !WidePathForCommand(options, request.dataset, &path, &wide)) return;
     BridgeScene scene;
     scene.band = request.band;
-    std::string volume;
-    if (!ResolveDatasetPath(request.dataset, &volume, &reason) ||
-        !LoadBridgeScene(scope.plugin(), volume, &scene, &reason))
+    if (!LoadBridgeScene(scope.plugin(), path, &scene, &reason))
         return RefuseBridge(options, "no ISD", reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
-    if (!request.output.empty() && !CheckBridgeTarget(outputs, request.output, &reason))
-        return FailCommand(options, reason);
-    nlohmann::ordered_json isd;
-    if (!BuildIsd(scene, heights, &isd, &reason)) return RefuseBridge(options, "no ISD", reason);
-    if (request.output.empty()) {
-        PrintJson(std::cout, isd);
-        return;
-    }
+    if (!CheckBridgeTarget(outputs, target, &reason)) return FailCommand(options, reason);
+    nlohmann::ordered_json built;
+    if (!BuildIsd(scene, heights, &built, &reason)) return RefuseBridge(options, "no ISD", reason);
+    // The generator first, where the safe writer looks for it; readers of
+    // the ISD pass over a member they do not know.
+    nlohmann::ordered_json isd{{"generator", std::string("orvu-host ") + ORVU_VERSION}};
+    isd.update(built);
     std::ostringstream text;
     PrintJson(text, isd);
-    if (!WriteBridgeFile(outputs, request.output, text.str(), &reason)) return FailCommand(options, reason);
-    if (request.output != "-") std::cout << "wrote " << request.output << '\n';
+    if (!WriteBridgeFile(outputs, target, text.str(), &reason)) return FailCommand(options, reason);
+    PrintWritten(options, {target});
 }
 
 }  // namespace
@@ -59,8 +62,8 @@ void AddIsdCommand(CLI::App& app, HostOptions& options) {
     auto request = std::make_shared<IsdRequest>();
     auto* command = app.add_subcommand("isd", "Write the CSM linescan ISD of DATASET");
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    command->add_option("-o,--output", request->output, "ISD file, - for standard output (the default)");
-    command->add_flag("--overwrite", request->overwrite, "Replace a link, device or pipe named by -o");
+    request->outputOption = AddOutputOption(command, &request->output, "ISD file (default: standard output)");
+    command->add_flag("--overwrite", request->overwrite, "Replace a file orvu-host did not write, a link, device or pipe named by -o");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH reference heights above GRS80, metres (default -500,9000)");
     command->add_option("--band", request->band,

@@ -17,6 +17,7 @@
 #include "output/json_numbers.h"
 #include "orbit/pushbroom_model.h"
 #include "plugin_scope.h"
+#include "output/printer.h"
 #include "output/text.h"
 
 namespace {
@@ -91,17 +92,27 @@ Json PixelToGround(const PushbroomModel& model, double column, double row, doubl
     return point;
 }
 
+// True when the pixel lies on the image: its centres run from 0 to the last
+// column and row, each pixel half a pixel either side.
+bool OnImage(const PushbroomModel& model, double column, double row) {
+    return column >= -0.5 && column <= model.numColumns - 0.5 && row >= -0.5 && row <= model.numRows - 0.5;
+}
+
+// A point the model solves but that falls off the image is "outside", with
+// the pixel it would have.
 Json GroundToPixel(const PushbroomModel& model, double lat, double lon, double height) {
     double column = 0.0, row = 0.0;
     int32_t iterations = 0;
     const int32_t status =
         PushbroomGroundToImage(&model, lat, lon, height, &column, &row, &iterations);
+    const bool solved = status == PUSHBROOM_OK;
+    const bool inside = solved && OnImage(model, column, row);
     Json point{{"latitude", JsonDouble(lat)},
                {"longitude", JsonDouble(lon)},
                {"height", JsonDouble(height)},
-               {"status", PushbroomStatusText(status)},
+               {"status", solved && !inside ? "outside" : PushbroomStatusText(status)},
                {"iterations", iterations}};
-    if (status == PUSHBROOM_OK) point["pixel"] = Json::array({JsonDouble(column), JsonDouble(row)});
+    if (solved) point["pixel"] = Json::array({JsonDouble(column), JsonDouble(row)});
     return point;
 }
 
@@ -151,36 +162,61 @@ Json SceneCorners(const PushbroomModel& model, const LeaderScene& leader, bool* 
     return points;
 }
 
-bool ProjectRequested(const PushbroomModel& model, const ProjectRequest& request, Json* tree,
-                      bool* solved, std::string* error) {
+struct GroundPoint {
+    double lat, lon, height;
+};
+
+// The --pixel and --ground arguments, checked before any work: a mistake
+// in them is an argument error (exit 2).
+bool ParseRequest(const ProjectRequest& request, std::vector<std::vector<double>>* pixels,
+                  std::vector<GroundPoint>* grounds, std::string* error) {
     std::vector<double> values;
-    Json pixels = Json::array(), grounds = Json::array();
     for (const std::string& text : request.pixels) {
         if (!ParseNumbers(text, 2, 2, &values)) {
             *error = "--pixel wants COLUMN,ROW: " + text;
             return false;
         }
-        pixels.push_back(PixelToGround(model, values[0], values[1], request.height));
-        *solved = *solved && pixels.back()["status"] == "ok";
+        pixels->push_back(values);
     }
     for (const std::string& text : request.grounds) {
         if (!ParseNumbers(text, 2, 3, &values)) {
             *error = "--ground wants LAT,LON[,HEIGHT]: " + text;
             return false;
         }
-        const double height = values.size() == 3 ? values[2] : 0.0;
-        grounds.push_back(GroundToPixel(model, values[0], values[1], height));
+        const GroundPoint point{values[0], values[1], values.size() == 3 ? values[2] : 0.0};
+        if (std::fabs(point.lat) > 90.0 || std::fabs(point.lon) > 180.0 || std::fabs(point.height) > 100000.0) {
+            *error = "--ground wants a latitude within ±90, a longitude within ±180 and a height within "
+                     "±100000 m: " + text;
+            return false;
+        }
+        grounds->push_back(point);
+    }
+    return true;
+}
+
+void ProjectRequested(const PushbroomModel& model, const ProjectRequest& request,
+                      const std::vector<std::vector<double>>& pixelArgs, const std::vector<GroundPoint>& groundArgs,
+                      Json* tree, bool* solved) {
+    Json pixels = Json::array(), grounds = Json::array();
+    for (const std::vector<double>& p : pixelArgs) {
+        pixels.push_back(PixelToGround(model, p[0], p[1], request.height));
+        *solved = *solved && pixels.back()["status"] == "ok";
+    }
+    for (const GroundPoint& g : groundArgs) {
+        grounds.push_back(GroundToPixel(model, g.lat, g.lon, g.height));
         *solved = *solved && grounds.back()["status"] == "ok";
     }
     if (!pixels.empty()) (*tree)["pixelToGround"] = pixels;
     if (!grounds.empty()) (*tree)["groundToPixel"] = grounds;
-    return true;
 }
 
 void RunProject(HostOptions& options, const ProjectRequest& request) {
+    std::vector<std::vector<double>> pixelArgs;
+    std::vector<GroundPoint> groundArgs;
+    std::string path, error;
+    if (!ParseRequest(request, &pixelArgs, &groundArgs, &error)) return FailCommand(options, error);
     PluginScope scope(options);
     if (!scope.loaded()) return;
-    std::string path, error;
     LeaderScene leader{};
     GenericPushbroomParams* params = nullptr;
     if (!FetchScene(options, scope.plugin(), request.dataset, &leader, &params, &path)) return;
@@ -196,10 +232,10 @@ void RunProject(HostOptions& options, const ProjectRequest& request) {
     bool solved = true;
     if (request.pixels.empty() && request.grounds.empty()) {
         tree["scene"] = SceneCorners(model, leader, &solved);
-    } else if (!ProjectRequested(model, request, &tree, &solved, &error)) {
-        return FailCommand(options, error);
+    } else {
+        ProjectRequested(model, request, pixelArgs, groundArgs, &tree, &solved);
     }
-    PrintTree(std::cout, Json{{"project", tree}}, options.json);
+    PrintAnswer(options, Json{{"project", tree}});
     options.exitCode = solved ? kExitOk : kExitNegative;
 }
 

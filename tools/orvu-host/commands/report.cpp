@@ -22,6 +22,7 @@
 #include "plugin_scope.h"
 #include "report/page.h"
 #include "output/progress.h"
+#include "output/printer.h"
 #include "output/safe_file.h"
 #include "dataset/sensor_shown.h"
 #include "output/text.h"
@@ -32,6 +33,7 @@ namespace {
 struct ReportOptions {
     std::string dataset;
     std::string htmlPath;
+    CLI::Option* outputOption = nullptr;
     bool overwrite = false;
 };
 
@@ -158,15 +160,10 @@ void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
 
 void Announce(HostOptions& options, const std::string& htmlPath, const std::string& path,
               const Shortfall& shortfall) {
-    if (htmlPath == "-") {
-        // The page itself is the answer on standard output.
-    } else if (options.json) {
-        PrintJson(std::cout, nlohmann::ordered_json{{"wrote", htmlPath},
-                                                    {"complete", shortfall.problems.empty()},
-                                                    {"problems", shortfall.problems}});
-    } else if (!options.quiet) {
-        std::cout << "wrote " << TerminalSafe(htmlPath) << '\n';
-    }
+    // With -o - the page itself is the answer on standard output.
+    PrintWritten(options, {htmlPath},
+                 nlohmann::ordered_json{{"complete", shortfall.problems.empty()},
+                                        {"problems", shortfall.problems}});
     options.exitCode = kExitOk;
     if (shortfall.problems.empty()) return;
     Diagnostic diagnostic =
@@ -184,12 +181,13 @@ ReportInput PageInput(const std::string& path, const HandedOut& records) {
     input.metadata = records.metadata;
     input.params = records.params;
     const SensorShown sensor = WithholdUnshownSensor(records.metadata, path);
-    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    if (!sensor.doubt.empty()) Warn(sensor.doubt);
     input.sensorShown = sensor.name;
     return input;
 }
 
 void RunReport(HostOptions& options, const ReportOptions& request) {
+    if (!OutputNamed(options, request.outputOption, request.htmlPath)) return;
     Progress progress(!options.quiet && Progress::ForTerminal().enabled());
     progress.Step(1, kSteps, "loading the plug-in");
     PluginScope scope(options);
@@ -243,10 +241,9 @@ void AddReportCommand(CLI::App& app, HostOptions& options) {
     auto* command = app.add_subcommand(
         "report", "Write an HTML report of DATASET: metadata window, footprint and orbit plots");
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    command->add_option("--html", request->htmlPath, "The page to write (- for standard output)")
-        ->required();
+    request->outputOption = AddOutputOption(command, &request->htmlPath, "The page to write", "--html")->required();
     command->add_flag("--overwrite", request->overwrite,
-                      "Replace an output that is a link, or write to a device or pipe");
+                      "Replace a file orvu-host did not write or a link, or write to a device or pipe");
     command->callback([&options, request]() {
         try {
             RunReport(options, *request);

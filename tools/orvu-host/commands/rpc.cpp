@@ -17,6 +17,8 @@
 #include "plugin_scope.h"
 #include "bridges/rpc/errors.h"
 #include "bridges/rpc/scene_fit.h"
+#include "output/printer.h"
+#include "output/safe_file.h"
 #include "output/text.h"
 #include "bridges/vrt/write.h"
 
@@ -29,6 +31,7 @@ using Json = nlohmann::ordered_json;
 struct RpcRequest {
     std::string dataset;
     std::string output;
+    CLI::Option* outputOption = nullptr;
     std::string heights;
     bool overwrite = false;
     int32_t band = 0;
@@ -47,7 +50,10 @@ Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
                 {"conditionBound", JsonDouble(kRpcMaxCondition)}};
 }
 
+// <scene ID>.vrt beside the volume, or "" when the scene ID could steer the
+// path (safe_file.h).
 std::string DefaultOutput(const BridgeScene& scene) {
+    if (!IsSafeFileStem(scene.sceneId)) return "";
     const fs::path volume = fs::u8path(scene.volumePath);
     return (volume.parent_path() / fs::u8path(scene.sceneId + ".vrt")).u8string();
 }
@@ -60,38 +66,67 @@ std::string RpcTextPath(const std::string& vrt) {
     return path.u8string();
 }
 
-bool CheckAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, std::string* reason) {
-    for (const VrtFile& file : files) {
-        if (file.path == "-") {
-            *reason = "rpc writes files beside each other: -o - is not possible";
-            return false;
-        }
-        if (!CheckBridgeTarget(outputs, file.path, reason)) return false;
+// The fit's figures (and what was written) are the answer; -q keeps the
+// text quiet, --json always answers.
+void ShowFigures(const HostOptions& options, const Json& tree) {
+    if (options.json || !options.quiet) PrintAnswer(options, tree);
+}
+
+// XML 1.0 holds no control character and only UTF-8: such a name is
+// refused before anything is written, rather than a VRT no reader parses.
+std::string XmlProblemOf(const std::string& vrtPath, const std::vector<VrtFile>& files) {
+    std::string problem = XmlTextProblem(vrtPath);
+    for (size_t i = 0; problem.empty() && i < files.size(); ++i) problem = XmlTextProblem(files[i].text);
+    return problem;
+}
+
+// The set's files and texts, each opening with the generator mark so that a
+// later run may replace what this one wrote (safe_file.h); false with a
+// reason when no safe name can be made.
+bool NameFiles(const BridgeScene& scene, const VrtPlan& plan, const RpcModel& rpc, const std::string& output,
+               std::vector<VrtFile>* files, std::string* reason) {
+    const std::string vrtPath = output.empty() ? DefaultOutput(scene) : output;
+    if (vrtPath.empty()) {
+        *reason = "the scene ID \"" + scene.sceneId + "\" cannot name a file; name the VRT with -o FILE";
+        return false;
     }
+    *files = VrtFiles(plan, rpc, vrtPath);
+    const std::string problem = XmlProblemOf(vrtPath, *files);
+    if (!problem.empty()) {
+        *reason = "a VRT cannot hold " + problem + "; rename the files or name the VRT with -o FILE";
+        return false;
+    }
+    for (VrtFile& file : *files) file.text = kXmlGeneratorMark + std::string(ORVU_VERSION) + " -->\n" + file.text;
+    files->push_back({RpcTextPath(vrtPath), kTextGeneratorMark + std::string(ORVU_VERSION) + "\n" + RpcText(rpc)});
     return true;
 }
 
+// The set all or nothing (safe_file.h): the parts are renamed first, so the
+// main VRT never names a file not yet there.
 bool WriteAll(const BridgeOutputs& outputs, const std::vector<VrtFile>& files, Json* written,
               std::string* reason) {
-    // Parts first, so the main VRT never names a file not yet there.
+    std::vector<OutputFile> set;
     for (size_t i = files.size(); i-- > 0;) {
-        if (!WriteBridgeFile(outputs, files[i].path, files[i].text, reason)) return false;
-        written->push_back(files[i].path);
+        set.push_back({files[i].path, files[i].text});
     }
+    if (!WriteOutputSet(set, OutputTarget{"", outputs.overwrite, outputs.inputs}, reason)) return false;
+    for (const OutputFile& file : set) written->push_back(file.path);
     return true;
 }
 
 void RunRpc(HostOptions& options, const RpcRequest& request) {
     HeightRange heights;
     std::string reason;
+    if (!OutputNamed(options, request.outputOption, request.output)) return;
+    if (request.output == "-") return FailCommand(options, "rpc writes files beside each other: -o - is not possible");
     if (!ParseHeightRange(request.heights, &heights, &reason)) return FailCommand(options, reason);
     PluginScope scope(options);
-    if (!scope.loaded()) return;
+    std::string path;
+    std::u16string wide;
+    if (!scope.loaded() || !WidePathForCommand(options, request.dataset, &path, &wide)) return;
     BridgeScene scene;
     scene.band = request.band;
-    std::string volume;
-    if (!ResolveDatasetPath(request.dataset, &volume, &reason) ||
-        !LoadBridgeScene(scope.plugin(), volume, &scene, &reason))
+    if (!LoadBridgeScene(scope.plugin(), path, &scene, &reason))
         return RefuseBridge(options, "no RPC", reason);
     RpcModel rpc;
     RpcFigures figures;
@@ -102,22 +137,20 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     Json tree{{"rpc", FiguresJson(figures, heights)}};
     VrtPlan plan;
     if (verdict.empty() && !PlanVrt(scene, &plan, &reason)) {
-        PrintTree(std::cout, tree, options.json);
+        ShowFigures(options, tree);
         return RefuseBridge(options, "no VRT", reason);
     }
     if (!verdict.empty()) {
-        PrintTree(std::cout, tree, options.json);
+        ShowFigures(options, tree);
         return RefuseBridge(options, "no RPC", verdict);
     }
-    const std::string vrtPath = request.output.empty() ? DefaultOutput(scene) : request.output;
-    std::vector<VrtFile> files = VrtFiles(plan, rpc, vrtPath);
-    files.push_back({RpcTextPath(vrtPath), RpcText(rpc)});
+    std::vector<VrtFile> files;
+    if (!NameFiles(scene, plan, rpc, request.output, &files, &reason)) return FailCommand(options, reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     Json written = Json::array();
-    if (!CheckAll(outputs, files, &reason) || !WriteAll(outputs, files, &written, &reason))
-        return FailCommand(options, reason);
+    if (!WriteAll(outputs, files, &written, &reason)) return FailCommand(options, reason);
     tree["rpc"]["written"] = written;
-    PrintTree(std::cout, tree, options.json);
+    ShowFigures(options, tree);
 }
 
 }  // namespace
@@ -127,10 +160,12 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
     auto* command = app.add_subcommand(
         "rpc", "Fit RPCs to DATASET's model; write a VRT of its image files and an _RPC.TXT");
     command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    command->add_option("-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
+    request->outputOption =
+        command->add_option("-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
-    command->add_flag("--overwrite", request->overwrite, "Replace links, devices or pipes among the outputs");
+    command->add_flag("--overwrite", request->overwrite,
+                      "Replace outputs orvu-host did not write, links, devices or pipes");
     command->add_option("--band", request->band,
                         "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
                         "detector's position")

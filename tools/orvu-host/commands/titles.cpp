@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "commands.h"
+#include "core/terminal_text.h"
 #include "host/host_core.h"
 #include "plugin_scope.h"
 #include "output/text.h"
@@ -25,7 +26,7 @@ void RunTitles(HostOptions& options) {
     if (options.json) {
         PrintJson(std::cout, nlohmann::ordered_json{{"titles", list}});
     } else {
-        for (const auto& title : list) std::cout << title.get<std::string>() << '\n';
+        for (const auto& title : list) std::cout << TerminalSafe(title.get<std::string>()) << '\n';
     }
     options.exitCode = kExitOk;
 }
@@ -40,7 +41,7 @@ void RunInstance(HostOptions& options) {
     if (options.json) {
         PrintJson(std::cout, nlohmann::ordered_json{{"instance", text}});
     } else {
-        std::cout << text << '\n';
+        std::cout << TerminalSafe(text) << '\n';
     }
     options.exitCode = kExitOk;
 }

@@ -15,9 +15,11 @@
 #include "diagnostics.h"
 #include "dataset/record_sources.h"
 #include "plugin_scope.h"
+#include "output/printer.h"
 #include "output/safe_file.h"
 #include "dataset/sensor_shown.h"
 #include "output/text.h"
+#include "report/svg.h"
 #include "ui/ui_host.h"
 
 namespace {
@@ -25,6 +27,7 @@ namespace {
 struct ViewOptions {
     std::string dataset;
     std::string htmlPath;
+    CLI::Option* outputOption = nullptr;
     bool noUi = false;
     bool overwrite = false;
 };
@@ -43,11 +46,23 @@ void CloseAllWindows() {
     UiHostReset();
 }
 
-// The page written as it is laid out, the node tables never held whole.
+// The toolkit's page with the host's generator mark, so that a later view
+// may replace it; the node tables are written as they are laid out, never
+// held whole.
+bool WriteMarkedPage(std::FILE* file) {
+    const std::string title = UiHostShownFrameCount() > 0 ? UiHostFrameTitle(UiHostShownFrame(0)) : "";
+    const std::string head = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">" +
+                             std::string(kHtmlGeneratorMark) + ORVU_VERSION + "\"><title>" +
+                             HtmlEscape(title) + "</title><style>" + UiHostHtmlStyle() +
+                             "</style></head><body>\n";
+    return std::fputs(head.c_str(), file) != EOF && UiHostWriteHtmlFrames(file) &&
+           std::fputs("</body></html>\n", file) != EOF;
+}
+
 bool WritePage(const OutputTarget& target, std::string* reason) {
     SafeOutput output;
     if (!output.Open(target, reason)) return false;
-    if (!UiHostWriteHtmlPage(output.stream())) {
+    if (!WriteMarkedPage(output.stream())) {
         *reason = WriteFailure(target);
         return false;
     }
@@ -69,8 +84,8 @@ bool RenderJson(UiHostMode mode, const ViewOptions& view, const OutputTarget& ta
             FailCommand(options, reason);
             return false;
         }
-        // With --html - the page itself is the answer on standard output.
-        if (!IsStandardOutput(target)) PrintJson(std::cout, json{{"shown", true}, {"wrote", view.htmlPath}});
+        // With -o - the page itself is the answer on standard output.
+        PrintWritten(options, {view.htmlPath}, json{{"shown", true}});
         return true;
     }
     json windows = json::array();
@@ -97,13 +112,11 @@ bool Render(UiHostMode mode, const ViewOptions& view, const OutputTarget& target
                 FailCommand(options, reason);
                 return false;
             }
-            if (!options.quiet && !IsStandardOutput(target)) {
-                std::cout << "wrote " << TerminalSafe(view.htmlPath) << '\n';
-            }
+            PrintWritten(options, {view.htmlPath});
             return true;
         case UiHostMode::Terminal:
             if (UiHostRunTerminal(&reason)) return true;
-            std::cerr << "orvu-host: " << reason << "; printing instead\n";
+            Warn(reason + "; printing instead");
             break;
         case UiHostMode::Print:
             break;
@@ -126,6 +139,7 @@ bool CheckHtmlTarget(HostOptions& options, const ViewOptions& view, OutputTarget
 }
 
 void RunView(HostOptions& options, const ViewOptions& view) {
+    if (!OutputNamed(options, view.outputOption, view.htmlPath)) return;
     PluginScope scope(options);
     DatasetSession session;
     if (!scope.loaded()) return;
@@ -134,13 +148,13 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     SensorMetaData* metadata = MetadataForCommand(options, scope.plugin(), view.dataset, &session);
     if (metadata == nullptr) return;
     const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
-    if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    if (!sensor.doubt.empty()) Warn(sensor.doubt);
     NoteReaderProblems(session.volumePath, Utf8(session.volumePath.c_str()));
     RecordSources sources;
     if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
         for (int k = 0; k < 3; ++k) {
             if (!sources.Derived(k)) continue;
-            std::cerr << "orvu-host: " << kRecordPartLabels[k] << " " << TerminalSafe(sources.text[k]) << '\n';
+            Warn(std::string(kRecordPartLabels[k]) + " " + sources.text[k]);
         }
     }
     const UiHostMode mode = ChooseMode(view, options.json);
@@ -165,11 +179,11 @@ void AddViewCommand(CLI::App& app, HostOptions& options) {
     auto view = std::make_shared<ViewOptions>();
     auto* command = app.add_subcommand("view", "Open the metadata window of a dataset");
     command->add_option("DATASET", view->dataset, "Volume file (default: the bundled sample)");
-    auto* html = command->add_option("--html", view->htmlPath,
-                                     "Write the window as a self-contained HTML page (- for "
-                                     "standard output)");
+    auto* html = AddOutputOption(command, &view->htmlPath, "Write the window as a self-contained HTML page",
+                                 "--html");
+    view->outputOption = html;
     command->add_flag("--overwrite", view->overwrite,
-                      "Replace an output that is a link, or write to a device or pipe")
+                      "Replace a file orvu-host did not write or a link, or write to a device or pipe")
         ->needs(html);
     command->add_flag("--no-ui", view->noUi, "Run as a host without a user interface")
         ->excludes(html);

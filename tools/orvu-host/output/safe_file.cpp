@@ -1,6 +1,10 @@
 #include "output/safe_file.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -52,13 +56,53 @@ bool Refuse(std::string* reason, const std::string& text) {
     return false;
 }
 
+bool IsExecutable(const fs::path& path) {
+#if defined(_WIN32)
+    std::string extension = path.extension().u8string();
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const char* kind : {".exe", ".dll", ".com", ".bat", ".cmd"}) {
+        if (extension == kind) return true;
+    }
+    return false;
+#else
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0111) != 0;
+#endif
+}
+
+// The first kMarkWindow bytes of a file; false when it cannot be read.
+bool ReadHead(const fs::path& path, std::string* head) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    head->assign(kMarkWindow, '\0');
+    in.read(&(*head)[0], static_cast<std::streamsize>(head->size()));
+    head->resize(static_cast<size_t>(in.gcount()));
+    return !in.bad();
+}
+
+// An existing file: a dataset's file or a program never, another file
+// only when orvu-host wrote it or with --overwrite.
+bool RegularAllowed(const OutputTarget& target, std::string* reason) {
+    const fs::path path = fs::u8path(target.path);
+    const std::string& name = target.path;
+    if (IsExecutable(path)) return Refuse(reason, "will not write over " + name + ", an executable file");
+    std::string head;
+    if (!ReadHead(path, &head)) return Refuse(reason, "cannot examine the output " + name);
+    if (BeginsWithCeosRecord(head)) {
+        return Refuse(reason, "will not write over " + name + ", which begins as a CEOS dataset's file");
+    }
+    if (CarriesGeneratorMark(head) || target.overwrite) return true;
+    return Refuse(reason, "will not write over " + name +
+                              ": orvu-host did not write it (--overwrite replaces it)");
+}
+
 // True when the kind may be written over; a link with --overwrite is
 // replaced by the new file, a device or pipe is written in place.
 bool KindAllowed(TargetKind kind, const OutputTarget& target, std::string* reason) {
     const std::string& path = target.path;
     switch (kind) {
-        case TargetKind::Missing:
-        case TargetKind::Regular: return true;
+        case TargetKind::Missing: return true;
+        case TargetKind::Regular: return RegularAllowed(target, reason);
         case TargetKind::Folder: return Refuse(reason, "will not write over the folder " + path);
         case TargetKind::Unknown: return Refuse(reason, "cannot examine the output " + path);
         case TargetKind::Link:
@@ -99,7 +143,7 @@ void KeepModeOf(const fs::path&, std::FILE*) {}
 void IgnoreFileSizeSignal() {}
 
 void RemoveOnSignal(const std::string&) {}
-void KeepOnSignal() {}
+void KeepOnSignal(const std::string&) {}
 
 #else
 
@@ -136,35 +180,51 @@ void KeepModeOf(const fs::path& target, std::FILE* file) {
 // file is removed, instead of the signal ending the host mid-write.
 void IgnoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
-// A temporary file being written is removed when a signal ends the host
-// (Ctrl-C during a long page), so no hidden file is left beside the target.
-// The handler only unlinks and then lets the signal end the process.
+// The temporary files being written are removed when a signal ends the
+// host (Ctrl-C during a long page), so no hidden file is left beside the
+// targets. A set of outputs has several at once; the handler only unlinks
+// and then lets the signal end the process.
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr size_t kMostArmed = 16;
 struct sigaction g_before[3];
-char g_temporary[4096];
-volatile sig_atomic_t g_armed = 0;
+char g_temporary[kMostArmed][4096];
+volatile sig_atomic_t g_used[kMostArmed] = {};
+int g_armedCount = 0;
 
 void RemoveAndEnd(int number) {
-    if (g_armed != 0) ::unlink(g_temporary);
+    for (size_t k = 0; k < kMostArmed; ++k) {
+        if (g_used[k] != 0) ::unlink(g_temporary[k]);
+    }
     ::signal(number, SIG_DFL);
     ::raise(number);  // delivered as the handler returns
 }
 
 void RemoveOnSignal(const std::string& temporary) {
-    if (temporary.size() >= sizeof g_temporary) return;  // kept: cannot be named safely
-    temporary.copy(g_temporary, temporary.size());
-    g_temporary[temporary.size()] = '\0';
-    struct sigaction action {};
-    action.sa_handler = RemoveAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &action, &g_before[i]);
-    g_armed = 1;
+    if (temporary.size() >= sizeof g_temporary[0]) return;  // kept: cannot be named safely
+    for (size_t k = 0; k < kMostArmed; ++k) {
+        if (g_used[k] != 0) continue;
+        temporary.copy(g_temporary[k], temporary.size());
+        g_temporary[k][temporary.size()] = '\0';
+        if (g_armedCount++ == 0) {
+            struct sigaction action {};
+            action.sa_handler = RemoveAndEnd;
+            sigemptyset(&action.sa_mask);
+            for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &action, &g_before[i]);
+        }
+        g_used[k] = 1;
+        return;
+    }
 }
 
-void KeepOnSignal() {
-    if (g_armed == 0) return;
-    g_armed = 0;
-    for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &g_before[i], nullptr);
+void KeepOnSignal(const std::string& temporary) {
+    for (size_t k = 0; k < kMostArmed; ++k) {
+        if (g_used[k] == 0 || temporary != g_temporary[k]) continue;
+        g_used[k] = 0;
+        if (--g_armedCount == 0) {
+            for (size_t i = 0; i < 3; ++i) ::sigaction(kEnding[i], &g_before[i], nullptr);
+        }
+        return;
+    }
 }
 
 #endif
@@ -181,7 +241,10 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
             *created = candidate;
             return file;
         }
-        if (KindOf(FolderOf(target)) != TargetKind::Folder) break;
+        const int why = errno;  // kept for the report: the check below may change it
+        const bool folder = KindOf(FolderOf(target)) == TargetKind::Folder;
+        errno = why;
+        if (!folder || why != EEXIST) break;
     }
     return nullptr;
 }
@@ -189,6 +252,34 @@ std::FILE* CreateTemporary(const fs::path& target, fs::path* created) {
 }  // namespace
 
 bool IsStandardOutput(const OutputTarget& target) { return target.path == "-"; }
+
+bool CarriesGeneratorMark(const std::string& head) {
+    const std::string window = head.substr(0, kMarkWindow);
+    for (const char* mark : {kHtmlGeneratorMark, kJsonGeneratorMark, kXmlGeneratorMark, kTextGeneratorMark}) {
+        if (window.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
+bool BeginsWithCeosRecord(const std::string& head) {
+    if (head.size() < 12) return false;
+    auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(head[at + i]);
+        return value;
+    };
+    return word(0) == 1 && word(8) >= 12;
+}
+
+bool IsSafeFileStem(const std::string& stem) {
+    if (stem.empty() || stem.size() > 64) return false;
+    for (const char c : stem) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '-' && c != '_') return false;
+    }
+    return true;
+}
 
 std::string WriteFailure(const OutputTarget& target) {
     if (IsStandardOutput(target)) return "cannot write to standard output";
@@ -212,7 +303,7 @@ void SafeOutput::Abandon() {
     if (stream_ != nullptr && !toStdout_) std::fclose(stream_);
     stream_ = nullptr;
     if (!temporary_.empty()) {
-        KeepOnSignal();
+        KeepOnSignal(temporary_);
         std::error_code ec;
         fs::remove(fs::u8path(temporary_), ec);
         temporary_.clear();
@@ -237,7 +328,9 @@ bool SafeOutput::Open(const OutputTarget& target, std::string* reason) {
     fs::path temporary;
     stream_ = CreateTemporary(path, &temporary);
     if (stream_ == nullptr) {
-        return Refuse(reason, "cannot create a file in the folder of " + target.path);
+        const std::string why = std::strerror(errno);
+        return Refuse(reason, "cannot create a file in the folder of " + target.path + ": " + why +
+                                  " (name another place with -o FILE)");
     }
     temporary_ = temporary.u8string();
     RemoveOnSignal(temporary_);
@@ -245,8 +338,9 @@ bool SafeOutput::Open(const OutputTarget& target, std::string* reason) {
     return true;
 }
 
-bool SafeOutput::Commit(std::string* reason) {
+bool SafeOutput::Finish(std::string* reason) {
     if (stream_ == nullptr) return Refuse(reason, "no output open");
+    errno = 0;
     bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
     if (toStdout_) {
         stream_ = nullptr;
@@ -255,17 +349,24 @@ bool SafeOutput::Commit(std::string* reason) {
     if (!temporary_.empty()) ok = ok && SyncFile(stream_);
     ok = std::fclose(stream_) == 0 && ok;
     stream_ = nullptr;
-    if (ok && !temporary_.empty()) {
-        ok = ReplaceFile(fs::u8path(temporary_), fs::u8path(target_));
-        if (ok) {
-            KeepOnSignal();
-            temporary_.clear();
-        }
-    }
     if (ok) return true;
+    const std::string why = errno != 0 ? std::string(": ") + std::strerror(errno) : "";
     Abandon();
-    return Refuse(reason, "cannot write " + target_ + " (the old file, if any, is unchanged)");
+    return Refuse(reason, "cannot write " + target_ + why + " (the old file, if any, is unchanged)");
 }
+
+bool SafeOutput::Publish(std::string* reason) {
+    if (temporary_.empty()) return true;  // written in place
+    if (!ReplaceFile(fs::u8path(temporary_), fs::u8path(target_))) {
+        Abandon();
+        return Refuse(reason, "cannot write " + target_ + " (the old file, if any, is unchanged)");
+    }
+    KeepOnSignal(temporary_);
+    temporary_.clear();
+    return true;
+}
+
+bool SafeOutput::Commit(std::string* reason) { return Finish(reason) && Publish(reason); }
 
 bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::string* reason) {
     SafeOutput output;
@@ -274,4 +375,26 @@ bool WriteOutputFile(const OutputTarget& target, const std::string& text, std::s
         return Refuse(reason, WriteFailure(target));
     }
     return output.Commit(reason);
+}
+
+bool WriteOutputSet(const std::vector<OutputFile>& files, const OutputTarget& options, std::string* reason) {
+    for (const OutputFile& file : files) {
+        if (!CheckOutputTarget(OutputTarget{file.path, options.overwrite, options.inputs}, reason)) return false;
+    }
+    std::vector<std::unique_ptr<SafeOutput>> outputs;
+    for (const OutputFile& file : files) {
+        const OutputTarget target{file.path, options.overwrite, options.inputs};
+        outputs.push_back(std::make_unique<SafeOutput>());
+        SafeOutput& output = *outputs.back();
+        if (!output.Open(target, reason)) return false;
+        if (std::fwrite(file.text.data(), 1, file.text.size(), output.stream()) != file.text.size()) {
+            return Refuse(reason, WriteFailure(target) + ": " + std::strerror(errno));
+        }
+        if (!output.Finish(reason)) return false;
+    }
+    // Every file is complete: only the renames are left, in the order given.
+    for (std::unique_ptr<SafeOutput>& output : outputs) {
+        if (!output->Publish(reason)) return false;
+    }
+    return true;
 }

@@ -130,24 +130,62 @@ std::string FilesTable(const LeaderAgreement& a) {
     return out + "</tbody></table>";
 }
 
+// The grid's spacing along one axis: the median gap between its distinct
+// values (the files' grids meet closer at their seams), or `whole` when
+// there is but one value (a scene of one line).
+double TypicalGap(std::vector<double> values, double whole) {
+    std::sort(values.begin(), values.end());
+    std::vector<double> gaps;
+    for (size_t i = 1; i < values.size(); ++i) {
+        if (values[i] > values[i - 1]) gaps.push_back(values[i] - values[i - 1]);
+    }
+    if (gaps.empty()) return whole;
+    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
+// The largest round exaggeration (1, 2 or 5 times a power of ten, at
+// least 1) that keeps every arrow within 0.4 of the grid's spacing along
+// each axis, so no arrow runs past its neighbours or out of the plot.
+double ArrowScale(const std::vector<LeaderGridPoint>& grid) {
+    std::vector<double> columns, rows;
+    double biggestU = 0, biggestV = 0, lastColumn = 0, lastRow = 0;
+    for (const LeaderGridPoint& p : grid) {
+        if (!p.compared) continue;
+        columns.push_back(p.column);
+        rows.push_back(p.row);
+        lastColumn = std::max(lastColumn, p.column);
+        lastRow = std::max(lastRow, p.row);
+        biggestU = std::max(biggestU, std::fabs(p.columnShift));
+        biggestV = std::max(biggestV, std::fabs(p.rowShift));
+    }
+    // A scene of one line is one pixel tall.
+    const double room =
+        std::min(biggestU > 0 ? 0.4 * TypicalGap(columns, lastColumn + 1) / biggestU : HUGE_VAL,
+                 biggestV > 0 ? 0.4 * TypicalGap(rows, lastRow + 1) / biggestV : HUGE_VAL);
+    if (!std::isfinite(room) || room < 1) return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(room)));
+    for (double step : {5.0, 2.0, 1.0}) {
+        if (step * power <= room) return step * power;
+    }
+    return power;
+}
+
 }  // namespace
 
 std::string GeolocationPanel(const LeaderAgreement& agreement) {
     std::vector<LeaderGridPoint> grid;
     for (const FileAgreement& f : agreement.files) grid.insert(grid.end(), f.grid.begin(), f.grid.end());
     const LeaderAgreement& f = agreement;
+    const double scale = ArrowScale(grid);
     PlotSpec spec;
     spec.id = "plot-geolocation";
-    spec.title = "Leader polynomials less the model, in pixels";
+    spec.title = "Leader polynomials less the model: arrows " + Figure("%.0f", scale) + " times their length";
     spec.xLabel = "column";
     spec.yLabel = "row (down)";
     spec.invertY = true;
     spec.width = 560;
     spec.height = 420;
-    // Arrows long enough to see: the largest a fifth of the grid spacing.
-    double span = 1;
-    for (const auto& p : grid) span = std::max({span, p.column, p.row});
-    const double scale = f.maxPixels > 0 ? span / 40.0 / f.maxPixels : 1.0;
     PlotSeries points{"grid points", "#2a4d7a", {}, {}, false, true, false};
     for (const LeaderGridPoint& p : grid) {
         if (!p.compared) continue;
@@ -157,6 +195,17 @@ std::string GeolocationPanel(const LeaderAgreement& agreement) {
                                          {p.row, p.row + scale * p.rowShift}, true, false, false});
     }
     spec.series.insert(spec.series.begin(), points);
+    // The axes span the image itself, pixel edges included, so that arrows
+    // are seen against the scene and not against their own length (an
+    // empty plot still says "no data").
+    double columns = 0, rows = 0;
+    for (const auto& p : grid) {
+        columns = std::max(columns, p.column);
+        rows = std::max(rows, p.row);
+    }
+    if (f.points > 0) {
+        spec.series.push_back(PlotSeries{"", "none", {-0.5, columns + 0.5}, {-0.5, rows + 0.5}, false, false, false});
+    }
     std::string out = "<section class=\"report\" id=\"geolocation\"><h2>Model against the leader's "
                       "geolocation</h2><div class=\"plots\">" + SvgPlot(spec) + "</div>";
     out += "<table class=\"summary\" id=\"geolocation-figures\"><tr><th>points compared</th><td>" +
@@ -174,6 +223,7 @@ std::string GeolocationPanel(const LeaderAgreement& agreement) {
            " m above GRS80, against the model's ground point of that pixel at the same height, and "
            "projected back into the image; the offsets are the mean of where the model puts the "
            "polynomial's points less their pixels, along track in rows and across in columns; arrows "
-           "drawn " + Figure("%.3g", scale) + " times their length.</p></section>\n";
+           "drawn " + Figure("%.0f", scale) + " times their length (" + Figure("%.4f", f.maxPixels) +
+           " px at most).</p></section>\n";
     return out;
 }

@@ -1,11 +1,14 @@
 #include "report/page.h"
 
+#include "output/safe_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "core/native_file.h"
+#include "output/safe_file.h"
 #include "report/dataset_panels.h"
 #include "report/panels.h"
 #include "report/svg.h"
@@ -273,7 +276,8 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
     const SceneRecord* scene = m != nullptr ? m->scene : nullptr;
     const std::string sceneId = scene != nullptr ? Text(scene->sceneId) : "";
 
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">" +
+                      std::string(kHtmlGeneratorMark) + HtmlEscape(input.hostVersion) + "\"><title>" +
                       HtmlEscape("orvu report " + sceneId) + "</title><style>" + windowStyle +
                       kStyle + "</style></head><body>\n";
     out += "<header class=\"report\"><h1>Scene <span id=\"scene-id\">" + HtmlEscape(sceneId) +

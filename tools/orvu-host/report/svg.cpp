@@ -169,22 +169,46 @@ std::string Text(double x, double y, const std::string& cssClass, const char* an
            "\" text-anchor=\"" + anchor + "\"" + extra + ">" + content + "</text>";
 }
 
+// Tick text's width, at the 10 px of the page's tick style (about 6.2 px a
+// character, a little more than the font's mean).
+double TextWidth(const std::string& text) { return 6.4 * static_cast<double>(text.size()); }
+
+// Where a label centred on its tick would leave the picture, it ends (or
+// starts) at the tick instead, so it is never clipped.
+const char* AnchorInside(double x, double width, double canvasWidth, double* start) {
+    *start = x - width / 2;
+    if (*start < 2) {
+        *start = x;
+        return "start";
+    }
+    if (*start + width > canvasWidth - 2) {
+        *start = x - width;
+        return "end";
+    }
+    return "middle";
+}
+
 std::string XTicks(const PlotSpec& spec, const Canvas& c) {
     const auto ticks = PlotTicks(c.xs.low, c.xs.high, 5);
     const int decimals = ticks.size() > 1 ? DecimalsFor(ticks[1] - ticks[0]) : 0;
     const bool utc = std::isfinite(spec.utcOrigin);
     std::string out;
+    double lastEnd = -HUGE_VAL;  // the right edge of the last label drawn
     for (double t : ticks) {
         const double x = c.px(t);
         out += "<line x1=\"" + Coord(x) + "\" y1=\"" + std::to_string(c.top) + "\" x2=\"" +
                Coord(x) + "\" y2=\"" + Coord(c.top + c.plotH) + "\" stroke=\"#e2e2e2\"/>";
+        const std::string main = utc ? UtcClock(spec.utcOrigin + t, decimals) : Number(t, decimals);
+        const std::string below = utc ? Number(t, decimals) : "";
+        const double width = std::max(TextWidth(main), TextWidth(below));
+        double start = 0;
+        const char* anchor = AnchorInside(x, width, spec.width, &start);
+        // A label that would touch the one before it is left out; its line stays.
+        if (start < lastEnd + 6) continue;
+        lastEnd = start + width;
         const double y = c.top + c.plotH + 14;
-        if (utc) {
-            out += Text(x, y, "tick utc", "middle", UtcClock(spec.utcOrigin + t, decimals));
-            out += Text(x, y + 13, "tick secondary", "middle", Number(t, decimals));
-        } else {
-            out += Text(x, y, "tick", "middle", Number(t, decimals));
-        }
+        out += Text(x, y, utc ? "tick utc" : "tick", anchor, main);
+        if (utc) out += Text(x, y + 13, "tick secondary", anchor, below);
     }
     return out;
 }
@@ -198,6 +222,8 @@ std::string YTicks(const Canvas& c) {
         out.append("<line x1=\"").append(std::to_string(kLeft)).append("\" y1=\"").append(y);
         out.append("\" x2=\"").append(Coord(kLeft + c.plotW)).append("\" y2=\"").append(y);
         out.append("\" stroke=\"#e2e2e2\"/>");
+        // A label at the frame's foot would meet the first x label: its line stays.
+        if (c.py(t) > c.top + c.plotH - 9) continue;
         out += Text(kLeft - 4, c.py(t), "tick", "end", Number(t, decimals), " dy=\"0.35em\"");
     }
     return out;
@@ -247,11 +273,36 @@ std::string Legend(const std::vector<LegendEntry>& legend) {
     return out;
 }
 
+// Point labels (a footprint's corners): labels whose points fall within a
+// few pixels of each other (the corners of a scene one line long) are
+// joined into one, "UL/LL"; each is placed beside its point on the side
+// that keeps it inside the frame.
 std::string Labels(const PlotSpec& spec, const Canvas& c) {
-    std::string out;
+    struct Placed {
+        double x, y;
+        std::string text;
+    };
+    std::vector<Placed> placed;
     for (const auto& l : spec.labels) {
         if (!Finite(l.x, l.y)) continue;
-        out += Text(c.px(l.x) + 4, c.py(l.y) - 4, "plabel", "start", HtmlEscape(l.text));
+        const double x = c.px(l.x), y = c.py(l.y);
+        auto near = std::find_if(placed.begin(), placed.end(), [&](const Placed& p) {
+            return std::hypot(p.x - x, p.y - y) < 14;
+        });
+        if (near != placed.end()) {
+            near->text += "/" + l.text;
+        } else {
+            placed.push_back({x, y, l.text});
+        }
+    }
+    std::string out;
+    const double right = kLeft + c.plotW, bottom = c.top + c.plotH;
+    for (const Placed& p : placed) {
+        const double width = 7.5 * static_cast<double>(p.text.size());
+        const bool left = p.x + 4 + width > right - 2;
+        const bool below = p.y - 16 < c.top;
+        const double y = below ? std::min(p.y + 14, bottom - 2) : p.y - 4;
+        out += Text(left ? p.x - 4 : p.x + 4, y, "plabel", left ? "end" : "start", HtmlEscape(p.text));
     }
     return out;
 }

@@ -20,7 +20,12 @@ struct VrtFile {
 // relative to it, others by their full path.
 std::vector<VrtFile> VrtFiles(const VrtPlan& plan, const RpcModel& rpc, const std::string& vrtPath);
 
-// XML text with & < > " ' escaped.
+// XML text with & < > " ' escaped, and tab, line feed and carriage return
+// as character references, which a parser hands back unchanged.
 std::string XmlEscaped(const std::string& text);
+
+// "" when the text is UTF-8 made only of characters XML 1.0 can hold;
+// otherwise what is wrong and where (the line it is on).
+std::string XmlTextProblem(const std::string& text);
 
 #endif
