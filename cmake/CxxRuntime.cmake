@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where the C++ runtime of our shipped objects comes from on Linux.
 #
 # The platform library and the tools use the system's libstdc++, as any

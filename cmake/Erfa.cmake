@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ERFA, the C edition of the IAU's SOFA routines: the reader derives the
 # precession-nutation matrices with it when a dataset's supplementary file
 # does not carry them in our layout. Native builds need it; the Windows

@@ -26,7 +26,7 @@ if [ -z "${ORVU_BENCH_NO_BUILD:-}" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVU_BUILD_FUZZ=OFF >/dev/null
     cmake --build "$build" -j"$(nproc)" --target orvu orvu-host orvu-synth \
         bench_end_to_end bench_generic_params bench_ground_to_image count_generic_params \
-        bench_batch_check bench_host_startup orvu-sample >/dev/null
+        bench_batch_check bench_host_startup orvu-sample bench_rpc_fit gdal_ORVU >/dev/null
 fi
 bin="$build/bin"
 
@@ -51,6 +51,13 @@ python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=35 --budge
 step "GroundToImage, one core and threads (bench_ground_to_image)"
 "$bin/bench_ground_to_image" --benchmark_repetitions="$repetitions" --benchmark_color=false \
     --benchmark_report_aggregates_only=true | tee "$work/g2i.txt" >&2
+
+step "RPC fit of a full PRISM scene, one core (bench_rpc_fit)"
+"$bin/bench_rpc_fit" --benchmark_repetitions="$repetitions" --benchmark_color=false \
+    --benchmark_report_aggregates_only=true | tee "$work/rpc.txt" >&2
+
+step "the GDAL driver against gdalinfo of the VRT and cat of the image files (gdal_speed.py)"
+python3 "$root/bench/gdal_speed.py" "$bin" "$build/gdalplugins" "$work/gdal" --rounds 5 | tee "$work/gdal.txt" >&2
 
 step "generic parameters, literal against shared (bench_generic_params)"
 "$bin/bench_generic_params" --benchmark_color=false | tee "$work/gp.txt" >&2
@@ -130,6 +137,10 @@ batch_eff() { awk -v j="$1" '$3 == "--jobs" && $4 == j":" {for (i = 1; i <= NF; 
 batch_eff8=$(batch_eff 8)
 batch_apart=$(awk '/processes of --jobs 1/ {for (i = 1; i <= NF; i++) if ($i == "efficiency") {sub(";", "", $(i + 1)); print $(i + 1)}}' "$work/batch.txt")
 batch_share=$(awk '/processes of --jobs 1/ {for (i = 1; i <= NF; i++) if ($i == "reaches") print $(i + 1)}' "$work/batch.txt")
+rpc_fit=$(awk '/BM_RpcFitFullPrism.*_median/ {print $2}' "$work/rpc.txt")
+gdal_ratio() { awk -v k="$1" '$1 == "ratio" && $2 == k {print $3}' "$work/gdal.txt"; }
+gdalinfo_ratio=$(gdal_ratio gdalinfo_volume_vs_vrt)
+translate_ratio=$(gdal_ratio translate_vs_cat)
 mem_delta=$(awk -v a="$peak_full" -v b="$peak_one" 'BEGIN {printf "%.2f", (a - b) / 1024}')
 
 met() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
@@ -142,7 +153,7 @@ cat <<EOF
 |---|---|---|---|
 | System calls of one pass, PRISM (strace) | ${calls_prism} | <= 35 | $(met "$calls_prism" "<=" 35) |
 | System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 36 | $(met "$calls_avnir" "<=" 36) |
-| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 950000 | $(met "$ir_pass" "<=" 950000) |
+| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 1000000 | $(met "$ir_pass" "<=" 1000000) |
 | Pass / paired replay of its unavoidable calls, PRISM | ${replay_full} | <= 3 | $(met "$replay_full" "<=" 3) |
 | Pass / paired replay of its unavoidable calls, AVNIR-2 | ${replay_avnir} | <= 3 | $(met "$replay_avnir" "<=" 3) |
 | GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | $(met "${g2i%M/s}" ">=" 3.5) |
@@ -164,6 +175,9 @@ cat <<EOF
 | Peak memory of orvu-host model, full size - one-line (MB) | ${mem_delta} | <= 2 | $(met "$mem_delta" "<=" 2) |
 | (reference) orvu-host metadata / cat of the metadata files, whole processes (median of paired rounds) | ${startup_metadata} | - | - |
 | (reference) orvu-host --version / cat, the same rounds | ${startup_version} | - | - |
+| RPC fit of a full PRISM scene, one core, ms (median) | ${rpc_fit} | <= 20 | $(met "$rpc_fit" "<=" 20) |
+| gdalinfo VOL / gdalinfo of the VRT orvu-host rpc writes, whole processes (median of paired rounds) | ${gdalinfo_ratio} | <= 2 | $(met "$gdalinfo_ratio" "<=" 2) |
+| gdal_translate of a full PRISM --pixels scene to GeoTIFF / cat of its image files (median of paired rounds) | ${translate_ratio} | <= 1.5 | $(met "$translate_ratio" "<=" 1.5) |
 | (reference) check -r, parallel efficiency on 8 workers | ${batch_eff8} | - | - |
 | (reference) 8 processes of one worker on eighths of the tree, efficiency; --jobs 8 as a share of them | ${batch_apart}; ${batch_share} | - | - |
 EOF

@@ -66,7 +66,9 @@ run_benchmarks_once() {
     build/bin/bench_ground_to_image --benchmark_min_time=0.01 >/dev/null &&
     ORVU_PAIRED_ROUNDS=5 build/bin/bench_end_to_end --benchmark_min_time=0.01 >/dev/null &&
     build/bin/count_generic_params --paired 5 >/dev/null &&
-    build/bin/bench_host_startup 3 >/dev/null
+    build/bin/bench_host_startup 3 >/dev/null &&
+    build/bin/bench_rpc_fit --benchmark_min_time=0.05 &&
+    python3 bench/gdal_speed.py build/bin build/gdalplugins build/gdal-speed --lines 2000 --rounds 1
 }
 
 leg_asan() {

@@ -62,6 +62,8 @@ const ImageData* FirstImage(const std::vector<ImageData>& images) {
     return best;
 }
 
+}  // namespace
+
 // The scan start takes the scene centre's date, moved by a day when it
 // lies across midnight from the centre.
 void SweepStart(CeosReaderState* state) {
@@ -80,6 +82,8 @@ void SweepStart(CeosReaderState* state) {
     AddDays(&year, &month, &day, gap > kHalfDay ? -1 : (gap < -kHalfDay ? 1 : 0));
     state->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &state->sweepStart);
 }
+
+namespace {
 
 // Opens one file of the set and reads it whole, or keeps why not.
 bool OpenFileWhole(const DatasetFile& datasetFile, RecordFile* file, Problem* problem) {
@@ -151,7 +155,6 @@ void NoteMissingSupRecords(CeosReaderState* state) {
 // records derived from the leader. The file opened by name is taken when
 // the directory found the same one.
 void ReadOrDeriveSupplement(CeosReaderState* state, RecordFile* named, const std::u16string& namedPath) {
-    SweepStart(state);
     RecordFile fresh;
     RecordFile* supplement = nullptr;
     if (!state->files.supplement.found) {
@@ -205,8 +208,20 @@ void ReadDataset(CeosReaderState* state) {
     }
     ReadImages(state, named.all ? named.images.get() : nullptr);
     CheckSceneWidth(state);
+    CheckImageCcds(state);
+    SweepStart(state);
+    CheckEphemerisAgainstSweep(state);
     ReadOrDeriveSupplement(state, &named.supplement, named.supplementPath);
+    CheckAttitudeAgainstSweep(state);
+    CheckSensorAgainstScene(state);
     state->ephemerisTied = TieMatrices(*state, &state->problem);
+}
+
+bool DatasetReadAsOne(const CeosReaderState& state) {
+    if (!state.volume.ok) return false;
+    for (const ImageData& image : state.images)
+        if (image.ok) return true;
+    return false;
 }
 
 int32_t LowestCcd(const CeosReaderState& state) {

@@ -288,6 +288,20 @@ void Rates(AttitudeData* attitude) {
     }
 }
 
+// Nodes a second for a sweep from the start's whole second to its end (the
+// time after its last line): the model's track takes kTrackNodes nodes
+// from the first node of the start's whole second and keeps those up to
+// two steps past the sweep's end, so the step is the first of these that
+// covers that. 10 a second where it does (every PRISM scene), 8 for a
+// full AVNIR-2 scene; beyond any (a sweep of more than a minute) the
+// coarsest, and the model covers what it can.
+int64_t NodesPerSecond(double startSecond, double sweepEnd) {
+    for (int64_t perSecond : {10, 8, 5, 4, 2}) {
+        if (startSecond + double(kTrackNodes - 3) / double(perSecond) >= sweepEnd) return perSecond;
+    }
+    return 2;
+}
+
 bool Recover(const Context& context, DeriveResult* result, Failure& fail) {
     const double last = context.rows - 1.0;
     Node first{}, final{};
@@ -298,16 +312,21 @@ bool Recover(const Context& context, DeriveResult* result, Failure& fail) {
         return fail.Note(led::kPlatformPositionRecord, "platform position", led::kPointStart,
                          "no orbital frame at the ends of the sweep");
     }
-    // Nodes on whole tenths from a second before the sweep start's whole
-    // second to a second past both the sweep end and 12 s after that second.
+    // Nodes on whole steps from a second before the sweep start's whole
+    // second to a second past both the sweep end and the end of the
+    // model's track from that second.
     const double startSecond = std::floor(context.t0);
-    const double end = std::max(context.t0 + last * context.lineInterval, startSecond + 12.0) + 1.0;
-    const int64_t count = static_cast<int64_t>(std::ceil((end - startSecond + 1.0) * 10.0)) + 1;
+    const int64_t perSecond = NodesPerSecond(startSecond, context.t0 + context.rows * context.lineInterval);
+    const double step = 1.0 / static_cast<double>(perSecond);
+    const double end = std::max(context.t0 + last * context.lineInterval,
+                                startSecond + kTrackNodes * step) + 1.0;
+    const int64_t count = static_cast<int64_t>(std::ceil((end - startSecond + 1.0) * double(perSecond))) + 1;
     AttitudeData d;
-    d.interval = kDerivedAttitudeInterval;
+    d.interval = step;
     std::array<double, 4> previous = first.q;
     for (int64_t k = 0; k < count; ++k) {
-        const double t = static_cast<double>(10 * static_cast<int64_t>(startSecond) - 10 + k) / 10.0;
+        const double t = static_cast<double>(perSecond * static_cast<int64_t>(startSecond) - perSecond + k) /
+                         static_cast<double>(perSecond);
         const double l = (t - context.t0) / context.lineInterval;
         Node node{t, {}};
         if (l >= 0.0 && l <= last) {

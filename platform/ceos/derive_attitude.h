@@ -15,12 +15,18 @@
 namespace ceos {
 
 // A fit whose worst direction is off by more than this many pixels (angles
-// in units of the detector's pitch over the focal length) is refused.
-constexpr double kMaxFitResidualPixels = 1.0;
+// in units of the detector's pitch over the focal length) is refused: the
+// polynomials and the camera are then plainly not of one scene. A fit
+// better than that builds the model, and its residual is kept for the host
+// to name: real products' CCD stagger and attitude jitter leave some
+// residual that one straight detector line cannot meet.
+constexpr double kMaxFitResidualPixels = 10.0;
 // Columns sampled across the line at each node.
 constexpr int kFitColumns = 11;
-// Attitude node spacing, seconds.
-constexpr double kDerivedAttitudeInterval = 0.1;
+// The nodes of the model's orbit track; the attitude nodes are spaced so
+// that this many span the sweep and the model's margins (0.1 s where they
+// do, longer steps for a longer sweep; derive_attitude.cpp).
+constexpr int kTrackNodes = 120;
 
 struct DeriveInput {
     const LeaderData* leader = nullptr;

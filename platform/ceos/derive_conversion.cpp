@@ -12,7 +12,7 @@ bool DerivedConversionAvailable() { return ORVU_HAVE_ERFA != 0; }
 
 const char* DerivedConversionMethod() {
     return "IAU 2006/2000A precession-nutation (ERFA eraPnm06a) with the equation of the "
-           "equinoxes folded in, UTC as UT1, TT from UTC";
+           "equinoxes folded in, UTC as UT1 on days of 86400 s, TT from UTC";
 }
 
 #if ORVU_HAVE_ERFA
@@ -33,14 +33,22 @@ bool DerivedSecondMatrixJd(double ut1a, double ut1b, double tta, double ttb, dou
 
 namespace {
 
+// UT1, taken as UTC, counts calendar days of 86400 s, as the model's own
+// sidereal angle does. ERFA's "UTC" quasi Julian date stretches a day with a
+// leap second to 86401 s, so late on such a day it lags the calendar by up
+// to a second, 15" of Earth rotation: only TT comes from it.
 bool JulianDates(const UtcDateTime& utc, double* u1, double* u2, double* t1, double* t2) {
-    double a1 = 0.0, a2 = 0.0;
+    double q1 = 0.0, q2 = 0.0, a1 = 0.0, a2 = 0.0;
     const double seconds = utc.seconds;
     if (!(seconds >= 0.0 && seconds < 61.0)) return false;
-    if (eraDtf2d("UTC", utc.year, utc.month, utc.day, utc.hour, utc.minute, seconds, u1, u2) < 0) {
+    if (eraDtf2d("UTC", utc.year, utc.month, utc.day, utc.hour, utc.minute, seconds, &q1, &q2) < 0 ||
+        eraCal2jd(utc.year, utc.month, utc.day, u1, u2) != 0) {
         return false;
     }
-    return eraUtctai(*u1, *u2, &a1, &a2) >= 0 && eraTaitt(a1, a2, t1, t2) == 0;
+    // The split and the sum of ERFA's own date, so that other days keep their bits.
+    *u1 += *u2;
+    *u2 = (60.0 * static_cast<double>(60 * utc.hour + utc.minute) + seconds) / 86400.0;
+    return eraUtctai(q1, q2, &a1, &a2) >= 0 && eraTaitt(a1, a2, t1, t2) == 0;
 }
 
 }  // namespace

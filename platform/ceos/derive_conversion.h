@@ -10,7 +10,7 @@
 //   N = Rz(GST06A(UT1, TT) − GMST82(UT1)) · NPB06A(TT),
 // so that Rz(GMST82) · N is the full rotation from the inertial frame to the
 // Earth-fixed one, less polar motion. UT1 is taken as UTC, as everywhere in
-// this system; TT = UTC + (TAI − UTC) + 32.184 s, with ERFA's leap seconds.
+// this system, on calendar days of 86400 s (a leap second's day too); TT = UTC + (TAI − UTC) + 32.184 s, with ERFA's leap seconds.
 #ifndef ORVU_PLATFORM_CEOS_DERIVE_CONVERSION_H
 #define ORVU_PLATFORM_CEOS_DERIVE_CONVERSION_H
 

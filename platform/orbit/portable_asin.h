@@ -1,11 +1,15 @@
 // Arcsine from IEEE basic operations only (+, -, *, / and sqrt, each
-// correctly rounded everywhere), so that it has the same bits on every
-// system. The C libraries' asin and atan2 are not correctly rounded alike:
-// glibc's and the Windows runtime's differ in the last bit for some of the
-// attitudes a scene holds, and the model's angles must not depend on the
-// system that computed them. Within two units in the last place of the
-// correctly rounded arcsine (the series is near-exact below 1/2; above, the
-// rounding of sqrt((1 - x) / 2) costs up to one more).
+// correctly rounded everywhere) and integer arithmetic, so that it has the
+// same bits on every system, and correctly rounded (to nearest): the C
+// libraries' asin are not, and not alike, and the model's angles must not
+// depend on the system that computed them.
+//
+// A double-double evaluation of the Maclaurin series (directly up to 1/2,
+// above it through asin(a) = pi/2 - 2 asin(sqrt((1 - a) / 2))) gives the
+// value to 2^-64 at worst, and where that leaves the rounding open, to
+// 2^-77; where that cannot tell the rounding, the side of
+// the midpoint is decided by the sine of the midpoint in fixed point
+// (asin_midpoint.h).
 #ifndef ORVU_PLATFORM_ORBIT_PORTABLE_ASIN_H
 #define ORVU_PLATFORM_ORBIT_PORTABLE_ASIN_H
 

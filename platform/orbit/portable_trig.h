@@ -1,5 +1,5 @@
-// Sine and cosine from IEEE basic operations only, for the same reason as
-// PortableAsin: the C libraries' sin and cos are not correctly rounded
+// Sine and cosine from IEEE basic operations only, for the reason
+// PortableAsin is: the C libraries' sin and cos are not correctly rounded
 // alike, and glibc's and the Windows runtime's differ in the last bit for
 // about one argument in a thousand. Records derived from a leader (ground
 // points, sidereal rotations) feed a least-squares fit that turns such a

@@ -30,7 +30,7 @@ void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata
     ResampledEpoch epochs[kTrackCapacity];
     const int32_t n = ResampleEpochs(metadata.ephemeris, metadata.attitude,
                                      metadata.scene->sweepStartUtc, EvaluateLagrangeWindow, epochs);
-    FillOrbitSamplesFromEpochs(params, epochs, n);
+    FillOrbitSamplesFromEpochs(params, epochs, n, TrackStepOf(metadata.attitude).ephemeris);
 }
 
 }  // namespace

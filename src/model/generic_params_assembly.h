@@ -24,10 +24,10 @@ void FillNewGenericParams(GenericPushbroomParams& params, const SceneRecord& sce
                           const SensorRecord& sensor);
 
 // Samples from resampled epochs, cut to the imaging window; replaces
-// samples. The same bits as samples made from the track records of those
+// samples, the epochs lying interval seconds apart. The same bits as samples made from the track records of those
 // epochs (tests/module/model/literal_reference.h).
 struct ResampledEpoch;
 void FillOrbitSamplesFromEpochs(GenericPushbroomParams& params, const ResampledEpoch* epochs,
-                                int32_t n);
+                                int32_t n, double interval);
 
 #endif

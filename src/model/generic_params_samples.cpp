@@ -29,9 +29,8 @@ void FillAttitude(OrbitSample& sample, double g, const double secondMatrix[9],
 }  // namespace
 
 void FillOrbitSamplesFromEpochs(GenericPushbroomParams& params, const ResampledEpoch* epochs,
-                                int32_t n) {
+                                int32_t n, double interval) {
     const UtcDateTime* start = n > 0 ? epochs[0].node->time : nullptr;
-    const double interval = kEphemerisTrackInterval;
     params.samples = static_cast<OrbitSample*>(HostAlloc(static_cast<size_t>(n), sizeof(OrbitSample)));
     params.sampleCount = params.samples != nullptr ? n : 0;
     if (params.sampleCount == 0 || start == nullptr) {

@@ -9,6 +9,14 @@
 const float kAttitudeTrackInterval = 0.1f;
 const double kEphemerisTrackInterval = static_cast<double>(0.1f);
 
+TrackStep TrackStepOf(const AttitudeRecord* source) {
+    const float own = source != nullptr ? source->interval : kAttitudeTrackInterval;
+    if (!(own > 0.0f && own <= 1.0f) || own == kAttitudeTrackInterval) {
+        return {kAttitudeTrackInterval, kEphemerisTrackInterval};
+    }
+    return {own, static_cast<double>(own)};
+}
+
 namespace {
 
 NodeList* CreateList(size_t nodeSize) {
@@ -105,8 +113,9 @@ void ResampleTracksWith(const EphemerisRecord* ephemeris, const AttitudeRecord* 
     AttitudeRecord& a = *attitudeTrack;
     e.count = 0;
     a.count = 0;
-    e.interval = kEphemerisTrackInterval;
-    a.interval = kAttitudeTrackInterval;
+    const TrackStep step = TrackStepOf(attitude);
+    e.interval = step.ephemeris;
+    a.interval = step.attitude;
     auto* window = static_cast<LagrangeWindow*>(HostAlloc(1, sizeof(LagrangeWindow)));
     int32_t s = -1;
     int64_t referenceDay = 0;

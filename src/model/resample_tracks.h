@@ -32,6 +32,19 @@ enum { kTrackCapacity = 120 };
 extern const float kAttitudeTrackInterval;
 extern const double kEphemerisTrackInterval;
 
+// The tracks' step. Attitude nodes 0.1 s apart, the spacing of the
+// operator's products, keep the constants above. A record whose nodes are
+// spaced otherwise (a longer step, chosen so that 120 nodes span a whole
+// AVNIR-2 scene) states its own interval, and the samples' times must
+// follow it: counted in steps of 0.1 s they would lie, so the tracks take
+// the source's interval when it is a positive finite step of at most 1 s
+// other than 0.1 in single precision.
+struct TrackStep {
+    float attitude;
+    double ephemeris;
+};
+TrackStep TrackStepOf(const AttitudeRecord* source);
+
 // Fills the caller's zeroed track records. Null arguments leave the tracks
 // empty (and untouched when a track itself is null).
 void ResampleTracks(const EphemerisRecord* ephemeris, const AttitudeRecord* attitude,

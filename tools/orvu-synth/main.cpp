@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -30,10 +31,11 @@ int RunSynth(int argc, char** argv) {
         ->transform(CLI::CheckedTransformer(views));
     app.add_option("--out", options.outDir, "output directory")->required();
     app.add_option("--lines", options.lines,
-                   "image lines (default: PRISM 16000, AVNIR-2 7100, within the model's orbit track)")
+                   "image lines (default: PRISM 16000, AVNIR-2 8000, as real scenes)")
         ->check(CLI::Range(static_cast<int64_t>(1), synth::kMaxLines));
     app.add_option("--start", start, "sweep start, YYYY-MM-DDThh:mm:ss.sss (UTC)")->capture_default_str();
     app.add_flag("--lower-case", options.lowerCase, "file names in lower case");
+    app.add_flag("--wide", options.wide, "PRISM nadir wide mode: six CCD files of 4992 pixels");
     app.add_flag("--pixels", options.pixels,
                  "write 8-bit image content (a ground checkerboard and bright targets) instead of holes");
     app.add_option("--seed", options.seed, "varies orbit phase and place")->capture_default_str();
@@ -43,7 +45,26 @@ int RunSynth(int argc, char** argv) {
                                           [&] { options.supplement = synth::Supplement::Foreign; },
                                           "write a SUP whose records are not in our layout");
     none->excludes(foreign);
+    app.add_option("--turn-camera", options.turnCameraArcsec,
+                   "turn the SUP's alignment matrix by ARCSEC about the camera's x axis (the leader "
+                   "keeps the true camera)")
+        ->check(CLI::Range(-3600.0, 3600.0));
+    std::vector<double> bandOffset;
+    app.add_option("--band-offset", bandOffset,
+                   "N,ALONG,ACROSS: make the leader polynomial of image file N (band or CCD) for a "
+                   "detector displaced by ALONG rows and ACROSS columns")
+        ->expected(3)
+        ->delimiter(',');
     CLI11_PARSE(app, argc, argv);
+    if (!bandOffset.empty()) {
+        options.offsetBand = static_cast<int32_t>(bandOffset[0]);
+        if (options.offsetBand != bandOffset[0] || options.offsetBand < 1) {
+            std::fprintf(stderr, "orvu-synth: --band-offset: N must be a band or CCD number\n");
+            return 2;
+        }
+        options.bandAlong = bandOffset[1];
+        options.bandAcross = bandOffset[2];
+    }
 
     const auto parsed = synth::ParseInstant(start);
     if (!parsed) {

@@ -21,9 +21,12 @@ struct SensorDesign {
 
 // Real products: a PRISM 1B1 scene is four CCD files of 4928 columns that
 // overlap by 32, so 19584 columns, over 16000 lines taken in 5.923615 s;
-// AVNIR-2 is four band files of 7100 columns on the same ground.
+// AVNIR-2 is four band files of 7100 columns on the same ground. The nadir
+// radiometer's wide mode reads all six of its CCDs of 4992 pixels (ALOS
+// handbook): six files, 6 x (4992 - 32) = 29760 columns, about 74 km.
 SensorDesign DesignOf(const Options& o) {
     if (o.sensor == Sensor::Avnir2) return {kAvnirDefaultLines, 7100, 0, 4, 8, kAvnirLineInterval, 0.8, 11.5e-6, false};
+    if (o.wide) return {16000, 4992, 16, 6, 8, kPrismLineInterval, 1.939, 7e-6, true};
     return {16000, 4928, 16, 4, 8, kPrismLineInterval, 1.939, 7e-6, true};
 }
 
@@ -57,10 +60,18 @@ Orbit ChooseOrbit(const Options& o, Instant centre) {
 Scene BuildScene(const Options& options) {
     if (options.sensor == Sensor::Avnir2 && options.view != View::Nadir)
         throw std::invalid_argument("AVNIR-2 has no forward or backward view");
+    if (options.wide && (options.sensor != Sensor::Prism || options.view != View::Nadir))
+        throw std::invalid_argument("only PRISM's nadir view has a wide mode");
     const SensorDesign d = DesignOf(options);
     const int64_t lines = options.lines == 0 ? d.defaultLines : options.lines;
     if (lines < 1 || lines > kMaxLines || static_cast<double>(lines) * d.lineInterval > kMaxSweepSeconds)
         throw std::invalid_argument("number of lines out of range");
+
+    if ((options.offsetBand != 0 && (options.offsetBand < 1 || options.offsetBand > d.files)) ||
+        std::fabs(options.bandAlong) > 100.0 || std::fabs(options.bandAcross) > 100.0)
+        throw std::invalid_argument("band offset out of range");
+    if (!(std::fabs(options.turnCameraArcsec) <= 3600.0))
+        throw std::invalid_argument("camera turn out of range");
 
     Scene s;
     s.options = options;

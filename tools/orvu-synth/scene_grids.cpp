@@ -1,5 +1,6 @@
 // The sampled platform: ephemeris points on whole minutes, attitude nodes
-// on whole tenths of a second, both from the physical orbit.
+// on whole tenths of a second (or longer steps for a long sweep), both from
+// the physical orbit.
 #include <algorithm>
 #include <cmath>
 
@@ -12,12 +13,26 @@ namespace {
 constexpr int kEphemerisPoints = 28;
 constexpr int kPointsBeforeStartMinute = 13;
 constexpr int64_t kMinute = 60 * kMicrosPerSecond;
-constexpr int64_t kTenth = kMicrosPerSecond / 10;
 constexpr int64_t kAttitudeMargin = 16 * kMicrosPerSecond;
+// The model's orbit track: 120 nodes from the first of the sweep start's
+// whole second, kept up to two steps past the sweep's end.
+constexpr int64_t kTrackNodes = 120;
 
 Instant FloorTo(Instant t, int64_t step) {
     const int64_t q = t / step;
     return (t % step != 0 && t < 0 ? q - 1 : q) * step;
+}
+
+// A tenth where the track then spans the sweep and its margins (every
+// PRISM scene), else the first longer step that does: 1/8 s for a full
+// AVNIR-2 scene of 8000 lines.
+int64_t AttitudeStep(Instant sweepStart, Instant sweepEnd) {
+    const Instant second = FloorTo(sweepStart, kMicrosPerSecond);
+    for (int64_t perSecond : {10, 8, 5, 4, 2}) {
+        const int64_t step = kMicrosPerSecond / perSecond;
+        if (second + (kTrackNodes - 3) * step >= sweepEnd) return step;
+    }
+    return kMicrosPerSecond / 2;
 }
 
 }  // namespace
@@ -32,15 +47,16 @@ void FillGrids(Scene& s) {
     s.ephemerisInterval = 60.0;
 
     const Instant sweepEnd = LineTime(s, s.numRows);
-    const Instant first = FloorTo(s.sweepStart - kAttitudeMargin, kTenth);
+    const int64_t step = AttitudeStep(s.sweepStart, sweepEnd);
+    const Instant first = FloorTo(s.sweepStart - kAttitudeMargin, step);
     s.attitude.clear();
     Quaternion previous{0, 0, 0, 1};
-    for (Instant t = first; t <= sweepEnd + kAttitudeMargin; t += kTenth) {
+    for (Instant t = first; t <= sweepEnd + kAttitudeMargin; t += step) {
         const State inertial = InertialStateAt(s, t);
         previous = QuaternionOf(LocalVerticalAttitude(inertial), previous);
         s.attitude.push_back({t, previous, LocalVerticalRate(inertial)});
     }
-    s.attitudeInterval = 0.1;
+    s.attitudeInterval = static_cast<double>(step) / 1e6;
 }
 
 void FillTruth(Scene& s) {

@@ -12,11 +12,17 @@ namespace synth {
 
 Mat3 PrecessionNutationAt(Instant t) {
     const CivilTime c = ToCivil(t);
-    double u1 = 0, u2 = 0, a1 = 0, a2 = 0, t1 = 0, t2 = 0;
-    if (eraDtf2d("UTC", c.date.year, c.date.month, c.date.day, c.hour, c.minute, c.Seconds(), &u1, &u2) < 0 ||
-        eraUtctai(u1, u2, &a1, &a2) < 0 || eraTaitt(a1, a2, &t1, &t2) != 0) {
+    double q1 = 0, q2 = 0, u1 = 0, u2 = 0, a1 = 0, a2 = 0, t1 = 0, t2 = 0;
+    // UT1 on calendar days of 86400 s, as the writer's sidereal angle counts
+    // them; ERFA's UTC date, which stretches a leap second's day, gives TT only.
+    if (eraDtf2d("UTC", c.date.year, c.date.month, c.date.day, c.hour, c.minute, c.Seconds(), &q1, &q2) < 0 ||
+        eraCal2jd(c.date.year, c.date.month, c.date.day, &u1, &u2) != 0 ||
+        eraUtctai(q1, q2, &a1, &a2) < 0 || eraTaitt(a1, a2, &t1, &t2) != 0) {
         throw std::invalid_argument("no precession-nutation for " + FormatIso(t));
     }
+    // The split and the sum of ERFA's own date, so that other days keep their bits.
+    u1 += u2;
+    u2 = (60.0 * static_cast<double>(60 * c.hour + c.minute) + c.Seconds()) / 86400.0;
     double npb[3][3];
     eraPnm06a(t1, t2, npb);
     eraRz(eraGst06a(u1, u2, t1, t2) - GreenwichMeanSiderealAngle(t), npb);

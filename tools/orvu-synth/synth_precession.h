@@ -2,7 +2,8 @@
 // same model the reader derives its matrices with: IAU 2006/2000A (ERFA),
 // with the part of the Earth's rotation that the IAU 1982 mean sidereal
 // angle leaves out folded in, so that EarthRotation(t) · N is the full
-// inertial to Earth-fixed rotation less polar motion. UTC is taken as UT1.
+// inertial to Earth-fixed rotation less polar motion. UTC is taken as UT1,
+// on calendar days of 86400 s.
 #ifndef ORVU_SYNTH_PRECESSION_H
 #define ORVU_SYNTH_PRECESSION_H
 

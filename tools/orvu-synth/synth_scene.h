@@ -27,17 +27,28 @@ struct Options {
     int64_t lines = 0;  // 0: the sensor's default
     Instant start = 0;  // the sweep start, the time of row 0
     bool lowerCase = false;
+    bool wide = false;    // PRISM nadir wide mode: six CCD files of 4992 pixels
     bool pixels = false;  // write 8-bit image content instead of holes
     uint32_t seed = 0;
     Supplement supplement = Supplement::Ours;
+    // Arc seconds by which our SUP's alignment matrix is turned about the
+    // camera's x axis: the leader and the truth keep the true camera, so
+    // the SUP's model disagrees with the product's own geolocation.
+    double turnCameraArcsec = 0.0;
+    // Image file (CCD or band number) whose leader polynomial is made for a
+    // detector displaced by bandAlong rows and bandAcross columns: its
+    // pixel (c, r) sees what the camera's (c + across, r + along) sees.
+    // 0: none.
+    int32_t offsetBand = 0;
+    double bandAlong = 0.0, bandAcross = 0.0;
 };
 
 constexpr int64_t kMaxLines = 100000;
 constexpr double kPrismLineInterval = 0.3702491e-3;  // s
 constexpr double kAvnirLineInterval = 1.47992e-3;    // s
-// 7100 lines, 10.5 s: inside the 11.9 s the model's orbit track covers from the
-// sweep start (8000 lines, 11.84 s, would leave its last lines outside it).
-constexpr int64_t kAvnirDefaultLines = 7100;
+// A real AVNIR-2 scene's 8000 lines, 11.84 s: its attitude nodes come every
+// 1/8 s, so that the model's 120-node track spans it.
+constexpr int64_t kAvnirDefaultLines = 8000;
 constexpr double kMaxSweepSeconds = 60.0;
 
 struct EphemerisPoint {
@@ -125,6 +136,9 @@ Instant LineTime(const Scene& scene, double row);
 // PRISM's CCD files lie side by side, each less fileBorder columns at
 // either edge; AVNIR-2's band files each cover the whole scene line.
 double SceneColumnOf(const Scene& scene, int32_t file, double fileColumn);
+// The ground point that image file `file` states for its own column and a
+// row: the camera's, moved by the file's displacement (Options.offsetBand).
+GroundPoint FileGroundPoint(const Scene& scene, int32_t file, double fileColumn, double row);
 
 }  // namespace synth
 

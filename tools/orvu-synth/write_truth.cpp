@@ -63,6 +63,17 @@ json GridJson(const Scene& s) {
     return grid;
 }
 
+// The Keplerian elements in full, so that a check of its own can fly the
+// orbit again: inertial frame I, the body frame the local vertical one.
+json OrbitJson(const Orbit& o) {
+    return {{"semiMajorAxis", o.semiMajorAxis}, {"eccentricity", o.eccentricity},
+            {"inclinationDegrees", o.inclination / kDeg}, {"inclination", o.inclination},
+            {"ascendingNode", o.ascendingNode}, {"argumentOfPerigee", o.argumentOfPerigee},
+            {"meanAnomalyAtEpoch", o.meanAnomalyAtEpoch}, {"gravitationalParameter", kEarthMu},
+            {"epoch", FormatIso(o.epoch)}, {"angles", "radians, I = Rz(node) Rx(inclination) Rz(perigee)"},
+            {"bodyFrame", "z toward the Earth centre, y against the orbit normal r x v, x = y x z"}};
+}
+
 json SceneJson(const Scene& s) {
     json corners = json::array();
     for (const GroundPoint& c : s.corners) corners.push_back(PointJson(c));
@@ -103,9 +114,7 @@ std::string WriteTruth(const Scene& s) {
                 {"sensor", {{"matrix", c.alignment}, {"focalLength", c.focalLength},
                             {"pixelSize", c.pixelPitch}, {"columnOffset", c.columnOffset},
                             {"rowOffset", c.rowOffset}, {"viewTiltDegrees", s.viewTilt / kDeg}}},
-                {"orbit", {{"semiMajorAxis", s.orbit.semiMajorAxis}, {"eccentricity", s.orbit.eccentricity},
-                           {"inclinationDegrees", s.orbit.inclination / kDeg},
-                           {"epoch", FormatIso(s.orbit.epoch)}}}};
+                {"orbit", OrbitJson(s.orbit)}};
     std::string path = PathIn(s, "truth.json");
     std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);  // "\n" on Windows too
     out << doc.dump(1) << '\n';

@@ -56,6 +56,39 @@ TEST(DerivedConversion, MatrixAtAUtcInstantIsARotationFarFromIdentity) {
     EXPECT_FALSE(ceos::DerivedSecondMatrix(badSeconds, n));
 }
 
+// On a day that ends in a leap second, UT1 (UTC) counts calendar days:
+// the inertial to Earth-fixed rotation is ERFA's full one at the calendar
+// day's Julian date, and across that midnight it turns by the sidereal
+// angle of the 0.2 s between the two instants, not of 1.2 s.
+TEST(DerivedConversion, UniversalTimeCountsCalendarDaysOnALeapSecondsDay) {
+    const struct {
+        UtcDateTime utc;
+        double day, fraction;  // the calendar's: JD of 0h, seconds / 86400
+    } cases[] = {
+        {{2008, 12, 31, 23, 59, 0, 40.0}, 2454831.5, 86380.0 / 86400.0},
+        {{2008, 12, 31, 12, 0, 0, 0.0}, 2454831.5, 0.5},
+        {{2012, 6, 30, 23, 59, 0, 59.5}, 2456108.5, 86399.5 / 86400.0},
+    };
+    for (const auto& c : cases) {
+        double m[9], tt1 = 0, tt2 = 0, a1 = 0, a2 = 0, u1 = 0, u2 = 0, npb[3][3];
+        ASSERT_TRUE(ceos::DerivedInertialToEarthFixed(c.utc, m));
+        ASSERT_EQ(eraDtf2d("UTC", c.utc.year, c.utc.month, c.utc.day, c.utc.hour, c.utc.minute, c.utc.seconds, &u1,
+                           &u2), 0);
+        ASSERT_EQ(eraUtctai(u1, u2, &a1, &a2), 0);
+        ASSERT_EQ(eraTaitt(a1, a2, &tt1, &tt2), 0);
+        eraPnm06a(tt1, tt2, npb);
+        eraRz(eraGst06a(c.day, c.fraction, tt1, tt2), npb);
+        for (int k = 0; k < 9; ++k) EXPECT_NEAR(m[k], npb[k / 3][k % 3], 1e-12) << c.day << " element " << k;
+    }
+    double before[9], after[9];
+    ASSERT_TRUE(ceos::DerivedInertialToEarthFixed({2008, 12, 31, 23, 59, 0, 59.9}, before));
+    ASSERT_TRUE(ceos::DerivedInertialToEarthFixed({2009, 1, 1, 0, 0, 0, 0.1}, after));
+    // The turn about the pole between them: atan2 of the x-y block.
+    const double turn = std::atan2(after[1] * before[0] - after[0] * before[1],
+                                   after[0] * before[0] + after[1] * before[1]);
+    EXPECT_NEAR(turn, 0.2 * 7.292115e-5, 1e-9);
+}
+
 TEST(DerivedWahba, RecoversAKnownRotationAndRefusesCollinearDirections) {
     const std::array<double, 4> truth{0.1, -0.2, 0.3, std::sqrt(1.0 - 0.14)};
     const ceos::Mat a = ceos::AttitudeOf(truth);

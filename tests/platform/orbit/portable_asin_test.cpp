@@ -1,13 +1,16 @@
 // The system-independent arcsine: exact where the answer is a double
-// (0, +-1), odd bit for bit, and within two units in the last place of the
-// C library's asin across the whole domain, both branches and their seam.
+// (0, +-1), odd bit for bit, and correctly rounded: every argument of a
+// million drawn over [-1, 1] against the correctly rounded asin that
+// mpmath computed at 200 bits (asin_reference.py), and the midpoint
+// decision of the rare hard cases on its own, from off-by-one candidates.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
+#include <cstdio>
+#include <vector>
 
+#include "orbit/asin_midpoint.h"
 #include "orbit/portable_asin.h"
 #include "support/bits.h"
 
@@ -26,26 +29,62 @@ TEST(PortableAsin, ExactPointsOddnessAndClamping) {
     }
 }
 
-TEST(PortableAsin, WithinTwoUlpOfTheLibraryEverywhere) {
-    int64_t worst = 0;
-    double worstAt = 0.0;
-    // A dense sweep, the seam at 1/2 from both sides and the ends near +-1.
-    for (int i = -200000; i <= 200000; ++i) {
-        const double x = i / 200000.0;
-        for (double v : {x, std::nextafter(x, 2.0), std::nextafter(x, -2.0)}) {
-            if (v < -1.0 || v > 1.0) continue;
-            const int64_t d = UlpDistance(PortableAsin(v), std::asin(v));
-            if (d > worst) {
-                worst = d;
-                worstAt = v;
-            }
-        }
+struct Pair {
+    double x;
+    double asin;
+};
+
+// Little-endian 64-bit patterns, as asin_reference.py writes them.
+std::vector<Pair> ReadReference(const char* path) {
+    std::vector<Pair> pairs;
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return pairs;
+    unsigned char bytes[16];
+    while (std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes) {
+        uint64_t v[2] = {0, 0};
+        for (int k = 0; k < 2; ++k)
+            for (int b = 7; b >= 0; --b) v[k] = (v[k] << 8) | bytes[8 * k + b];
+        pairs.push_back({FromBits(v[0]), FromBits(v[1])});
     }
-    for (double tiny = 1e-300; tiny < 1e-3; tiny *= 7.0) {
-        EXPECT_LE(UlpDistance(PortableAsin(tiny), std::asin(tiny)), 1) << tiny;
-        EXPECT_LE(UlpDistance(PortableAsin(1.0 - tiny), std::asin(1.0 - tiny)), 1) << tiny;
+    std::fclose(f);
+    return pairs;
+}
+
+// A cross build has none: the path is empty and the reference too.
+#ifndef ORVU_ASIN_REFERENCE
+#define ORVU_ASIN_REFERENCE ""
+#endif
+
+const std::vector<Pair>& Reference() {
+    static const std::vector<Pair> pairs = ReadReference(ORVU_ASIN_REFERENCE);
+    return pairs;
+}
+
+TEST(PortableAsin, CorrectlyRoundedOnAMillionArguments) {
+    const std::vector<Pair>& pairs = Reference();
+    if (pairs.empty()) GTEST_SKIP() << "no mpmath reference (python3-mpmath missing, or a cross build)";
+    ASSERT_GE(pairs.size(), 1000000u);
+    size_t wrong = 0;
+    for (const Pair& p : pairs) {
+        if (Bits(PortableAsin(p.x)) == Bits(p.asin)) continue;
+        if (++wrong <= 5) ADD_FAILURE() << std::hexfloat << "asin(" << p.x << ") = " << PortableAsin(p.x)
+                                        << ", correctly rounded " << p.asin;
     }
-    EXPECT_LE(worst, 2) << "at " << worstAt;
+    EXPECT_EQ(wrong, 0u) << "of " << pairs.size();
+}
+
+TEST(PortableAsin, MidpointDecisionSettlesCandidatesOneUnitOff) {
+    const std::vector<Pair>& pairs = Reference();
+    if (pairs.empty()) GTEST_SKIP() << "no mpmath reference (python3-mpmath missing, or a cross build)";
+    int checked = 0;
+    for (size_t i = 0; i < pairs.size() && checked < 3000; ++i) {
+        const double a = std::fabs(pairs[i].x), y = std::fabs(pairs[i].asin);
+        if (!(a >= 0x1p-27 && a < 1.0)) continue;
+        for (double candidate : {y, std::nextafter(y, 0.0), std::nextafter(y, 2.0)})
+            ASSERT_EQ(Bits(AsinRoundedNear(a, candidate)), Bits(y)) << std::hexfloat << a << " from " << candidate;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3000);
 }
 
 }  // namespace

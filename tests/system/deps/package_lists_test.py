@@ -21,6 +21,8 @@ DEBIAN = {
     "CLI11": "libcli11-dev",
     "Python3": "python3",
     "PkgConfig": "pkg-config",
+    "Eigen3": "libeigen3-dev",
+    "GDAL": "libgdal-dev",
 }
 
 # Requirements the configure enforces without the REQUIRED keyword, each

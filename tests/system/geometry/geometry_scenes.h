@@ -22,6 +22,8 @@ inline constexpr GeometryScene kTruthScenes[] = {
     {"prism_backward", "--sensor prism --view backward --seed 5"},
     {"avnir2", "--sensor avnir2 --seed 7"},
     {"prism_midnight", "--sensor prism --view nadir --start 2006-12-31T23:59:57.250"},
+    // The nadir radiometer's wide mode: six CCD files side by side.
+    {"prism_wide", "--sensor prism --wide --seed 2"},
 };
 
 // A track that ends before the scene's last lines.
@@ -44,6 +46,35 @@ inline constexpr GeometryScene kDerivedScenes[] = {
     // Sweeps far shorter than the track: every margin node is carried.
     {"prism_16_lines_none", "--sensor prism --view forward --lines 16 --no-supplement"},
     {"avnir2_4_lines_none", "--sensor avnir2 --lines 4 --no-supplement"},
+    {"prism_wide_none", "--sensor prism --wide --seed 2 --no-supplement"},
+    {"prism_wide_foreign", "--sensor prism --wide --seed 2 --foreign-supplement"},
+};
+
+// Real AVNIR-2 scenes' 8000 lines (11.84 s): longer than 120 nodes 0.1 s
+// apart; the writer's and the derivation's nodes come every 1/8 s.
+inline constexpr GeometryScene kFullAvnirScenes[] = {
+    {"avnir2_8000_ours", "--sensor avnir2 --lines 8000 --seed 7 --start 2006-07-15T01:23:45.900"},
+    {"avnir2_8000_none", "--sensor avnir2 --lines 8000 --seed 7 --start 2006-07-15T01:23:45.900 --no-supplement"},
+};
+
+// Days that end in a leap second, late on the day, at noon and across its
+// midnight; each without a SUP, with a foreign one and with ours.
+inline constexpr GeometryScene kLeapDayScenes[] = {
+    {"leap2005_none", "--sensor prism --view backward --seed 5 --start 2005-12-31T23:59:40 --no-supplement"},
+    {"leap2005_foreign", "--sensor prism --view backward --seed 5 --start 2005-12-31T23:59:40 --foreign-supplement"},
+    {"leap2005_ours", "--sensor prism --view backward --seed 5 --start 2005-12-31T23:59:40"},
+    {"leap2008_none", "--sensor prism --view backward --seed 5 --start 2008-12-31T23:59:40 --no-supplement"},
+    {"leap2008_foreign", "--sensor prism --view backward --seed 5 --start 2008-12-31T23:59:40 --foreign-supplement"},
+    {"leap2008_ours", "--sensor prism --view backward --seed 5 --start 2008-12-31T23:59:40"},
+    {"leap2012_none", "--sensor avnir2 --seed 7 --start 2012-06-30T23:59:40 --no-supplement"},
+    {"leap2012_foreign", "--sensor avnir2 --seed 7 --start 2012-06-30T23:59:40 --foreign-supplement"},
+    {"leap2012_ours", "--sensor avnir2 --seed 7 --start 2012-06-30T23:59:40"},
+    {"leap2008_noon_none", "--sensor prism --view backward --seed 5 --start 2008-12-31T12:00:00 --no-supplement"},
+    {"leap2008_noon_foreign", "--sensor prism --view backward --seed 5 --start 2008-12-31T12:00:00 --foreign-supplement"},
+    {"leap2008_noon_ours", "--sensor prism --view backward --seed 5 --start 2008-12-31T12:00:00"},
+    {"leap2008_across_none", "--sensor prism --view nadir --start 2008-12-31T23:59:57 --no-supplement"},
+    {"leap2008_across_foreign", "--sensor prism --view nadir --start 2008-12-31T23:59:57 --foreign-supplement"},
+    {"leap2008_across_ours", "--sensor prism --view nadir --start 2008-12-31T23:59:57"},
 };
 
 #endif

@@ -112,3 +112,50 @@ TEST_F(ProjectCommand, ReportsPointsWithoutSolutionAndRefusesBadValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// stderr alone, stdout dropped.
+HostRun RunHostForWarnings(const std::string& arguments) {
+    HostRun run;
+    const std::string command = ProgramWord(BinDir(), "orvu-host") + " " + arguments + " 2>&1 >" +
+                                ShellWord(NullDevice());
+    FILE* pipe = popen(ShellLine(command).c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A sweep longer than 120 nodes can span at any step (59 s of AVNIR-2)
+// still gets its model, and the rows its track covers are named; a full
+// 8000-line scene is covered and says nothing.
+TEST(TrackCoverage, ASweepBeyondTheTrackNamesTheRowsItCovers) {
+    const struct {
+        const char* arguments;
+        const char* expected;
+    } cases[] = {
+        {"--sensor avnir2 --lines 40000 --start 2006-07-15T01:23:45.900 --no-supplement",
+         "the orbit track covers rows 0 to 39596 of the scene's 40000"},
+        {"--sensor avnir2 --lines 40000 --start 2006-07-15T01:23:45.900",
+         "the orbit track covers rows 0 to 39596 of the scene's 40000"},
+        {"--sensor avnir2 --start 2006-07-15T01:23:45.900 --no-supplement", nullptr},
+    };
+    for (const auto& c : cases) {
+        SynthDataset dataset;
+        std::string error;
+        ASSERT_TRUE(dataset.Write(c.arguments, &error)) << error;
+        const HostRun run = RunHostForWarnings("model " + ShellWord(dataset.volume()));
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        if (c.expected == nullptr) {
+            EXPECT_EQ(run.out, "") << c.arguments;
+        } else {
+            EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.arguments << ": " << run.out;
+        }
+    }
+}
+
+}  // namespace

@@ -2,8 +2,9 @@
 """`orvu-host isd` and `orvu-host rpc` as a user runs them.
 
   bridges_cli_check.py isd BIN_DIR       the ISD of PRISM nadir, forward,
-                                         backward and AVNIR-2 scenes against
-                                         the model (isd_check.py)
+                                         backward, wide (six CCD files) and
+                                         AVNIR-2 scenes against the model
+                                         (isd_check.py)
   bridges_cli_check.py refusals BIN_DIR  datasets that cannot be bridged get
                                          no file and a reason"""
 import os
@@ -14,7 +15,14 @@ import isd_check
 from bridge_tools import Tools, temporary_folder
 
 OUTPUTS = [".vrt", "_RPC.TXT"]
-SCENES = [("prism", "nadir"), ("prism", "forward"), ("prism", "backward"), ("avnir2", None)]
+# "wide": the nadir radiometer's wide mode, six CCD files.
+SCENES = [("prism", "nadir"), ("prism", "forward"), ("prism", "backward"), ("prism", "wide"), ("avnir2", None)]
+
+
+def view_arguments(view):
+    if view == "wide":
+        return ["--wide"]
+    return ["--view", view] if view else []
 
 
 def check_isds(tools):
@@ -23,7 +31,7 @@ def check_isds(tools):
         for sensor, view in SCENES:
             name = sensor + ("-" + view if view else "")
             out = os.path.join(folder, name)
-            args = ["--sensor", sensor, "--lines", "4000"] + (["--view", view] if view else [])
+            args = ["--sensor", sensor, "--lines", "4000"] + view_arguments(view)
             volume = tools.synth(out, *args)
             isd = os.path.join(folder, name + ".json")
             tools.run("orvu-host", "isd", volume, "-o", isd)

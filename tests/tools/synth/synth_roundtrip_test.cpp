@@ -40,6 +40,7 @@ struct Case {
     View view;
     int64_t lines;
     const char* start;
+    bool wide = false;
 };
 
 class RoundTrip : public ::testing::TestWithParam<Case> {};
@@ -105,7 +106,7 @@ void ExpectEphemeris(const Scene& s, const EphemerisRecord* e) {
 
 void ExpectAttitude(const Scene& s, const AttitudeRecord* a) {
     ASSERT_EQ(a->count, int32_t(s.attitude.size()));
-    EXPECT_EQ(a->interval, 0.1f);
+    EXPECT_EQ(a->interval, static_cast<float>(s.attitudeInterval));
     ExpectTime(a->startUtc, s.attitude[0].time, SecondsOfDay(s.attitude[0].time), "attitude start");
     const ::AttitudeNode* nodes = static_cast<const ::AttitudeNode*>(a->nodes->nodes);
     for (int k = 0; k < a->count; ++k) {
@@ -134,6 +135,7 @@ TEST_P(RoundTrip, ReaderReturnsTheValuesWritten) {
     o.sensor = c.sensor;
     o.view = c.view;
     o.lines = c.lines;
+    o.wide = c.wide;
     o.outDir = dir.path();
     o.start = *ParseInstant(c.start);
     o.seed = 3;
@@ -167,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"prism_nadir", Sensor::Prism, View::Nadir, 1600, "2006-07-15T01:23:45.500"},
                       Case{"prism_forward", Sensor::Prism, View::Forward, 400, "2008-02-29T12:00:00.001"},
                       Case{"prism_midnight", Sensor::Prism, View::Backward, 16000, "2006-12-31T23:59:57.250"},
-                      Case{"avnir2", Sensor::Avnir2, View::Nadir, 0, "2007-03-01T10:20:30.750"}),
+                      Case{"avnir2", Sensor::Avnir2, View::Nadir, 0, "2007-03-01T10:20:30.750"},
+                      Case{"prism_wide", Sensor::Prism, View::Nadir, 800, "2007-03-01T10:20:30.750", true}),
     [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -45,6 +45,25 @@ std::vector<std::string> ModelProblems(const GenericPushbroomParams& p) {
     return problems;
 }
 
+std::string TrackCoverage(const GenericPushbroomParams& p) {
+    if (p.sampleCount <= 0 || p.samples == nullptr || !Positive(p.scanLineInterval) || p.numRows <= 0) return "";
+    const double last = p.numRows - 1.0;
+    const double from = std::ceil(p.samples[0].time / p.scanLineInterval);
+    const double to = std::floor(p.samples[p.sampleCount - 1].time / p.scanLineInterval);
+    if (from <= 0.0 && to >= last) return "";
+    const double first = std::fmax(from, 0.0), end = std::fmin(to, last);
+    std::ostringstream text;
+    text << "the orbit track covers ";
+    if (first > end) {
+        text << "none of the scene's " << p.numRows << " rows";
+    } else {
+        text << "rows " << static_cast<long long>(first) << " to " << static_cast<long long>(end) << " of the scene's "
+             << p.numRows;
+    }
+    text << "; beyond them the model extrapolates or has no answer";
+    return text.str();
+}
+
 std::string JoinProblems(const std::vector<std::string>& problems) {
     std::string text;
     for (const std::string& problem : problems) text += (text.empty() ? "" : ", ") + problem;

@@ -13,6 +13,13 @@
 // the record can stand for a scene.
 std::vector<std::string> ModelProblems(const GenericPushbroomParams& params);
 
+// "" when the orbit samples span every row of the scene; otherwise which
+// rows they span, for a note beside the model: outside them the model only
+// extrapolates (a few sample intervals) or has no answer. A track holds at
+// most 120 samples, so a sweep longer than the attitude nodes' spacing
+// lets them cover is modelled in part.
+std::string TrackCoverage(const GenericPushbroomParams& params);
+
 // The phrases joined with ", ".
 std::string JoinProblems(const std::vector<std::string>& problems);
 

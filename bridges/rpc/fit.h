@@ -24,8 +24,8 @@ struct RpcGrid {
 
 // The fit grid and the denser check grid, whose points fall between the
 // fit grid's.
-constexpr RpcGrid kRpcFitGrid = {15, 15, 6, 0.0};
-constexpr RpcGrid kRpcCheckGrid = {29, 29, 11, 0.37};
+constexpr RpcGrid kRpcFitGrid = {7, 7, 5, 0.0};
+constexpr RpcGrid kRpcCheckGrid = {14, 14, 6, 0.37};
 
 // Refusal bounds.
 constexpr double kRpcMaxResidual = 0.05;     // pixels

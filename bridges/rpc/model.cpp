@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "output/json_numbers.h"
+#include "bridges/json_numbers.h"
+
+using bridges::JsonDouble;
 
 namespace {
 
@@ -59,7 +61,7 @@ bool RpcEvaluate(const RpcModel& rpc, double latitude, double longitude, double 
 
 void RpcItems(const RpcModel& rpc, RpcItem items[kRpcItemCount]) {
     const RpcItem list[kRpcItemCount] = {
-        {"ERR_BIAS", "-1"}, {"ERR_RAND", "-1"},
+        {"ERR_BIAS", Number(rpc.errBias)}, {"ERR_RAND", Number(rpc.errRand)},
         {"LINE_OFF", Number(rpc.lineOff)}, {"SAMP_OFF", Number(rpc.sampOff)},
         {"LAT_OFF", Number(rpc.latOff)}, {"LONG_OFF", Number(rpc.lonOff)},
         {"HEIGHT_OFF", Number(rpc.heightOff)}, {"LINE_SCALE", Number(rpc.lineScale)},

@@ -5,7 +5,10 @@
 
 #include "bridges/isd/camera.h"
 #include "bridges/isd/track.h"
-#include "output/json_numbers.h"
+#include "bridges/json_numbers.h"
+
+using bridges::JsonDouble;
+using bridges::JsonDoubles;
 
 namespace {
 
@@ -95,6 +98,28 @@ void AddCamera(const PushbroomModel& model, Json* isd) {
     (*isd)["optical_distortion"] = Json{{"radial", {{"coefficients", {0.0, 0.0, 0.0}}}}};
 }
 
+// Our own key (docs/bridges.md): how far the model given lies from the
+// product's own geolocation polynomials, and the band offset folded in.
+Json Accuracy(const BridgeScene& scene) {
+    const LeaderAgreement& a = scene.leader;
+    const FileAgreement* only = nullptr;
+    for (const FileAgreement& f : a.files)
+        if (scene.band != 0 && f.ccd == scene.band && f.points > 0) only = &f;
+    const bool known = only != nullptr || (scene.band == 0 && a.points > 0);
+    Json out{{"reference", "the leader's image-to-ground polynomials"},
+             {"height", JsonDouble(a.height)},
+             {"files", only != nullptr ? 1 : static_cast<int>(a.files.size())},
+             {"max_m", known ? JsonDouble(only ? only->maxMetres : a.maxMetres) : Json(nullptr)},
+             {"rms_m", known ? JsonDouble(only ? only->rmsMetres : a.rmsMetres) : Json(nullptr)},
+             {"max_px", known ? JsonDouble(only ? only->maxPixels : a.maxPixels) : Json(nullptr)},
+             {"rms_px", known ? JsonDouble(only ? only->rmsPixels : a.rmsPixels) : Json(nullptr)},
+             {"band", scene.band != 0 ? Json(scene.band) : Json(nullptr)}};
+    out["band_offset_px"] = scene.band != 0 ? Json{{"along", JsonDouble(scene.bandAlong)},
+                                                   {"across", JsonDouble(scene.bandAcross)}}
+                                            : Json(nullptr);
+    return out;
+}
+
 }  // namespace
 
 bool BuildIsd(const BridgeScene& scene, const HeightRange& heights, nlohmann::ordered_json* isd,
@@ -134,6 +159,7 @@ bool BuildIsd(const BridgeScene& scene, const HeightRange& heights, nlohmann::or
     out["instrument_pointing"] = pointing;
     out["body_rotation"] = body;
     out["sun_position"] = SunPosition(scene, centre);
+    out["orvu_leader_agreement"] = Accuracy(scene);
     *isd = out;
     return true;
 }

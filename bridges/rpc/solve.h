@@ -1,6 +1,6 @@
 // Regularised linear least squares for the RPC fit: min |A x - b|^2 +
-// (lambda s_max)^2 |D x|^2, D scaling each column of A to unit length, by a
-// one-sided Jacobi singular value decomposition of the scaled A.
+// (lambda s_max)^2 |D x|^2, D scaling each column of A to unit length, by
+// the singular value decomposition of the scaled A (Eigen's JacobiSVD).
 #ifndef ORVU_HOST_RPC_SOLVE_H
 #define ORVU_HOST_RPC_SOLVE_H
 

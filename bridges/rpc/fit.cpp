@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "output/json_numbers.h"
+#include "bridges/json_numbers.h"
+
+using bridges::JsonDouble;
 #include "bridges/rpc/solve.h"
 
 namespace {

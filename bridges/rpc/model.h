@@ -17,6 +17,8 @@ struct RpcModel {
     double lineNum[kRpcTerms] = {}, lineDen[kRpcTerms] = {};
     double sampNum[kRpcTerms] = {}, sampDen[kRpcTerms] = {};
     double minLon = 0.0, minLat = 0.0, maxLon = 0.0, maxLat = 0.0;
+    // RPC00B's 68 % error estimates in metres; -1 when unknown.
+    double errBias = -1.0, errRand = -1.0;
 };
 
 // The twenty terms at normalised (P, L, H).
