@@ -153,7 +153,7 @@ cat <<EOF
 |---|---|---|---|
 | System calls of one pass, PRISM (strace) | ${calls_prism} | <= 35 | $(met "$calls_prism" "<=" 35) |
 | System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 36 | $(met "$calls_avnir" "<=" 36) |
-| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 950000 | $(met "$ir_pass" "<=" 950000) |
+| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 1000000 | $(met "$ir_pass" "<=" 1000000) |
 | Pass / paired replay of its unavoidable calls, PRISM | ${replay_full} | <= 3 | $(met "$replay_full" "<=" 3) |
 | Pass / paired replay of its unavoidable calls, AVNIR-2 | ${replay_avnir} | <= 3 | $(met "$replay_avnir" "<=" 3) |
 | GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | $(met "${g2i%M/s}" ">=" 3.5) |

@@ -12,7 +12,8 @@
 #             native build
 #   valgrind  memcheck over the programs that call the exports, the host
 #             flow and the example hosts against an installed tree
-#   fuzz      every libFuzzer harness, time-boxed, under ASan and UBSan
+#   fuzz      every libFuzzer harness, time-boxed (5 s on every core), under
+#             ASan and UBSan
 # Each leg installs what it needs (scripts/packages.txt, by purpose); a leg
 # that cannot get its tools fails.
 # Ends with "N passed, N failed" over the legs; exit status 0 only when all
@@ -22,8 +23,9 @@ cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
 
-# Seconds each fuzz harness runs in the fuzz leg.
-FUZZ_SECONDS=${ORVU_FUZZ_SECONDS:-10}
+# Seconds each fuzz harness runs in the fuzz leg, on every core (soak.sh
+# alone leaves one core free).
+FUZZ_SECONDS=${ORVU_FUZZ_SECONDS:-5}
 
 leg_default() {
   scripts/setup-deps.sh --for default &&
@@ -115,11 +117,12 @@ leg_valgrind() {
     ORVU_REQUIRE_VALGRIND=1 tests/system/install/examples_test.sh build build/examples-valgrind examples lib
 }
 
-# Every libFuzzer harness for FUZZ_SECONDS under ASan and UBSan; the seed
-# corpora are replayed by the default leg's fuzz_replay tests.
+# Every libFuzzer harness for FUZZ_SECONDS on every core under ASan and
+# UBSan; the seed corpora are replayed by the default leg's fuzz_replay
+# tests.
 leg_fuzz() {
   scripts/setup-deps.sh --for fuzz &&
-    scripts/soak.sh "$FUZZ_SECONDS"
+    ORVU_FUZZ_WORKERS=$jobs scripts/soak.sh "$FUZZ_SECONDS"
 }
 
 # Everything at once first, so one apt-get run serves all legs; a package
