@@ -5,7 +5,8 @@ host passes on stderr ("@@ scene PATH", "@@ EXPORT", "@@ end", as
 and scene, which dataset files were opened, how many bytes were read,
 whether any byte was read twice within one export, whether any image pixel
 was read (a read of an IMG file past its first record prefix), and how many
-system calls each export and each whole pass made.
+system calls each export and each whole pass made (the heap's own calls
+counted apart, outside the budget).
 
 Usage: check_trace.py TRACE [--budget SCENE_PREFIX=CALLS ...]
 Exit 1 when a pixel or a repeated byte is read, or a pass whose scene name
@@ -22,6 +23,10 @@ CLOSE = re.compile(r'close\((\d+)\)')
 CALL = re.compile(r'^\d+ +([a-z_0-9]+)\(')
 MARK = re.compile(r'write\(2, "@@ ([^"\\]*)')
 IMAGE_METADATA_END = 720 + 412  # descriptor record and first record prefix
+# The heap's own calls: whether malloc grows its arena inside a pass or
+# before it depends on the allocator's state, not on what the pass reads,
+# so they are told apart from the budget.
+HEAP_CALLS = {"brk", "mmap", "munmap", "mprotect", "madvise", "mremap"}
 
 
 class Trace:
@@ -103,15 +108,18 @@ def budget_of(scene, budgets):
 
 def report_calls(trace, budgets):
     passes = {}
+    heap = {}
     for (sc, ex), names in sorted(trace.calls.items()):
-        n = sum(names.values())
+        n = sum(v for k, v in names.items() if k not in HEAP_CALLS)
         passes[sc] = passes.get(sc, 0) + n
+        heap[sc] = heap.get(sc, 0) + sum(v for k, v in names.items() if k in HEAP_CALLS)
         detail = " ".join(f"{k}={v}" for k, v in sorted(names.items()))
         print(f"calls {sc} {ex}: {n} ({detail})")
     for sc, n in sorted(passes.items()):
         limit = budget_of(sc, budgets)
         reads = trace.directories.get(sc, 0)
-        print(f"calls {sc} pass: {n} directory_reads={reads}" + ("" if limit is None else f" budget={limit}"))
+        print(f"calls {sc} pass: {n} directory_reads={reads} heap_calls={heap.get(sc, 0)}" +
+              ("" if limit is None else f" budget={limit}"))
         if limit is not None and n > limit:
             trace.bad.append(f"{sc}: {n} system calls in one pass, budget {limit}")
     for prefix in budgets:
