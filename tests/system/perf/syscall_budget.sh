@@ -2,12 +2,12 @@
 # The system calls of one host pass, counted under strace against the
 # budget: PRISM and AVNIR-2 at most 35 each, with one read of the dataset's
 # folder. Names in lower case cost their look-ups and directory reads and
-# no more (the heap's brk and mmap are counted apart: whether one lands in
-# a pass depends on the allocator's state): each export looks a missing upper-case name up once and reads
+# no more: each export looks a missing upper-case name up once and reads
 # the folder (an open, a stat, two getdents64 and a close), three more
 # reads and four missed look-ups in all, 54 calls. No pixel byte and no
 # byte twice. The count does not depend on the machine's speed, so it may
-# fail a test where a timing may not.
+# fail a test where a timing may not. The heap's own calls (brk, mmap) are
+# counted apart: whether one lands in a pass depends on the allocator's state.
 #   syscall_budget.sh PASS_TRACE MODULE CHECK_TRACE_PY
 set -euo pipefail
 pass_trace="$1" module="$2" check="$3"
