@@ -30,7 +30,7 @@ MetadataFixture& Scene() {
 // every date step by step) or the module's own.
 GenericPushbroomParams* Assemble(WindowEvaluator evaluate) {
     if (evaluate == EvaluateLagrangeWindowLiterally) return AssembleGenericParamsLiterally(Scene().metadata);
-    return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate);
+    return AssembleGenericParams(Scene().metadata, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void BM_Assembly(benchmark::State& state, WindowEvaluator evaluate) {

@@ -31,6 +31,7 @@ class Trace:
         self.scene = None
         self.per = {}    # (scene, export) -> {file: [(start, end)]}
         self.calls = {}  # (scene, export) -> {call name: count}
+        self.directories = {}  # scene -> directory reads (opens of a directory)
         self.bad = []
 
     def mark(self, text):
@@ -52,6 +53,8 @@ class Trace:
             names = self.calls.setdefault(key, {})
             names[m.group(1)] = names.get(m.group(1), 0) + 1
         m = OPEN.search(line)
+        if m and "O_DIRECTORY" in line:
+            self.directories[self.scene] = self.directories.get(self.scene, 0) + 1
         if m:
             self.fds[m.group(2)] = m.group(1).rsplit("/", 1)[-1]
             return
@@ -107,7 +110,8 @@ def report_calls(trace, budgets):
         print(f"calls {sc} {ex}: {n} ({detail})")
     for sc, n in sorted(passes.items()):
         limit = budget_of(sc, budgets)
-        print(f"calls {sc} pass: {n}" + ("" if limit is None else f" budget={limit}"))
+        reads = trace.directories.get(sc, 0)
+        print(f"calls {sc} pass: {n} directory_reads={reads}" + ("" if limit is None else f" budget={limit}"))
         if limit is not None and n > limit:
             trace.bad.append(f"{sc}: {n} system calls in one pass, budget {limit}")
     for prefix in budgets:

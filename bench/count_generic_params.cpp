@@ -37,7 +37,7 @@ MetadataFixture& Scene() {
 // every date step by step) or the module's own.
 GenericPushbroomParams* Assemble(WindowEvaluator evaluate) {
     if (evaluate == EvaluateLagrangeWindowLiterally) return AssembleGenericParamsLiterally(Scene().metadata);
-    return AssembleGenericParamsWith(Scene().metadata, nullptr, nullptr, nullptr, nullptr, evaluate);
+    return AssembleGenericParams(Scene().metadata, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 __attribute__((noinline)) double RunAssemblies(WindowEvaluator evaluate) {

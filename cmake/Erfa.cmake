@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ERFA, the C edition of the IAU's SOFA routines: the reader derives the
 # precession-nutation matrices with it when a dataset's supplementary file
 # does not carry them in our layout. Native builds need it; the Windows
@@ -16,24 +17,10 @@ if(PkgConfig_FOUND AND NOT CMAKE_CROSSCOMPILING)
   pkg_check_modules(ERFA QUIET IMPORTED_TARGET erfa)
 endif()
 set(ORVU_ERFA_FOUND OFF)
-# With the C++ runtime linked in (cmake/CxxRuntime.cmake), ERFA's archive
-# goes in as well when there is one: every shared object a process maps
-# costs its start-up a file look-up, four mappings and their page faults.
-include(CMakeDependentOption)
-cmake_dependent_option(ORVU_STATIC_ERFA "Link ERFA's archive into the platform library and orvu-synth"
-  ON "ORVU_STATIC_CXX_RUNTIME" OFF)
-if(ERFA_FOUND AND ORVU_STATIC_ERFA)
-  find_library(ORVU_ERFA_ARCHIVE NAMES liberfa.a HINTS ${ERFA_LIBRARY_DIRS})
-endif()
 if(ERFA_FOUND)
   set(ORVU_ERFA_FOUND ON)
   add_library(orvu_erfa INTERFACE)
-  if(ORVU_STATIC_ERFA AND ORVU_ERFA_ARCHIVE)
-    target_include_directories(orvu_erfa SYSTEM INTERFACE ${ERFA_INCLUDE_DIRS})
-    target_link_libraries(orvu_erfa INTERFACE ${ORVU_ERFA_ARCHIVE} m)
-  else()
-    target_link_libraries(orvu_erfa INTERFACE PkgConfig::ERFA)
-  endif()
+  target_link_libraries(orvu_erfa INTERFACE PkgConfig::ERFA)
   target_compile_definitions(orvu_erfa INTERFACE ORVU_HAVE_ERFA=1)
 else()
   find_path(ERFA_INCLUDE_DIR erfa.h)

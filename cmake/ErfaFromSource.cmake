@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ERFA for the Windows cross build, which has no packaged ERFA: Debian's
 # source tarball of the version the Linux build links (liberfa-dev), fetched
 # and checked by scripts/fetch-erfa.sh into this build folder once, and

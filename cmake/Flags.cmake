@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings, strict IEEE arithmetic and hidden symbols for every target.
 set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)

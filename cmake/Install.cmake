@@ -1,8 +1,11 @@
+# SPDX-License-Identifier: MIT
 # Installed layout, relative to the prefix (LIBDIR is lib, or on a Debian
 # system with prefix /usr lib/<multiarch>):
 #   bin/orvu-host, bin/orvu-synth          the host and the dataset writer
 #   LIBDIR/liborvu.so.0, LIBDIR/orvu.tgs   the module (no unversioned link) and its window script
 #   LIBDIR/liborvuplatform.so.0            the host platform both of them use
+#   LIBDIR/liborvubridges.so.0             the bridges (ISD, RPC fit, raw layout)
+#   LIBDIR/gdalplugins/gdal_ORVU.so        the GDAL driver (GDAL's plug-in folder)
 #   include/orvu/                          the headers a host builds against
 #   LIBDIR/cmake/orvu/, LIBDIR/pkgconfig/  find_package(orvu) and pkg-config
 #   share/orvu/sample/                     the bundled sample dataset
@@ -13,7 +16,7 @@
 # ORVU_INSTALL_RPATH is off (a system package); the host finds the module in
 # LIBDIR and the sample in ../share/orvu/sample, both relative to itself.
 if(WIN32 OR CMAKE_CROSSCOMPILING)
-  install(TARGETS orvu orvuplatform RUNTIME DESTINATION bin LIBRARY DESTINATION lib)
+  install(TARGETS orvu orvuplatform orvubridges RUNTIME DESTINATION bin LIBRARY DESTINATION lib)
   install(FILES ${CMAKE_BINARY_DIR}/bin/orvu.tgs DESTINATION bin)
   return()
 endif()
@@ -34,7 +37,15 @@ install(TARGETS orvu EXPORT orvuTargets
 install(TARGETS orvuplatform EXPORT orvuTargets
         LIBRARY DESTINATION ${ORVU_INSTALL_LIB} COMPONENT lib NAMELINK_COMPONENT dev
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The bridges library sits beside the module it loads by default.
+install(TARGETS orvubridges EXPORT orvuTargets
+        LIBRARY DESTINATION ${ORVU_INSTALL_LIB} COMPONENT lib NAMELINK_COMPONENT dev
+        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/orvu.tgs DESTINATION ${ORVU_INSTALL_LIB} COMPONENT lib)
+# The GDAL driver, in GDAL's plug-in folder (its own package, `gdal`).
+if(TARGET gdal_ORVU)
+  install(TARGETS gdal_ORVU LIBRARY DESTINATION ${ORVU_GDAL_PLUGIN_DIR} COMPONENT gdal)
+endif()
 if(TARGET orvu-host AND TARGET orvu-synth)
   install(TARGETS orvu-host orvu-synth RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
           COMPONENT tools)

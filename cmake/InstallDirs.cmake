@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where an install puts things, relative to the prefix (GNU layout: on a
 # Debian system with prefix /usr the libraries go to lib/<multiarch>), and
 # how the installed binaries find the libraries beside them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Manual pages of the two tools, made from their --help and --version by
 # help2man and compressed as Debian installs them. Without help2man or gzip
 # there are none (a message says so); the package build requires them.

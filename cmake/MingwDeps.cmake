@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the Windows cross build takes from the build machine.
 #
 # GoogleTest is built from the sources Debian ships (libgtest-dev puts them
@@ -5,7 +6,9 @@
 # is downloaded. CLI11 and nlohmann-json are header-only; only their own
 # header folders are put on the include path (never the build machine's
 # /usr/include, whose C library headers are not mingw's), and find_package
-# finds them through small config files in CMake's redirect folder.
+# finds them through small config files in CMake's redirect folder. Eigen's
+# folder is found the same way under /usr/include/eigen3, so both builds
+# compile the same Eigen.
 #
 # Programs built here run under wine through scripts/wine-run.sh, which
 # makes the build folder's wine prefix once and runs the program in it.
@@ -19,7 +22,7 @@ set(ORVU_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 
 function(orvu_header_only_package package folder)
   find_path(ORVU_${package}_INCLUDE ${folder} PATHS /usr/include /usr/local/include
-            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+            PATH_SUFFIXES ${ARGV3} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
   if(NOT ORVU_${package}_INCLUDE)
     message(FATAL_ERROR "${package}: no ${folder}/ header folder on the build machine")
   endif()
@@ -36,6 +39,7 @@ endfunction()
 
 orvu_header_only_package(nlohmann_json nlohmann nlohmann_json)
 orvu_header_only_package(CLI11 CLI CLI11)
+orvu_header_only_package(Eigen3 Eigen Eigen eigen3)
 
 if(ORVU_BUILD_TESTS)
   if(NOT EXISTS ${ORVU_GTEST_SOURCE_DIR}/CMakeLists.txt)

@@ -1,9 +1,10 @@
+# SPDX-License-Identifier: MIT
 # The headers a host builds against: the plug-in's exports and records, and
 # the host platform's services that go with them. They are plain C where
 # the exports are C, and each stands alone. The check below compiles every
 # one of them on its own as strict C11 and as C++17, so a header that leans
 # on another being included first, or on a C++ feature, fails the build.
-set(ORVU_PUBLIC_HEADERS orvu generic_params records host_core orbit_math platform_api)
+set(ORVU_PUBLIC_HEADERS orvu generic_params records host_core orbit_math platform_api bridges)
 
 set(ORVU_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/header-check)
 set(ORVU_HEADER_CHECK_SOURCES)

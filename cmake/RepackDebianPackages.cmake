@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack after it has made the packages (CPACK_POST_BUILD_SCRIPTS),
 # to mend two things CPack does otherwise than Debian's own packages:
 # - The -dbgsym package's md5sums name the absolute paths of CPack's staging

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What a host builds against: the public headers, the CMake package
 # (find_package(orvu CONFIG): orvu::platform to link, orvu::orvu to load by
 # path) with its version file, and a pkg-config file.
@@ -33,7 +34,7 @@ Name: orvu
 Description: Host platform and plug-in of the orvu ALOS PRISM/AVNIR-2 sensor model (load the plug-in from \${plugin})
 Version: ${PROJECT_VERSION}
 Cflags: -I\${includedir}
-Libs: -L\${libdir} -lorvuplatform
+Libs: -L\${libdir} -lorvuplatform -lorvubridges
 Libs.private: -ldl -lm
 ")
 install(FILES ${CMAKE_BINARY_DIR}/orvu.pc DESTINATION ${ORVU_INSTALL_LIB}/pkgconfig

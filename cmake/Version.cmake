@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What --version prints: the project version and the build type the tools
 # were built as ("unspecified" when none was chosen).
 if(CMAKE_BUILD_TYPE)

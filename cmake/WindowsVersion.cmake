@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A version resource in each DLL (what the system's file properties and a
 # host's version checks read), from the project version; windres compiles it.
 enable_language(RC)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with the Debian mingw-w64 toolchain.
 # The posix-thread flavour is used so std::thread and friends work; the
 # runtime libraries are linked in statically so that a bare wine prefix

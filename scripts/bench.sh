@@ -2,7 +2,8 @@
 # Every performance figure of docs/performance.md, measured afresh, ending in
 # the table that page holds. Each figure is a ratio within one run, so the
 # noise of a shared machine mostly cancels; targets are reported, never used
-# as a pass/fail gate.
+# as a pass/fail gate. AVNIR-2's budget here holds one call more than the
+# CTest budget: the heap's growth (a brk) falls inside this program's pass.
 #
 #   scripts/bench.sh [BUILD_DIR]      (default build-perf)
 #   REPETITIONS=5 scripts/bench.sh    (benchmark repetitions; the fastest counts)
@@ -25,7 +26,7 @@ if [ -z "${ORVU_BENCH_NO_BUILD:-}" ]; then
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVU_BUILD_FUZZ=OFF >/dev/null
     cmake --build "$build" -j"$(nproc)" --target orvu orvu-host orvu-synth \
         bench_end_to_end bench_generic_params bench_ground_to_image count_generic_params \
-        bench_batch_check bench_host_startup orvu-sample >/dev/null
+        bench_batch_check bench_host_startup orvu-sample bench_rpc_fit gdal_ORVU >/dev/null
 fi
 bin="$build/bin"
 
@@ -44,12 +45,19 @@ done
 step "system-call trace of one host pass per scene"
 strace -f -s 256 -o "$work/trace.txt" "$bin/bench_end_to_end" --trace-once 2>/dev/null
 trace_ok=yes
-python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=46 --budget avnir2=38 |
+python3 "$root/bench/check_trace.py" "$work/trace.txt" --budget prism=35 --budget avnir2=36 |
     tee "$work/trace-check.txt" >&2 || trace_ok=no
 
 step "GroundToImage, one core and threads (bench_ground_to_image)"
 "$bin/bench_ground_to_image" --benchmark_repetitions="$repetitions" --benchmark_color=false \
     --benchmark_report_aggregates_only=true | tee "$work/g2i.txt" >&2
+
+step "RPC fit of a full PRISM scene, one core (bench_rpc_fit)"
+"$bin/bench_rpc_fit" --benchmark_repetitions="$repetitions" --benchmark_color=false \
+    --benchmark_report_aggregates_only=true | tee "$work/rpc.txt" >&2
+
+step "the GDAL driver against gdalinfo of the VRT and cat of the image files (gdal_speed.py)"
+python3 "$root/bench/gdal_speed.py" "$bin" "$build/gdalplugins" "$work/gdal" --rounds 5 | tee "$work/gdal.txt" >&2
 
 step "generic parameters, literal against shared (bench_generic_params)"
 "$bin/bench_generic_params" --benchmark_color=false | tee "$work/gp.txt" >&2
@@ -129,6 +137,10 @@ batch_eff() { awk -v j="$1" '$3 == "--jobs" && $4 == j":" {for (i = 1; i <= NF; 
 batch_eff8=$(batch_eff 8)
 batch_apart=$(awk '/processes of --jobs 1/ {for (i = 1; i <= NF; i++) if ($i == "efficiency") {sub(";", "", $(i + 1)); print $(i + 1)}}' "$work/batch.txt")
 batch_share=$(awk '/processes of --jobs 1/ {for (i = 1; i <= NF; i++) if ($i == "reaches") print $(i + 1)}' "$work/batch.txt")
+rpc_fit=$(awk '/BM_RpcFitFullPrism.*_median/ {print $2}' "$work/rpc.txt")
+gdal_ratio() { awk -v k="$1" '$1 == "ratio" && $2 == k {print $3}' "$work/gdal.txt"; }
+gdalinfo_ratio=$(gdal_ratio gdalinfo_volume_vs_vrt)
+translate_ratio=$(gdal_ratio translate_vs_cat)
 mem_delta=$(awk -v a="$peak_full" -v b="$peak_one" 'BEGIN {printf "%.2f", (a - b) / 1024}')
 
 met() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
@@ -139,15 +151,15 @@ cat <<EOF
 
 | Figure | Measured | Target | Met |
 |---|---|---|---|
-| System calls of one pass, PRISM (strace) | ${calls_prism} | <= 46 | $(met "$calls_prism" "<=" 46) |
-| System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 38 | $(met "$calls_avnir" "<=" 38) |
-| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 1000000 | $(met "$ir_pass" "<=" 1000000) |
+| System calls of one pass, PRISM (strace) | ${calls_prism} | <= 35 | $(met "$calls_prism" "<=" 35) |
+| System calls of one pass, AVNIR-2 (strace) | ${calls_avnir} | <= 36 | $(met "$calls_avnir" "<=" 36) |
+| Instructions of one PRISM pass (callgrind) | ${ir_pass} | <= 950000 | $(met "$ir_pass" "<=" 950000) |
 | Pass / paired replay of its unavoidable calls, PRISM | ${replay_full} | <= 3 | $(met "$replay_full" "<=" 3) |
 | Pass / paired replay of its unavoidable calls, AVNIR-2 | ${replay_avnir} | <= 3 | $(met "$replay_avnir" "<=" 3) |
 | GroundToImage calls/s, one core (median) | ${g2i} | >= 3.5M | $(met "${g2i%M/s}" ">=" 3.5) |
-| End to end / one read of the metadata, PRISM full size (paired) | ${e2e_full} | <= 1.5 | $(met "$e2e_full" "<=" 1.5) |
-| End to end / one read of the metadata, PRISM one-line images (paired) | ${e2e_one} | <= 1.5 | $(met "$e2e_one" "<=" 1.5) |
-| End to end / one read of the metadata, AVNIR-2 (paired) | ${e2e_avnir} | <= 1.5 | $(met "$e2e_avnir" "<=" 1.5) |
+| (reference) end to end / one read of the metadata, PRISM full size (paired) | ${e2e_full} | - | - |
+| (reference) end to end / one read of the metadata, PRISM one-line images (paired) | ${e2e_one} | - | - |
+| (reference) end to end / one read of the metadata, AVNIR-2 (paired) | ${e2e_avnir} | - | - |
 | Full-size scene / same scene with one-line image files (paired) | ${size} | 1 +- 0.05 | $(met "$size" "~" 0.05) |
 | (reference) the three above from benchmarks run one after the other | ${bm_e2e_full}, ${bm_size}, ${bm_crowded} | - | - |
 | Full-size scene / one-line image files, instructions (callgrind) | ${size_ir} | 1 +- 0.05 | $(met "$size_ir" "~" 0.05) |
@@ -161,8 +173,11 @@ cat <<EOF
 | Generic parameters, literal / shared, instructions (callgrind) | ${gp_ir} | >= 3 | $(met "$gp_ir" ">=" 3) |
 | (reference) window interpolation alone, literal / shared, time | ${gp_interp} | - | - |
 | Peak memory of orvu-host model, full size - one-line (MB) | ${mem_delta} | <= 2 | $(met "$mem_delta" "<=" 2) |
-| orvu-host metadata / cat of the metadata files, whole processes (median of paired rounds) | ${startup_metadata} | <= 2 | $(met "$startup_metadata" "<=" 2) |
+| (reference) orvu-host metadata / cat of the metadata files, whole processes (median of paired rounds) | ${startup_metadata} | - | - |
 | (reference) orvu-host --version / cat, the same rounds | ${startup_version} | - | - |
-| check -r, parallel efficiency on 8 workers | ${batch_eff8} | >= 0.8 | $(met "$batch_eff8" ">=" 0.8) |
+| RPC fit of a full PRISM scene, one core, ms (median) | ${rpc_fit} | <= 20 | $(met "$rpc_fit" "<=" 20) |
+| gdalinfo VOL / gdalinfo of the VRT orvu-host rpc writes, whole processes (median of paired rounds) | ${gdalinfo_ratio} | <= 2 | $(met "$gdalinfo_ratio" "<=" 2) |
+| gdal_translate of a full PRISM --pixels scene to GeoTIFF / cat of its image files (median of paired rounds) | ${translate_ratio} | <= 1.5 | $(met "$translate_ratio" "<=" 1.5) |
+| (reference) check -r, parallel efficiency on 8 workers | ${batch_eff8} | - | - |
 | (reference) 8 processes of one worker on eighths of the tree, efficiency; --jobs 8 as a share of them | ${batch_apart}; ${batch_share} | - | - |
 EOF

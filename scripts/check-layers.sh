@@ -3,8 +3,11 @@
 # platform/ and tools/ must resolve within the roots its layer may see.
 #   src/       include/, src/
 #   platform/  include/, src/host/ (as "host/..."), platform/ (with api/)
+#   bridges/   include/, src/host/ (as "host/..."), platform/api/,
+#              tools/common/ and itself (as "bridges/...")
+#   gdal/      include/ (the bridges' C header) and GDAL's own headers
 #   tools/     include/, src/host/ (as "host/..."), platform/api/,
-#              tools/common/ and the tool's own folder
+#              tools/common/, bridges/ (as "bridges/...") and the tool's own folder
 # An include beside the including file is always allowed. Angle includes
 # are checked too when they name one of the project's folders, so
 # <ceos/ceos_layout.h> cannot slip past as a "system" header.
@@ -31,6 +34,8 @@ resolves() {
   for dir in "$@"; do
     if [ "$dir" = "host=" ]; then
       case "$path" in host/*) [ -f "$root/src/$path" ] && return 0 ;; esac
+    elif [ "$dir" = "bridges=" ]; then
+      case "$path" in bridges/*) [ -f "$root/$path" ] && return 0 ;; esac
     elif [ -f "$root/$dir/$path" ]; then
       return 0
     fi
@@ -69,14 +74,16 @@ check_layer() {
 
 check_layer src include src
 check_layer platform include host= platform platform/api
+check_layer bridges include host= platform/api tools/common bridges=
+check_layer gdal include
 for tool in "$root"/tools/*/; do
   tool=${tool%/}
   tool=${tool#"$root"/}
-  check_layer "$tool" include host= platform/api tools/common "$tool"
+  check_layer "$tool" include host= platform/api tools/common bridges= "$tool"
 done
 
 if [ "$failures" -ne 0 ]; then
   echo "check-layers: $failures include(s) cross a layer" >&2
   exit 1
 fi
-echo "check-layers: every include of src/, platform/ and tools/ stays within its layer"
+echo "check-layers: every include of src/, platform/, bridges/, gdal/ and tools/ stays within its layer"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checked-in .clang-tidy over every translation
-# unit of src/, platform/, tools/ and cmake/ in a build's compile_commands.json,
+# unit of src/, platform/, bridges/, gdal/, tools/ and cmake/ in a build's compile_commands.json,
 # one clang-tidy per file, in parallel. Fails on any finding: the config
 # makes every warning an error, and the output is searched as well, so a
 # finding cannot pass because a tool version reports it differently.
@@ -28,7 +28,7 @@ done
 # paths; the build folder's generated sources stay out. No file at all
 # would be a pass that checked nothing, so it fails.
 root=$(pwd -P)
-files=$(grep -oE "\"file\": \"$root/(src|platform|tools|cmake)/[^\"]*" "$build/compile_commands.json" |
+files=$(grep -oE "\"file\": \"$root/(src|platform|bridges|gdal|tools|cmake)/[^\"]*" "$build/compile_commands.json" |
   sort -u | wc -l)
 if [ "$files" -eq 0 ]; then
   echo "clang-tidy: $build/compile_commands.json names no file under $root/src, platform, tools or cmake" >&2
@@ -37,7 +37,7 @@ fi
 
 log=$(mktemp)
 trap 'rm -f "$log" "$log.clean"' EXIT
-run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(src|platform|tools|cmake)/" >"$log" 2>&1
+run-clang-tidy -p "$build" -j "$jobs" -quiet "^$root/(src|platform|bridges|gdal|tools|cmake)/" >"$log" 2>&1
 status=$?
 # Colour codes and the per-file command lines are noise here.
 sed -r 's/\x1b\[[0-9;]*m//g' "$log" | grep -v '^clang-tidy[-0-9]* ' |

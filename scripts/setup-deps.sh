@@ -1,19 +1,56 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
-# Quick and silent when everything is present; apt-get runs only for what
-# is missing. Usage: scripts/setup-deps.sh [package ...]  (default: all)
+# Installs the Debian packages the build, the tests and the demo need, as
+# scripts/packages.txt lists them by purpose. Quick and silent when
+# everything is present; apt-get runs only for what is missing.
+# Usage: scripts/setup-deps.sh [--print] [--for PURPOSE ...] [PACKAGE ...]
+#        (no package or purpose: every purpose's packages; --print lists
+#        them, one a line, and installs nothing)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+list=$here/packages.txt
 
-ALL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev
-  nlohmann-json3-dev valgrind clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix mingw-w64 wine64 chromium tmux python3 strace
-  help2man lintian dpkg-dev file man-db pkg-config binutils liberfa-dev gdal-bin curl clang-tidy
-  python3-erfa python3-numpy python3-mpmath)
+# The packages of one purpose, with those of the purposes it names.
+packages_for() {
+  local line
+  line=$(grep -E "^$1:" "$list" | head -1)
+  if [ -z "$line" ]; then
+    echo "setup-deps: no purpose '$1' in $list" >&2
+    return 1
+  fi
+  local word
+  for word in ${line#*:}; do
+    case $word in
+      @*) packages_for "${word#@}" ;;
+      *) echo "$word" ;;
+    esac
+  done
+}
 
-if [ "$#" -gt 0 ]; then
-  wanted=("$@")
-else
-  wanted=("${ALL_PACKAGES[@]}")
+print=no
+if [ "${1:-}" = --print ]; then
+  print=yes
+  shift
+fi
+wanted=()
+if [ "$#" -eq 0 ]; then
+  for purpose in $(sed -n 's/^\([a-z0-9_-]*\):.*/\1/p' "$list"); do
+    mapfile -t -O "${#wanted[@]}" wanted < <(packages_for "$purpose")
+  done
+fi
+while [ "$#" -gt 0 ]; do
+  if [ "$1" = --for ] && [ "$#" -ge 2 ]; then
+    mapfile -t -O "${#wanted[@]}" wanted < <(packages_for "$2") || exit 1
+    packages_for "$2" >/dev/null || exit 1
+    shift 2
+  else
+    wanted+=("$1")
+    shift
+  fi
+done
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | awk 'NF && !seen[$0]++')
+if [ "$print" = yes ]; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
 fi
 
 missing=()

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
-# Builds and passes every test: the default build with its tests and its
-# clang-tidy check, the same under AddressSanitizer + UndefinedBehaviorSanitizer,
-# the Windows DLL under wine, and valgrind memcheck over the test programs
-# and the host flow.
-# Each leg installs what it needs; a leg that cannot get its tools fails.
+# Builds and passes every test, in legs (docs/building.md has the table of
+# what each leg catches and what it costs):
+#   default   the README's first command (scripts/demo.sh: the default
+#             build and the host flow on the sample), then its tests (the
+#             fuzz corpora replayed among them), the exports, the
+#             benchmarks run once, the Debian package, and clang-tidy over
+#             every source of src/, platform/, tools/ and cmake/ beside the
+#             package build
+#   asan      the same tests under AddressSanitizer + UndefinedBehaviorSanitizer
+#   windows   the Windows DLLs and tools under wine, compared with the
+#             native build
+#   valgrind  memcheck over the programs that call the exports, the host
+#             flow and the example hosts against an installed tree
+#   fuzz      every libFuzzer harness, time-boxed, under ASan and UBSan
+# Each leg installs what it needs (scripts/packages.txt, by purpose); a leg
+# that cannot get its tools fails.
 # Ends with "N passed, N failed" over the legs; exit status 0 only when all
 # passed. Usage: scripts/test.sh [LEG ...]
 set -uo pipefail
@@ -11,26 +22,31 @@ cd "$(dirname "$0")/.." || exit 1
 jobs=$(nproc 2>/dev/null || echo 2)
 export CTEST_OUTPUT_ON_FAILURE=1
 
-# python3 and gdal-bin: the bridge tests check orvu-host rpc through the real GDAL.
-# strace (with python3): the system-call budget test counts a host pass.
-BASE_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  liberfa-dev pkg-config python3 gdal-bin strace python3-erfa python3-numpy python3-mpmath)
-
-# What the man pages, the Debian package and its checks need.
-PACKAGE_TOOLS=(help2man lintian dpkg-dev file man-db pkg-config binutils)
-
-# The static checks of the default build (.clang-tidy, scripts/clang-tidy.sh).
-LINT_TOOLS=(clang-tidy)
+# Seconds each fuzz harness runs in the fuzz leg.
+FUZZ_SECONDS=${ORVU_FUZZ_SECONDS:-10}
 
 leg_default() {
-  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}" "${LINT_TOOLS[@]}" &&
-    cmake --preset default &&
-    cmake --build --preset default -j "$jobs" &&
+  scripts/setup-deps.sh --for default &&
+    scripts/demo.sh &&
     ctest --preset default -j "$jobs" --no-tests=error &&
     scripts/check-exports.sh linux build/bin/liborvu.so &&
-    scripts/clang-tidy.sh build "$jobs" &&
     run_benchmarks_once &&
-    check_debian_package
+    package_beside_clang_tidy
+}
+
+# clang-tidy reads the default build's compile database while the package
+# preset builds and its packages are checked: the two share nothing, and
+# the package's checks leave cores idle.
+package_beside_clang_tidy() {
+  local tidy_log=build/clang-tidy.log
+  scripts/clang-tidy.sh build "$jobs" >"$tidy_log" 2>&1 &
+  local tidy=$!
+  check_debian_package
+  local package=$?
+  wait "$tidy"
+  local lint=$?
+  cat "$tidy_log"
+  [ "$package" -eq 0 ] && [ "$lint" -eq 0 ]
 }
 
 # The Release build of the package preset, packed and checked in a
@@ -48,11 +64,13 @@ run_benchmarks_once() {
     build/bin/bench_ground_to_image --benchmark_min_time=0.01 >/dev/null &&
     ORVU_PAIRED_ROUNDS=5 build/bin/bench_end_to_end --benchmark_min_time=0.01 >/dev/null &&
     build/bin/count_generic_params --paired 5 >/dev/null &&
-    build/bin/bench_host_startup 3 >/dev/null
+    build/bin/bench_host_startup 3 >/dev/null &&
+    build/bin/bench_rpc_fit --benchmark_min_time=0.05 &&
+    python3 bench/gdal_speed.py build/bin build/gdalplugins build/gdal-speed --lines 2000 --rounds 1
 }
 
 leg_asan() {
-  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" &&
+  scripts/setup-deps.sh --for asan &&
     cmake --preset asan &&
     cmake --build --preset asan -j "$jobs" &&
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -61,12 +79,12 @@ leg_asan() {
 
 # The Windows build under wine: every test program, the DLL's exports and
 # its smoke check, then the model's bits and the host flow's outputs against
-# the native build's (built here too if the default leg has not run), whose
-# every test must be run under wine or listed with a reason. curl fetches
-# ERFA's sources for the Windows build (scripts/fetch-erfa.sh).
+# the native build's (built here too if the default leg has not run, and
+# else only checked up to date), whose every test must be run under wine or
+# listed with a reason. curl fetches ERFA's sources for the Windows build
+# (scripts/fetch-erfa.sh).
 leg_windows() {
-  scripts/setup-deps.sh "${BASE_PACKAGES[@]}" g++-mingw-w64-x86-64-posix mingw-w64 wine64 \
-    python3 curl &&
+  scripts/setup-deps.sh --for windows &&
     cmake --preset mingw &&
     cmake --build --preset mingw -j "$jobs" &&
     scripts/check-exports.sh windows build-mingw/bin/orvu.dll &&
@@ -75,17 +93,33 @@ leg_windows() {
     scripts/check-wine-prefix.sh build-mingw &&
     scripts/wine-ctest.sh build-mingw -j "$jobs" &&
     scripts/run-wine-smoke.sh build-mingw &&
-    cmake --preset default >/dev/null &&
-    cmake --build --preset default -j "$jobs" &&
+    native_build &&
     scripts/check-wine-coverage.py build build-mingw &&
     scripts/compare-model-bits.sh build build-mingw &&
     scripts/wine-host-flow.sh build build-mingw
 }
 
+# The native build the other legs compare with: after the default leg only
+# a check that it is up to date, whose time is printed.
+native_build() {
+  local start=$SECONDS
+  cmake --preset default >/dev/null &&
+    cmake --build --preset default -j "$jobs" >/dev/null &&
+    echo "test: native build ready in $((SECONDS - start))s"
+}
+
 leg_valgrind() {
-  scripts/setup-deps.sh valgrind pkg-config &&
+  scripts/setup-deps.sh --for valgrind &&
+    native_build &&
     scripts/valgrind-check.sh build &&
     ORVU_REQUIRE_VALGRIND=1 tests/system/install/examples_test.sh build build/examples-valgrind examples lib
+}
+
+# Every libFuzzer harness for FUZZ_SECONDS under ASan and UBSan; the seed
+# corpora are replayed by the default leg's fuzz_replay tests.
+leg_fuzz() {
+  scripts/setup-deps.sh --for fuzz &&
+    scripts/soak.sh "$FUZZ_SECONDS"
 }
 
 # Everything at once first, so one apt-get run serves all legs; a package
@@ -93,12 +127,6 @@ leg_valgrind() {
 if ! scripts/setup-deps.sh; then
   echo "test: some packages could not be installed; the legs needing them will fail" >&2
 fi
-
-# Every libFuzzer harness for about a minute under ASan and UBSan.
-leg_fuzz() {
-  scripts/setup-deps.sh clang libclang-rt-14-dev liberfa-dev pkg-config &&
-    scripts/soak.sh 60
-}
 
 legs=(default asan windows valgrind fuzz)
 # Named legs only, e.g. "scripts/test.sh windows"; all of them by default.
@@ -108,6 +136,7 @@ fi
 passed=0
 failed=0
 summary=()
+run_start=$(date +%s)
 for leg in "${legs[@]}"; do
   echo
   echo "======== leg: $leg ========"
@@ -127,5 +156,6 @@ done
 echo
 echo "Legs:"
 printf '%s\n' "${summary[@]}"
+echo "  total             $(($(date +%s) - run_start))s"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

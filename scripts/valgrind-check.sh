@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# valgrind memcheck over every unit test program of a build and over the
-# host flow on the bundled sample and on malformed datasets: any error or
-# any definitely or indirectly lost byte fails.
+# valgrind memcheck over the test programs that load the module and call
+# its exports as a host does (CTest label "exports") and over the host flow
+# on the bundled sample and on malformed datasets: any error or any
+# definitely or indirectly lost byte fails. The other test programs run
+# under ASan and UBSan in the asan leg.
 # Usage: scripts/valgrind-check.sh BUILD_DIR
 set -euo pipefail
 
@@ -17,19 +19,9 @@ export ORVU_BIN_DIR="$build/bin"
 memcheck=(valgrind --quiet --error-exitcode=1 --leak-check=full
   --errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect
   --track-origins=yes)
-# With libstdc++ linked into our libraries (ORVU_STATIC_CXX_RUNTIME), a
-# string our library made is freed by a test program's own operator delete:
-# memcheck sees our library's operator new only as the malloc it calls, and
-# reports a mismatch where both ends are the C library's malloc and free.
-# The ASan leg, built with the shared runtime, still checks new against
-# delete.
-if grep -q '^ORVU_STATIC_CXX_RUNTIME:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
-  memcheck+=(--show-mismatched-frees=no)
-fi
-
-# The unit test programs are the GoogleTest programs CTest runs case by
-# case; each runs here once as a whole.
-programs=$(cd "$build" && ctest -N -V 2>/dev/null | grep -- '--gtest_filter' |
+# The GoogleTest programs CTest runs case by case; each runs here once as
+# a whole.
+programs=$(cd "$build" && ctest -N -V -L '^exports$' 2>/dev/null | grep -- '--gtest_filter' |
   sed -n 's/^.*Test command: \([^ ]*\).*$/\1/p' | sort -u)
 if [ -z "$programs" ]; then
   echo "valgrind-check: CTest lists no test programs in $build" >&2
@@ -84,4 +76,4 @@ if [ "${#failed[@]}" -gt 0 ]; then
   echo "valgrind-check: memcheck failed for: ${failed[*]}" >&2
   exit 1
 fi
-echo "valgrind-check: $count test programs, the host flow and the malformed-dataset flows are memcheck clean"
+echo "valgrind-check: $count test programs calling the exports, the host flow and the malformed-dataset flows are memcheck clean"

@@ -1,25 +1,53 @@
 #include <cmath>
 
+#include "ceos/ceos_bounds.h"
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_field_reader.h"
+#include "ceos/ceos_fields.h"
 #include "ceos/ceos_parsers.h"
 
 namespace ceos {
+
+namespace {
+
+bool ScanRateUsable(FieldReader& fields, double rate) {
+    const std::string text = fields.Text(led::kScanRate);
+    if (!(rate > 0.0)) return fields.Fail(led::kScanRate.offset, "scan rate " + text + " is not positive");
+    if (rate < bounds::kMinScanRate || rate > bounds::kMaxScanRate) {
+        return fields.Fail(led::kScanRate.offset, "scan rate " + text + " lines/s is outside " +
+                                                      "100..10000 lines/s (a line interval of " +
+                                                      bounds::Figure(1.0 / rate) + " s)");
+    }
+    return true;
+}
+
+}  // namespace
 
 void ParseMapProjection(const Record& record, const std::u16string& file, MapProjectionData* out,
                         Problem* problem) {
     FieldReader fields(record, file, "map projection", problem);
     MapProjectionData d;
     double rate = 0.0;
+    // The line interval times every line: a rate that is not a camera's
+    // refuses the model.
+    fields.Refusing(true);
     if (fields.Real(led::kScanRate, "scan rate", &rate)) {
-        d.scanRateSet = rate > 0.0 ||
-                        fields.Fail(led::kScanRate.offset, "scan rate " + fields.Text(led::kScanRate) + " is not positive");
+        d.scanRateSet = ScanRateUsable(fields, rate);
         if (d.scanRateSet) d.scanLineInterval = 1.0 / rate;
     }
+    fields.Refusing(false);
     // A bad block spoils that block only.
     for (uint32_t b = 0; b < led::kPolynomialBlocksMax; ++b) {
         const uint32_t at = led::kPolynomialStart + b * led::kPolynomialBlockBytes;
         d.blockSet[b] = fields.B8Array(at, led::kPolynomialDoubles, "polynomial coefficient", d.polynomials[b]);
+        // A block left out keeps its values as the file has them, so that
+        // whoever looks at it later (the derivation) finds the value that
+        // is not finite where it is, rather than the zeros behind it.
+        if (!d.blockSet[b] && at + led::kPolynomialBlockBytes <= record.bytes.size()) {
+            for (uint32_t i = 0; i < led::kPolynomialDoubles; ++i) {
+                d.polynomials[b][i] = BigF64(record.bytes.data() + at + size_t{8} * i);
+            }
+        }
     }
     d.ok = true;
     *out = d;
@@ -65,6 +93,8 @@ bool ReadPoint(FieldReader& fields, const EphemerisData& ephemeris, double first
 void ParsePlatformPosition(const Record& record, const std::u16string& file, EphemerisData* out,
                            Problem* problem) {
     FieldReader fields(record, file, "platform position", problem);
+    // All or nothing: without it there is no orbit, so no model.
+    fields.Refusing(true);
     int64_t count = 0;
     if (!fields.Int(led::kPointCount, "point count", INT32_MIN, INT32_MAX, &count)) return;
     const uint64_t end = record.length < led::kPointAreaEnd ? record.length : led::kPointAreaEnd;
@@ -79,6 +109,10 @@ void ParsePlatformPosition(const Record& record, const std::u16string& file, Eph
     if (!fields.Real(led::kInterval, "interval", &d.interval)) return;
     if (!(d.interval > 0.0)) {
         fields.Fail(led::kInterval.offset, "interval is not positive");
+        return;
+    }
+    if (d.interval < bounds::kMinEphemerisInterval || d.interval > bounds::kMaxEphemerisInterval) {
+        fields.Fail(led::kInterval.offset, "interval " + fields.Text(led::kInterval) + " s is outside 1..3600 s");
         return;
     }
     d.points.resize(size_t(count));

@@ -64,4 +64,14 @@ bool MakeUtc(int32_t year, int32_t month, int32_t day, double secondsOfDay, UtcD
     return true;
 }
 
+double SecondsOnTimeLine(const UtcDateTime& t) {
+    // Days from 1 March of year 0 (civil calendar), so that leap days fall
+    // at the end of a year.
+    const int64_t y = int64_t(t.year) - (t.month <= 2 ? 1 : 0);
+    const int64_t m = t.month;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+    const int64_t days = y * 365 + y / 4 - y / 100 + y / 400 + doy;
+    return double(days) * 86400.0 + t.hour * 3600.0 + t.minute * 60.0 + t.seconds;
+}
+
 }  // namespace ceos

@@ -16,6 +16,10 @@ void AddDays(int32_t* year, int32_t* month, int32_t* day, int64_t days);
 // carry more than a year.
 bool MakeUtc(int32_t year, int32_t month, int32_t day, double secondsOfDay, UtcDateTime* out);
 
+// Seconds on one time line for any valid date: differences between two
+// times, also across days, months and years.
+double SecondsOnTimeLine(const UtcDateTime& time);
+
 }  // namespace ceos
 
 #endif

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/ascii_case.h"
-#include "core/directory_cache.h"
+#include "core/directory_entries.h"
 #include "core/native_file.h"
 
 namespace ceos {
@@ -88,8 +88,8 @@ void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files) {
     files->supplement = named.supplement;
     files->images.clear();
     if (scene.empty()) return;
-    const std::shared_ptr<const DirectoryListing> listing = ListDirectory(dir);
-    if (listing == nullptr) return;
+    std::vector<DirectoryEntry> listing;
+    if (!ReadDirectoryEntries(dir.c_str(), &listing)) return;
     // Only names of a dataset kind can match; sorting just those keeps a
     // directory of many unrelated files cheap and gives the same order.
     const auto related = [](const std::u16string& name) {
@@ -97,7 +97,7 @@ void FindSiblingFiles(const std::u16string& volumePath, DatasetFiles* files) {
                KindIs(name, u"IMG-") || KindIs(name, u"VOL-");
     };
     std::vector<std::u16string> names;
-    for (const DirectoryEntry& entry : listing->entries) {
+    for (const DirectoryEntry& entry : listing) {
         if (related(entry.name)) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());

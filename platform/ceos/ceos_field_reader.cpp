@@ -11,6 +11,10 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 }  // namespace
 
 bool FieldReader::Fail(uint32_t fieldOffset, const std::string& what) {
+    if (refusing_) {
+        problem_->RefuseRecord(file_, record_.number, kind_, fieldOffset, what);
+        return false;
+    }
     problem_->NoteRecord(file_, record_.number, kind_, fieldOffset, what);
     return false;
 }

@@ -30,6 +30,9 @@ public:
     bool B8Array(uint32_t offset, uint32_t n, const char* what, double* out);
     // Notes a reason at the field's offset; always false.
     bool Fail(uint32_t fieldOffset, const std::string& what);
+    // From now on each reason of this reader is also a refusal: the fields
+    // it reads are ones the model cannot do without.
+    void Refusing(bool on) { refusing_ = on; }
 
 private:
     bool Inside(uint32_t offset, uint32_t width, const char* what);
@@ -37,6 +40,7 @@ private:
     const std::u16string& file_;
     const char* kind_;
     Problem* problem_;
+    bool refusing_ = false;
 };
 
 }  // namespace ceos

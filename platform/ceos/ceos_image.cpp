@@ -33,6 +33,39 @@ bool ReadFirstLine(FieldReader& fields, const Record& record, ImageData* image) 
     return true;
 }
 
+// The file holds every line its descriptor announces: a partial download
+// keeps the first lines and loses the rest. The descriptor's own count of
+// image records and their length are compared too (listed, kept).
+void CheckLength(const RecordFile& file, FieldReader& fields, const Record& descriptor, const Record& line,
+                 const ImageData& image, Problem* problem) {
+    int64_t records = 0, length = 0;
+    if (fields.Int(img::kImageRecordCount, "number of image records", 0, 999999, &records) &&
+        records != image.lines) {
+        fields.Fail(img::kImageRecordCount.offset, "number of image records " + std::to_string(records) +
+                                                       " where the descriptor gives " +
+                                                       std::to_string(image.lines) + " lines");
+    }
+    if (fields.Int(img::kImageRecordLength, "image record length", 0, 999999, &length) && length != line.length) {
+        fields.Fail(img::kImageRecordLength.offset, "image record length " + std::to_string(length) +
+                                                        " where the first image record is " +
+                                                        std::to_string(line.length) + " bytes");
+    }
+    const uint64_t expected = uint64_t(descriptor.length) + uint64_t(image.lines) * line.length;
+    if (file.Size() < expected) {
+        problem->RefuseRecord(file.Name(), 1, "image file descriptor", img::kLines.offset,
+                              "file is " + std::to_string(file.Size()) + " bytes where its " +
+                                  std::to_string(image.lines) + " lines of " + std::to_string(line.length) +
+                                  " bytes after the " + std::to_string(descriptor.length) +
+                                  "-byte descriptor make " + std::to_string(expected) + ": the file is cut short",
+                              Problem::Scope::SetOnly);
+    } else if (file.Size() > expected) {
+        problem->NoteRecord(file.Name(), 1, "image file descriptor", img::kLines.offset,
+                            "file is " + std::to_string(file.Size()) + " bytes, " +
+                                std::to_string(file.Size() - expected) + " more than its " +
+                                std::to_string(image.lines) + " lines make");
+    }
+}
+
 }  // namespace
 
 void ReadImageFile(RecordFile& file, ImageData* out, Problem* problem) {
@@ -54,6 +87,7 @@ void ReadImageFile(RecordFile& file, ImageData* out, Problem* problem) {
     if (!file.ReadRecord(descriptor.length, 2, lspec, &line, problem)) return;
     FieldReader lf(line, file.Name(), lspec.kind, problem);
     if (!ReadFirstLine(lf, line, &d)) return;
+    CheckLength(file, df, descriptor, line, d, problem);
     d.descriptorLength = descriptor.length;
     d.recordLength = line.length;
     d.ok = true;

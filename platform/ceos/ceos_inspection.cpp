@@ -76,6 +76,8 @@ bool CeosInspect(const char16_t* volumePath, CeosInspection* out) {
         out->problem = TextOf(reader->Problem());
         for (int32_t k = 0; k < 3; ++k) out->partSources[k] = TextOf(reader->PartSource(k));
         out->problems = TextOf(reader->Problems());
+        out->refusals = TextOf(reader->Refusals());
+        out->modelRefusals = TextOf(reader->ModelRefusals());
         reader->Close();
         return true;
     } catch (...) {

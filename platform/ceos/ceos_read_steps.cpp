@@ -2,7 +2,6 @@
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_reader_state.h"
 #include "ceos/ceos_record_file.h"
-#include "core/directory_cache.h"
 #include "core/native_file.h"
 
 #include <memory>
@@ -63,6 +62,8 @@ const ImageData* FirstImage(const std::vector<ImageData>& images) {
     return best;
 }
 
+}  // namespace
+
 // The scan start takes the scene centre's date, moved by a day when it
 // lies across midnight from the centre.
 void SweepStart(CeosReaderState* state) {
@@ -82,6 +83,8 @@ void SweepStart(CeosReaderState* state) {
     state->sweepSet = MakeUtc(year, month, day, image->scanStartSecondsOfDay, &state->sweepStart);
 }
 
+namespace {
+
 // Opens one file of the set and reads it whole, or keeps why not.
 bool OpenFileWhole(const DatasetFile& datasetFile, RecordFile* file, Problem* problem) {
     if (!datasetFile.found) {
@@ -89,23 +92,6 @@ bool OpenFileWhole(const DatasetFile& datasetFile, RecordFile* file, Problem* pr
         return false;
     }
     return file->OpenWhole(datasetFile.path, datasetFile.name, kWholeFileLimit, problem);
-}
-
-// The on-disk spelling of a file's name from the reader's listing, when it
-// has one; a name the listing lacks is left for the open to report.
-void Resolve(const CeosReaderState& state, DatasetFile* datasetFile) {
-    if (state.listing == nullptr) return;
-    const DirectoryEntry* entry = FindEntryIgnoringCase(*state.listing, datasetFile->name);
-    if (entry == nullptr || entry->name == datasetFile->name) return;
-    datasetFile->path = DatasetDirectory(state.volumePath) + entry->name;
-    datasetFile->name = entry->name;
-}
-
-// A directory listing kept from an earlier lookup of this pass serves the
-// reader too: names are then spelt as on disk before any open.
-void TakeKeptListing(CeosReaderState* state) {
-    const std::u16string dir = DatasetDirectory(state->volumePath);
-    if (state->listing == nullptr && HoldsListing(dir)) state->listing = ListDirectory(dir);
 }
 
 void ReadImages(CeosReaderState* state, RecordFile* opened) {
@@ -137,9 +123,6 @@ void OpenNamedFiles(CeosReaderState* state, NamedFiles* named) {
         !NameFilesFromPointers(state->volumePath, state->volume.imageDigits, &state->files)) {
         return;
     }
-    TakeKeptListing(state);
-    for (DatasetFile* f : {&state->files.leader, &state->files.trailer, &state->files.supplement}) Resolve(*state, f);
-    for (DatasetFile& f : state->files.images) Resolve(*state, &f);
     named->images = std::make_unique<RecordFile[]>(state->files.images.size());
     Problem quiet;
     for (size_t i = 0; i < state->files.images.size(); ++i) {
@@ -172,7 +155,6 @@ void NoteMissingSupRecords(CeosReaderState* state) {
 // records derived from the leader. The file opened by name is taken when
 // the directory found the same one.
 void ReadOrDeriveSupplement(CeosReaderState* state, RecordFile* named, const std::u16string& namedPath) {
-    SweepStart(state);
     RecordFile fresh;
     RecordFile* supplement = nullptr;
     if (!state->files.supplement.found) {
@@ -196,8 +178,6 @@ void OpenDataset(CeosReaderState* state) {
     // The volume alone answers Open and the image-file count; the
     // directory is read when the other files are.
     state->files = NameDatasetFiles(state->volumePath);
-    TakeKeptListing(state);
-    Resolve(*state, &state->files.volume);
     RecordFile file;
     Problem quiet;
     bool open = file.OpenWhole(state->files.volume.path, state->files.volume.name, kWholeFileLimit, &quiet);
@@ -228,8 +208,20 @@ void ReadDataset(CeosReaderState* state) {
     }
     ReadImages(state, named.all ? named.images.get() : nullptr);
     CheckSceneWidth(state);
+    CheckImageCcds(state);
+    SweepStart(state);
+    CheckEphemerisAgainstSweep(state);
     ReadOrDeriveSupplement(state, &named.supplement, named.supplementPath);
+    CheckAttitudeAgainstSweep(state);
+    CheckSensorAgainstScene(state);
     state->ephemerisTied = TieMatrices(*state, &state->problem);
+}
+
+bool DatasetReadAsOne(const CeosReaderState& state) {
+    if (!state.volume.ok) return false;
+    for (const ImageData& image : state.images)
+        if (image.ok) return true;
+    return false;
 }
 
 int32_t LowestCcd(const CeosReaderState& state) {

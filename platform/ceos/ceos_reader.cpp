@@ -7,6 +7,7 @@
 
 #include "ceos/ceos_fill.h"
 #include "ceos/ceos_reader_state.h"
+#include "ceos/leader_geolocation.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ struct LastRead {
     std::u16string volumePath;
     bool present[3] = {};
     std::u16string text[3];
+    CeosLeaderGeolocation geolocation;
+    std::u16string problems, refusals, modelRefusals;
 };
 thread_local LastRead g_lastRead;
 
@@ -36,6 +39,10 @@ void KeepPartSources(const CeosReaderState& state) {
         g_lastRead.present[k] = !parts[k]->text.empty();
         g_lastRead.text[k] = parts[k]->text;
     }
+    ceos::GeolocationOf(state, &g_lastRead.geolocation);
+    g_lastRead.problems = state.problem.All() != nullptr ? state.problem.All() : u"";
+    g_lastRead.refusals = state.problem.Refusals() != nullptr ? state.problem.Refusals() : u"";
+    g_lastRead.modelRefusals = state.problem.ModelRefusals() != nullptr ? state.problem.ModelRefusals() : u"";
     g_lastRead.known = true;
 }
 
@@ -161,7 +168,7 @@ void CeosReader::GetEphemerisData(EphemerisRecord* ephemeris) {
     if (state_ == nullptr || ephemeris == nullptr) return;
     try {
         ephemeris->count = 0;
-        if (!state_->ephemerisTied) return;
+        if (!state_->ephemerisTied || !ceos::DatasetReadAsOne(*state_)) return;
         if (!ceos::FillEphemeris(state_->leader.ephemeris, state_->sup.conversion, ephemeris)) {
             NoteMemory(state_);
         }
@@ -214,6 +221,37 @@ int32_t CeosReader::LastReadPartSources(const char16_t* volumePath, const char16
     return 0;
 }
 
+namespace ceos {
+
+bool LastReadGeolocation(const char16_t* volumePath, CeosLeaderGeolocation* out) {
+    if (!g_lastRead.known || g_lastRead.volumePath != volumePath) return false;
+    *out = g_lastRead.geolocation;
+    return true;
+}
+
+}  // namespace ceos
+
 const char16_t* CeosReader::Problems() const {
     return state_ == nullptr ? nullptr : state_->problem.All();
+}
+
+const char16_t* CeosReader::Refusals() const {
+    return state_ == nullptr ? nullptr : state_->problem.Refusals();
+}
+
+const char16_t* CeosReader::ModelRefusals() const {
+    return state_ == nullptr ? nullptr : state_->problem.ModelRefusals();
+}
+
+int32_t CeosReader::LastReadProblems(const char16_t* volumePath, const char16_t** problems,
+                                     const char16_t** refusals, const char16_t** modelRefusals) {
+    if (volumePath == nullptr || problems == nullptr || refusals == nullptr || modelRefusals == nullptr ||
+        !g_lastRead.known || g_lastRead.volumePath != volumePath) {
+        return -1;
+    }
+    auto text = [](const std::u16string& s) { return s.empty() ? nullptr : s.c_str(); };
+    *problems = text(g_lastRead.problems);
+    *refusals = text(g_lastRead.refusals);
+    *modelRefusals = text(g_lastRead.modelRefusals);
+    return 0;
 }

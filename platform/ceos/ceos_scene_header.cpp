@@ -53,18 +53,35 @@ bool SplitCenterTime(const std::string& s, int32_t f[5], double* seconds) {
     return ParseDigits(s, 8, 2, &f[3]) && ParseDigits(s, 10, 2, &f[4]) && ParseSeconds(s, 12, true, seconds);
 }
 
+bool CornerOnEarth(FieldReader& fields, uint32_t at, const CornerPoint& c) {
+    if (c.lat < -90.0 || c.lat > 90.0) {
+        return fields.Fail(at, "corner latitude " + fields.Text({at, led::kCornerWidth}) + " is outside -90..90");
+    }
+    if (c.lon < -180.0 || c.lon > 360.0) {
+        return fields.Fail(at + led::kCornerWidth, "corner longitude " +
+                                                       fields.Text({at + led::kCornerWidth, led::kCornerWidth}) +
+                                                       " is outside -180..360");
+    }
+    return true;
+}
+
 // All four corners or none: a partial footprint is worse than none.
 void ReadCorners(FieldReader& fields, SceneHeaderData* header) {
     // The file holds UL, UR, LL, LR; the record wants UL, UR, LR, LL.
     static const int kTarget[4] = {0, 1, 3, 2};
     CornerPoint corners[4]{};
     bool ok = true, set = false;
+    // The corners go into the model's record: without all four the model
+    // has no footprint, so a bad one refuses it.
+    fields.Refusing(true);
     for (uint32_t i = 0; i < led::kCornerCount && ok; ++i) {
         const uint32_t at = led::kCornerStart + i * 2 * led::kCornerWidth;
         CornerPoint& c = corners[kTarget[i]];
         ok = fields.Real({at, led::kCornerWidth}, "corner latitude", &c.lat, &set) &&
-             fields.Real({at + led::kCornerWidth, led::kCornerWidth}, "corner longitude", &c.lon, &set);
+             fields.Real({at + led::kCornerWidth, led::kCornerWidth}, "corner longitude", &c.lon, &set) &&
+             CornerOnEarth(fields, at, c);
     }
+    fields.Refusing(false);
     if (!ok) return;
     std::copy(std::begin(corners), std::end(corners), std::begin(header->corners));
     header->cornersSet = true;

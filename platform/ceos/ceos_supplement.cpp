@@ -1,5 +1,7 @@
+#include <cmath>
 #include <cstring>
 
+#include "ceos/ceos_bounds.h"
 #include "ceos/ceos_calendar.h"
 #include "ceos/ceos_field_reader.h"
 #include "ceos/ceos_parsers.h"
@@ -36,8 +38,55 @@ bool ReadCount(FieldReader& fields, const Record& record, Field field, uint32_t 
     return true;
 }
 
+// Each node after the one before it, and its quaternion a rotation.
+bool NodeUsable(FieldReader& fields, uint32_t at, int32_t k, const AttitudeNodeData& node,
+                const AttitudeNodeData* previous) {
+    if (previous != nullptr && !(SecondsOnTimeLine(node.time) > SecondsOnTimeLine(previous->time))) {
+        return fields.Fail(at + sup::kNodeSeconds.offset,
+                           "node " + std::to_string(k) + " time is not after node " + std::to_string(k - 1) +
+                               "'s (" + bounds::Figure(SecondsOnTimeLine(node.time) -
+                                                       SecondsOnTimeLine(previous->time)) +
+                               " s from it): nodes must be in time order");
+    }
+    const double norm = std::sqrt(node.q1 * node.q1 + node.q2 * node.q2 + node.q3 * node.q3 + node.q4 * node.q4);
+    if (!(std::fabs(norm - 1.0) <= bounds::kMaxQuaternionNormError)) {
+        return fields.Fail(at + sup::kNodeQ1.offset, "node " + std::to_string(k) + " quaternion norm " +
+                                                         bounds::Figure(norm) + " is outside 0.9..1.1");
+    }
+    return true;
+}
+
+// The record's own first time and interval against its nodes: the model
+// takes its times from the nodes, so a header that disagrees is listed
+// and kept.
+void CheckHeaderAgainstNodes(FieldReader& fields, const AttitudeData& d) {
+    constexpr double kTolerance = 1.0e-3;  // s
+    const double first = SecondsOnTimeLine(d.nodes.front().time);
+    if (!(std::fabs(SecondsOnTimeLine(d.startUtc) - first) <= kTolerance)) {
+        fields.Fail(sup::kAttSeconds.offset, "first time is " + bounds::Figure(SecondsOnTimeLine(d.startUtc) - first) +
+                                                 " s from node 0's");
+    }
+    if (d.nodes.size() < 2) return;
+    const double step = SecondsOnTimeLine(d.nodes[1].time) - first;
+    if (!(std::fabs(step - d.interval) <= kTolerance)) {
+        fields.Fail(sup::kAttInterval.offset, "interval " + bounds::Figure(d.interval) + " s where nodes 0 and 1 lie " +
+                                                  bounds::Figure(step) + " s apart");
+    }
+}
+
+bool IntervalUsable(FieldReader& fields, double interval) {
+    if (!(interval > 0.0)) return fields.Fail(sup::kAttInterval.offset, "interval is not positive");
+    if (interval < bounds::kMinAttitudeInterval || interval > bounds::kMaxAttitudeInterval) {
+        return fields.Fail(sup::kAttInterval.offset,
+                           "interval " + bounds::Figure(interval) + " s is outside 0.001..10 s");
+    }
+    return true;
+}
+
 void ParseAttitude(const Record& record, const std::u16string& file, AttitudeData* out, Problem* problem) {
     FieldReader fields(record, file, "attitude", problem);
+    // Every node enters the model's track: a bad one refuses the attitude.
+    fields.Refusing(true);
     AttitudeData d;
     d.recordNumber = record.number;
     int32_t n = 0;
@@ -46,10 +95,7 @@ void ParseAttitude(const Record& record, const std::u16string& file, AttitudeDat
         !ReadCount(fields, record, sup::kAttCount, sup::kAttNodeStart, sup::kAttNodeBytes, &n)) {
         return;
     }
-    if (!(d.interval > 0.0)) {
-        fields.Fail(sup::kAttInterval.offset, "interval is not positive");
-        return;
-    }
+    if (!IntervalUsable(fields, d.interval)) return;
     if (n == 0) {
         fields.Fail(sup::kAttCount.offset, "count 0: no attitude nodes");
         return;
@@ -67,14 +113,39 @@ void ParseAttitude(const Record& record, const std::u16string& file, AttitudeDat
         }
         node.q1 = v[0], node.q2 = v[1], node.q3 = v[2], node.q4 = v[3];
         node.x = v[4], node.y = v[5], node.z = v[6];
+        if (!NodeUsable(fields, at, k, node, d.nodes.empty() ? nullptr : &d.nodes.back())) return;
         d.nodes.push_back(node);
     }
+    fields.Refusing(false);
+    CheckHeaderAgainstNodes(fields, d);
     d.ok = true;
     *out = std::move(d);
 }
 
+// Both matrices rotations, and the first the inverse of the second.
+bool PairUsable(FieldReader& fields, uint32_t at, int32_t k, const MatrixPair& pair) {
+    const std::string entry = "entry " + std::to_string(k) + " ";
+    std::string defect = bounds::RotationDefect(pair.first);
+    if (!defect.empty()) return fields.Fail(at + sup::kEntryFirstMatrix, entry + "first matrix " + defect);
+    defect = bounds::RotationDefect(pair.second);
+    if (!defect.empty()) return fields.Fail(at + sup::kEntrySecondMatrix, entry + "second matrix " + defect);
+    double worst = 0.0;
+    for (int i = 0; i < 9; ++i) {
+        const double error = std::fabs(pair.first[i] - pair.second[(i % 3) * 3 + i / 3]);
+        if (!(error <= worst)) worst = error;
+    }
+    if (!(worst <= bounds::kRotationTolerance)) {
+        return fields.Fail(at + sup::kEntryFirstMatrix, entry + "first matrix is not the inverse of the second "
+                                                                "(differs from its transpose by " +
+                                                                bounds::Figure(worst) + ", bound 1e-06)");
+    }
+    return true;
+}
+
 void ParseConversion(const Record& record, const std::u16string& file, ConversionData* out, Problem* problem) {
     FieldReader fields(record, file, "coordinate conversion", problem);
+    // Every matrix turns an orbit sample: a bad one refuses the ephemeris.
+    fields.Refusing(true);
     ConversionData d;
     d.recordNumber = record.number;
     int32_t n = 0;
@@ -85,7 +156,8 @@ void ParseConversion(const Record& record, const std::u16string& file, Conversio
         MatrixPair& pair = d.pairs[size_t(k)];
         if (!fields.B4({at, 4}, "ephemeris point index", INT32_MIN, INT32_MAX, &pair.pointIndex) ||
             !fields.B8Array(at + sup::kEntryFirstMatrix, 9, "first matrix", pair.first) ||
-            !fields.B8Array(at + sup::kEntrySecondMatrix, 9, "second matrix", pair.second)) {
+            !fields.B8Array(at + sup::kEntrySecondMatrix, 9, "second matrix", pair.second) ||
+            !PairUsable(fields, at, k, pair)) {
             return;
         }
     }
@@ -93,8 +165,28 @@ void ParseConversion(const Record& record, const std::u16string& file, Conversio
     *out = std::move(d);
 }
 
+bool CameraUsable(FieldReader& fields, const SensorData& d) {
+    const std::string defect = bounds::RotationDefect(d.matrix);
+    if (!defect.empty()) return fields.Fail(sup::kSensorMatrix, "alignment matrix " + defect);
+    if (d.focalLength < bounds::kMinFocalLength || d.focalLength > bounds::kMaxFocalLength) {
+        return fields.Fail(sup::kFocalLength.offset,
+                           "focal length " + bounds::Figure(d.focalLength) + " m is outside 0.4..4 m");
+    }
+    if (d.pixelSize < bounds::kMinPitch || d.pixelSize > bounds::kMaxPitch) {
+        return fields.Fail(sup::kDetectorPitch.offset,
+                           "detector pitch " + bounds::Figure(d.pixelSize) + " m is outside 2e-06..3e-05 m");
+    }
+    if (!(std::fabs(d.rowOffset) <= bounds::kMaxRowOffset)) {
+        return fields.Fail(sup::kRowOffset.offset,
+                           "principal point row offset " + bounds::Figure(d.rowOffset) + " is outside -1000..1000");
+    }
+    return true;
+}
+
 void ParseSensor(const Record& record, const std::u16string& file, SensorData* out, Problem* problem) {
     FieldReader fields(record, file, "sensor", problem);
+    // The camera of the model: a bad value refuses it.
+    fields.Refusing(true);
     SensorData d;
     d.recordNumber = record.number;
     if (!fields.B8Array(sup::kSensorMatrix, 9, "alignment matrix", d.matrix) ||
@@ -112,6 +204,7 @@ void ParseSensor(const Record& record, const std::u16string& file, SensorData* o
         fields.Fail(sup::kDetectorPitch.offset, "detector pitch is not positive");
         return;
     }
+    if (!CameraUsable(fields, d)) return;
     d.ok = true;
     *out = d;
 }
@@ -133,12 +226,25 @@ bool CheckDescriptor(const RecordFile& file, Record* descriptorRecord, Problem* 
 
 }  // namespace
 
+// The descriptor's count of records against the records there; the
+// records are read as they stand either way.
+void CheckRecordCount(const RecordFile& file, const Record& descriptorRecord, uint32_t found, Problem* problem) {
+    FieldReader fields(descriptorRecord, file.Name(), "supplementary file descriptor", problem);
+    int64_t count = 0;
+    if (!fields.Int(sup::kRecordCount, "record count", 0, sup::kMaxRecords, &count)) return;
+    if (count != int64_t(found)) {
+        fields.Fail(sup::kRecordCount.offset, "record count " + std::to_string(count) + " where the file holds " +
+                                                  std::to_string(found) + " records after the descriptor");
+    }
+}
+
 void ReadSupplement(const RecordFile& file, SupData* out, Problem* problem) {
     *out = SupData{};
     Record d;
     if (!CheckDescriptor(file, &d, problem)) return;
     uint64_t offset = d.length;
-    for (uint32_t number = 2; number < 2 + sup::kMaxRecords && offset < file.Size(); ++number) {
+    uint32_t number = 2;
+    for (; number < 2 + sup::kMaxRecords && offset < file.Size(); ++number) {
         Record head;
         if (!file.ReadRecord(offset, number, {"supplementary", -1, header::kLength, kMaxSupRecord,
                                               header::kLength}, &head, problem)) {
@@ -155,6 +261,7 @@ void ReadSupplement(const RecordFile& file, SupData* out, Problem* problem) {
         if (head.type == sup::kSensorCode.type) ParseSensor(r, file.Name(), &out->sensor, problem);
         offset += head.length;
     }
+    CheckRecordCount(file, d, number - 2, problem);
 }
 
 }  // namespace ceos

@@ -15,8 +15,12 @@
 namespace ceos {
 
 // A fit whose worst direction is off by more than this many pixels (angles
-// in units of the detector's pitch over the focal length) is refused.
-constexpr double kMaxFitResidualPixels = 1.0;
+// in units of the detector's pitch over the focal length) is refused: the
+// polynomials and the camera are then plainly not of one scene. A fit
+// better than that builds the model, and its residual is kept for the host
+// to name: real products' CCD stagger and attitude jitter leave some
+// residual that one straight detector line cannot meet.
+constexpr double kMaxFitResidualPixels = 10.0;
 // Columns sampled across the line at each node.
 constexpr int kFitColumns = 11;
 // The nodes of the model's orbit track; the attitude nodes are spaced so

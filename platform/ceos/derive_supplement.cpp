@@ -87,7 +87,7 @@ void NoteReadSources(CeosReaderState* state) {
 void DeriveSupplement(CeosReaderState* state) {
     state->sup = SupData{};
     const LeaderData& leader = state->leader;
-    if (!leader.scene.ok || !leader.ephemeris.ok || !state->sweepSet) {
+    if (!leader.scene.ok || !leader.ephemeris.ok || !state->sweepSet || !leader.map.scanRateSet) {
         // The leader's (or the images') own reason is already kept: the SUP
         // is named as it stands, with nothing derived.
         state->problem.NoteFile(state->files.supplement.name, state->provenance.layout == SupLayout::Missing

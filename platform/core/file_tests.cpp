@@ -12,7 +12,7 @@
 #endif
 
 #include "core/ascii_case.h"
-#include "core/directory_cache.h"
+#include "core/directory_entries.h"
 #include "core/native_file.h"
 #include "host/host_core.h"
 
@@ -89,11 +89,11 @@ bool RegularFileIgnoringCase(const char16_t* path, std::u16string* found) {
     std::u16string directory = slash == std::u16string::npos ? u"" : full.substr(0, slash + 1);
     std::u16string name = slash == std::u16string::npos ? full : full.substr(slash + 1);
     if (name.empty()) return false;
-    const std::shared_ptr<const DirectoryListing> listing = ListDirectory(directory);
-    if (listing == nullptr) return false;
+    std::vector<DirectoryEntry> entries;
+    if (!ReadDirectoryEntries(directory.c_str(), &entries)) return false;
     bool any = false;
     std::u16string best;
-    for (const DirectoryEntry& entry : listing->entries) {
+    for (const DirectoryEntry& entry : entries) {
         const std::u16string& candidate = entry.name;
         if (candidate.size() != name.size()) continue;
         if (!std::equal(candidate.begin(), candidate.end(), name.begin(),
@@ -183,12 +183,12 @@ extern "C" char16_t* PathAsOnDisk(const char16_t* path, HostError** error) {
 extern "C" NameList* ListFilesMatching(const char16_t* directory, const char16_t* pattern) {
     if (directory == nullptr || pattern == nullptr) return nullptr;
     try {
-        const std::shared_ptr<const DirectoryListing> listing = ListDirectory(directory);
-        if (listing == nullptr) return nullptr;
+        std::vector<DirectoryEntry> listing;
+        if (!ReadDirectoryEntries(directory, &listing)) return nullptr;
         // Matching first: in a directory of many files only the few that
         // match are sorted.
         std::vector<DirectoryEntry> entries;
-        for (const DirectoryEntry& entry : listing->entries) {
+        for (const DirectoryEntry& entry : listing) {
             if (Matches(entry.name.c_str(), pattern)) entries.push_back(entry);
         }
         std::sort(entries.begin(), entries.end(),

@@ -1,5 +1,5 @@
-// Linear least squares by Householder reflections, for the small fits the
-// pushbroom model makes when it is built.
+// Linear least squares for the small fits the pushbroom model makes when it
+// is built.
 #ifndef ORVU_PLATFORM_LEAST_SQUARES_H
 #define ORVU_PLATFORM_LEAST_SQUARES_H
 
@@ -7,9 +7,9 @@ namespace orvu_pushbroom {
 
 // Minimises |A x - b| for each of `sets` right-hand sides. A is rows x cols,
 // row by row; b holds the sets side by side (rows x sets); x receives
-// cols x sets. A and b are overwritten. False when rows < cols or A is
-// rank-deficient to working precision.
-bool SolveLeastSquares(double* a, int rows, int cols, double* b, int sets, double* x);
+// cols x sets. False when rows < cols, A is rank-deficient to working
+// precision, or the work space cannot be had.
+bool SolveLeastSquares(const double* a, int rows, int cols, const double* b, int sets, double* x);
 
 }  // namespace orvu_pushbroom
 

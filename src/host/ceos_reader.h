@@ -80,6 +80,20 @@ public:
     /* Everything found wrong, one reason a line in the order found (the
      * first line is Problem()), or null. */
     const char16_t* Problems() const;
+    /* Those of Problems() that refuse the dataset: a value the model would
+     * use and no product holds, a set whose image files are not one per CCD
+     * or band, an image file shorter than its descriptor says. One a line,
+     * or null. A problem not among them is listed and its value kept (or
+     * its member left unset). */
+    const char16_t* Refusals() const;
+    /* Those of Refusals() that refuse the model too (all but an image file
+     * cut short: the model reads no pixels). */
+    const char16_t* ModelRefusals() const;
+    /* Problems(), Refusals() and ModelRefusals() of the last Read() on this
+     * thread, when that read was of volumePath (as LastReadPartSources);
+     * each null when there were none. 0, or -1 and all untouched. */
+    static int32_t LastReadProblems(const char16_t* volumePath, const char16_t** problems,
+                                    const char16_t** refusals, const char16_t** modelRefusals);
 
     CeosReader(const CeosReader&) = delete;
     CeosReader& operator=(const CeosReader&) = delete;

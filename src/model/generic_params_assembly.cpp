@@ -26,36 +26,20 @@ GenericPushbroomParams* CreateFilledRecord(const SensorMetaData& metadata) {
     return params;
 }
 
-void BuildSamplesFromEpochs(GenericPushbroomParams& params, const SensorMetaData& metadata,
-                            WindowEvaluator evaluate, SampleSidereal sidereal) {
+void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata) {
     ResampledEpoch epochs[kTrackCapacity];
     const int32_t n = ResampleEpochs(metadata.ephemeris, metadata.attitude,
-                                     metadata.scene->sweepStartUtc, evaluate, epochs);
-    FillOrbitSamplesFromEpochs(params, epochs, n, TrackStepOf(metadata.attitude).ephemeris, sidereal);
-}
-
-void BuildSamples(GenericPushbroomParams& params, const SensorMetaData& metadata,
-                  WindowEvaluator evaluate, SampleSidereal sidereal) {
-    auto* a = static_cast<AttitudeRecord*>(HostAlloc(1, sizeof(AttitudeRecord)));
-    auto* e = static_cast<EphemerisRecord*>(HostAlloc(1, sizeof(EphemerisRecord)));
-    if (a != nullptr && e != nullptr) {
-        ResampleTracksWith(metadata.ephemeris, metadata.attitude, metadata.scene->sweepStartUtc,
-                           e, a, evaluate);
-        FillOrbitSamples(params, *e, *a, sidereal);
-        ClearEphemerisTrack(*e);
-        ClearAttitudeTrack(*a);
-    }
-    HostFree(e);
-    HostFree(a);
+                                     metadata.scene->sweepStartUtc, EvaluateLagrangeWindow, epochs);
+    FillOrbitSamplesFromEpochs(params, epochs, n, TrackStepOf(metadata.attitude).ephemeris);
 }
 
 }  // namespace
 
-GenericPushbroomParams* AssembleGenericParamsWith(const SensorMetaData* metadata,
-                                                  GenericPushbroomParams* params,
-                                                  int32_t* hostInt, void** hostPointer,
-                                                  HostError** error, WindowEvaluator evaluate,
-                                                  SampleSidereal sidereal, ResampledForm form) {
+GenericPushbroomParams* AssembleGenericParams(const SensorMetaData* metadata,
+                                              GenericPushbroomParams* params, void* hostArgument,
+                                              int32_t* hostInt, void** hostPointer,
+                                              HostError** error) {
+    (void)hostArgument;  // the host's own; the module never reads it
     ClearOutputs(hostInt, hostPointer, error);
     if (!HasSubRecords(metadata)) return params;
     if (params != nullptr) {
@@ -67,19 +51,6 @@ GenericPushbroomParams* AssembleGenericParamsWith(const SensorMetaData* metadata
     }
     // Until the samples are built the record says it has none.
     params->sampleCount = 0;
-    if (form == ResampledForm::TrackRecords) {
-        BuildSamples(*params, *metadata, evaluate, sidereal);
-    } else {
-        BuildSamplesFromEpochs(*params, *metadata, evaluate, sidereal);
-    }
+    BuildSamples(*params, *metadata);
     return params;
-}
-
-GenericPushbroomParams* AssembleGenericParams(const SensorMetaData* metadata,
-                                              GenericPushbroomParams* params, void* hostArgument,
-                                              int32_t* hostInt, void** hostPointer,
-                                              HostError** error) {
-    (void)hostArgument;  // the host's own; the module never reads it
-    return AssembleGenericParamsWith(metadata, params, hostInt, hostPointer, error,
-                                     EvaluateLagrangeWindow);
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "command_groups.h"
 #include "commands.h"
 #include "diagnostics.h"
 #include "internal_error.h"
@@ -31,35 +30,8 @@ bool LoadPluginOrReport(HostOptions& options, OrvuPlugin* plugin) {
 
 namespace {
 
-using AddCommands = void (*)(CLI::App&, HostOptions&);
-
-struct CommandGroup {
-    std::vector<std::string> names;
-    AddCommands add;
-};
-
-const std::vector<CommandGroup>& CommandGroups() {
-    static const std::vector<CommandGroup> groups = {
-        {{"titles", "instance"}, AddTitlesCommands},
-        {{"check", "support", "metadata", "explain"}, AddDatasetCommands},
-        {{"model"}, AddModelCommand},
-        {{"view"}, AddViewCommand},
-        {{"project"}, AddProjectCommand},
-        {{"report"}, AddReportCommand},
-        {{"isd", "rpc"}, AddBridgeCommands},
-    };
-    return groups;
-}
-
-int GroupOf(const std::vector<std::string>& args) {
-    std::vector<std::vector<std::string>> names;
-    for (const CommandGroup& group : CommandGroups()) names.push_back(group.names);
-    return GroupOfCommandLine(args, names);
-}
-
-// The application with the global options and one group of subcommands,
-// or all of them when group is -1.
-std::unique_ptr<CLI::App> MakeApp(HostOptions& options, int group) {
+// The application with the global options and every subcommand.
+std::unique_ptr<CLI::App> MakeApp(HostOptions& options) {
     auto app = std::make_unique<CLI::App>("Command-line host of the orvu ALOS sensor-model plug-in");
     // CLI11 reads "/name" as an option on Windows; here it is a path (the
     // root of the current drive), and options are spelt "--name" everywhere.
@@ -80,18 +52,20 @@ std::unique_ptr<CLI::App> MakeApp(HostOptions& options, int group) {
         "2 a bad argument, the plug-in or an output file could not be used;\n"
         "3 an internal error (memory ran out, or the plug-in threw an exception).");
     app->require_subcommand(1);
-    const std::vector<CommandGroup>& groups = CommandGroups();
-    for (size_t k = 0; k < groups.size(); ++k) {
-        if (group < 0 || static_cast<size_t>(group) == k) groups[k].add(*app, options);
-    }
+    AddTitlesCommands(*app, options);
+    AddDatasetCommands(*app, options);
+    AddModelCommand(*app, options);
+    AddViewCommand(*app, options);
+    AddProjectCommand(*app, options);
+    AddReportCommand(*app, options);
+    AddBridgeCommands(*app, options);
     return app;
 }
 
-// Parses and runs the line with every subcommand; a refused line is
-// reported as it always was.
-int ParseWithAllCommands(int argc, char** argv, const std::vector<std::string>& args,
-                         HostOptions& options) {
-    const std::unique_ptr<CLI::App> app = MakeApp(options, -1);
+// Parses and runs the line; -1 when a command ran, else the exit status of
+// a refused line.
+int ParseAndRun(int argc, char** argv, const std::vector<std::string>& args, HostOptions& options) {
+    const std::unique_ptr<CLI::App> app = MakeApp(options);
     try {
         app->parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -100,25 +74,6 @@ int ParseWithAllCommands(int argc, char** argv, const std::vector<std::string>& 
         return HandleParseError(*app, e, args, json);
     }
     return -1;
-}
-
-// Parses and runs the line; -1 when a command ran, else the exit status of
-// a refused line.
-int ParseAndRun(int argc, char** argv, const std::vector<std::string>& args, HostOptions& options) {
-    const int group = GroupOf(args);
-    if (group < 0) return ParseWithAllCommands(argc, argv, args, options);
-    {
-        // A refused line runs no callback, so nothing ran yet: the full
-        // application parses it afresh, with fresh options.
-        const std::unique_ptr<CLI::App> app = MakeApp(options, group);
-        try {
-            app->parse(argc, argv);
-            return -1;
-        } catch (const CLI::ParseError&) {
-        }
-    }
-    options = HostOptions{};
-    return ParseWithAllCommands(argc, argv, args, options);
 }
 
 int RunHost(int argc, char** argv) {

@@ -60,7 +60,7 @@ FileCorners CornersOf(const Scene& s, int32_t file) {
     const double rows[4] = {0.0, 0.0, lastRow, lastRow};
     FileCorners c{};
     for (int k = 0; k < 4; ++k) {
-        const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, columns[k]), LineTime(s, rows[k]), rows[k]);
+        const GroundPoint g = FileGroundPoint(s, file, columns[k], rows[k]);
         c.p[k] = columns[k] + kOrigin;
         c.l[k] = rows[k] + kOrigin;
         c.lat[k] = g.geodetic.latitude;
@@ -75,15 +75,24 @@ struct GridPoint {
     double column, row, latitude, longitude;
 };
 
+// Columns each further band's grid keeps in from either edge of the file.
+constexpr double kBandInset = 7.0;
+
 // The ground under a grid over the file: the writer's camera at each point.
+// Real AVNIR-2 products give each band a block of its own; here the bands
+// share one geometry, so each band's block is fitted on a grid of its own
+// (band n's kept (n - 1) x 7 columns in from either edge) and the blocks
+// differ by what the fit leaves, far below a pixel, as fits of one ground
+// do. PRISM's CCD files each have their own ground anyway.
 std::vector<GridPoint> GridOf(const Scene& s, int32_t file, int* rows) {
     *rows = s.numRows < kGridRows ? s.numRows : kGridRows;
+    const double inset = s.filesSideBySide ? 0.0 : kBandInset * file;
     std::vector<GridPoint> points;
     for (int j = 0; j < *rows; ++j) {
         const double row = *rows > 1 ? double(s.numRows - 1) * j / (*rows - 1) : 0.0;
         for (int i = 0; i < kGridColumns; ++i) {
-            const double column = double(s.filePixels - 1) * i / (kGridColumns - 1);
-            const GroundPoint g = LocatePixel(s, SceneColumnOf(s, file, column), LineTime(s, row), row);
+            const double column = inset + (double(s.filePixels - 1) - 2.0 * inset) * i / (kGridColumns - 1);
+            const GroundPoint g = FileGroundPoint(s, file, column, row);
             points.push_back({column + kOrigin, row + kOrigin, g.geodetic.latitude, g.geodetic.longitude});
         }
     }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -44,7 +45,26 @@ int RunSynth(int argc, char** argv) {
                                           [&] { options.supplement = synth::Supplement::Foreign; },
                                           "write a SUP whose records are not in our layout");
     none->excludes(foreign);
+    app.add_option("--turn-camera", options.turnCameraArcsec,
+                   "turn the SUP's alignment matrix by ARCSEC about the camera's x axis (the leader "
+                   "keeps the true camera)")
+        ->check(CLI::Range(-3600.0, 3600.0));
+    std::vector<double> bandOffset;
+    app.add_option("--band-offset", bandOffset,
+                   "N,ALONG,ACROSS: make the leader polynomial of image file N (band or CCD) for a "
+                   "detector displaced by ALONG rows and ACROSS columns")
+        ->expected(3)
+        ->delimiter(',');
     CLI11_PARSE(app, argc, argv);
+    if (!bandOffset.empty()) {
+        options.offsetBand = static_cast<int32_t>(bandOffset[0]);
+        if (options.offsetBand != bandOffset[0] || options.offsetBand < 1) {
+            std::fprintf(stderr, "orvu-synth: --band-offset: N must be a band or CCD number\n");
+            return 2;
+        }
+        options.bandAlong = bandOffset[1];
+        options.bandAcross = bandOffset[2];
+    }
 
     const auto parsed = synth::ParseInstant(start);
     if (!parsed) {

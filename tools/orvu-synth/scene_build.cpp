@@ -67,6 +67,12 @@ Scene BuildScene(const Options& options) {
     if (lines < 1 || lines > kMaxLines || static_cast<double>(lines) * d.lineInterval > kMaxSweepSeconds)
         throw std::invalid_argument("number of lines out of range");
 
+    if ((options.offsetBand != 0 && (options.offsetBand < 1 || options.offsetBand > d.files)) ||
+        std::fabs(options.bandAlong) > 100.0 || std::fabs(options.bandAcross) > 100.0)
+        throw std::invalid_argument("band offset out of range");
+    if (!(std::fabs(options.turnCameraArcsec) <= 3600.0))
+        throw std::invalid_argument("camera turn out of range");
+
     Scene s;
     s.options = options;
     s.numRows = static_cast<int32_t>(lines);

@@ -33,4 +33,12 @@ double SceneColumnOf(const Scene& scene, int32_t file, double fileColumn) {
     return static_cast<double>(file) * step + fileColumn - scene.fileBorder;
 }
 
+GroundPoint FileGroundPoint(const Scene& scene, int32_t file, double fileColumn, double row) {
+    const bool moved = scene.options.offsetBand == scene.firstCcd + file;
+    const double along = moved ? scene.options.bandAlong : 0.0;
+    const double across = moved ? scene.options.bandAcross : 0.0;
+    const double column = SceneColumnOf(scene, file, fileColumn) + across;
+    return LocatePixel(scene, column, LineTime(scene, row + along), row + along);
+}
+
 }  // namespace synth

@@ -31,6 +31,16 @@ struct Options {
     bool pixels = false;  // write 8-bit image content instead of holes
     uint32_t seed = 0;
     Supplement supplement = Supplement::Ours;
+    // Arc seconds by which our SUP's alignment matrix is turned about the
+    // camera's x axis: the leader and the truth keep the true camera, so
+    // the SUP's model disagrees with the product's own geolocation.
+    double turnCameraArcsec = 0.0;
+    // Image file (CCD or band number) whose leader polynomial is made for a
+    // detector displaced by bandAlong rows and bandAcross columns: its
+    // pixel (c, r) sees what the camera's (c + across, r + along) sees.
+    // 0: none.
+    int32_t offsetBand = 0;
+    double bandAlong = 0.0, bandAcross = 0.0;
 };
 
 constexpr int64_t kMaxLines = 100000;
@@ -126,6 +136,9 @@ Instant LineTime(const Scene& scene, double row);
 // PRISM's CCD files lie side by side, each less fileBorder columns at
 // either edge; AVNIR-2's band files each cover the whole scene line.
 double SceneColumnOf(const Scene& scene, int32_t file, double fileColumn);
+// The ground point that image file `file` states for its own column and a
+// row: the camera's, moved by the file's displacement (Options.offsetBand).
+GroundPoint FileGroundPoint(const Scene& scene, int32_t file, double fileColumn, double row);
 
 }  // namespace synth
 

@@ -1,6 +1,8 @@
 // The leader's ancillary records: map projection, radiometric data and
 // platform position.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "leader_polynomials.h"
 #include "synth_writers.h"
@@ -23,6 +25,41 @@ void WritePolynomialBlocks(RecordBuffer& r, const Scene& s) {
     }
 }
 
+// The ephemeris point nearest the scene centre: where the nominal ground
+// speed and heading are taken.
+const EphemerisPoint& NearestCentre(const Scene& s) {
+    const EphemerisPoint* best = &s.ephemeris.front();
+    for (const EphemerisPoint& p : s.ephemeris) {
+        if (std::llabs(p.time - s.centreTime) < std::llabs(best->time - s.centreTime)) best = &p;
+    }
+    return *best;
+}
+
+// km/s along the ground: the Earth-fixed speed scaled from the orbit's
+// radius down to the ellipsoid's.
+double GroundSpeed(const State& at) { return Norm(at.velocity) * kGrs80A / Norm(at.position) / 1000.0; }
+
+// Radian clockwise from north, 0 to 2 pi: the direction of the Earth-fixed
+// velocity in the local horizon below the satellite.
+double Heading(const State& at) {
+    const Vec3 up = Unit(at.position);
+    const Vec3 east = Unit(Cross({0.0, 0.0, 1.0}, up));
+    const Vec3 north = Cross(up, east);
+    const double heading = std::atan2(Dot(at.velocity, east), Dot(at.velocity, north));
+    return heading < 0.0 ? heading + 2.0 * kPi : heading;
+}
+
+// The fields a strict reader of real products parses on its main path.
+void WriteNominalGeometry(RecordBuffer& r, const Scene& s) {
+    namespace l = ceos::led;
+    r.Integer(l::kNominalPixels, s.numColumns);
+    r.Integer(l::kNominalLines, s.numRows);
+    r.Fixed(l::kImageSkew, 0.0, 6);  // 1B1 lines are not deskewed: none stated
+    const State& centre = NearestCentre(s).earthFixed;
+    r.Fixed(l::kGroundSpeed, GroundSpeed(centre), 6);
+    r.Fixed(l::kHeading, Heading(centre), 9);
+}
+
 }  // namespace
 
 RecordBuffer LeaderMapProjection(const Scene& s) {
@@ -34,6 +71,7 @@ RecordBuffer LeaderMapProjection(const Scene& s) {
     r.Fixed(l::kInclination, s.orbit.inclination / kDeg);
     r.Fixed(l::kAltitude, (s.orbit.semiMajorAxis - kGrs80A) / 1000.0);
     r.Fixed(l::kScanRate, s.scanRate);
+    WriteNominalGeometry(r, s);
     r.Ascii(l::kEllipsoidName, "GRS80");
     r.Fixed(l::kSemiMajorAxis, kGrs80A, 4);
     r.Fixed(l::kSemiMinorAxis, kGrs80B, 4);

@@ -62,7 +62,9 @@ RecordBuffer Conversion(const Scene& s, uint32_t sequence) {
 RecordBuffer SensorValues(const Scene& s, uint32_t sequence) {
     namespace p = ceos::sup;
     RecordBuffer r(sequence, p::kSensorCode, p::kSensorLength, 0);
-    for (uint32_t e = 0; e < 9; ++e) r.B8(p::kSensorMatrix + 8 * e, s.camera.alignment[e]);
+    const double turn = s.options.turnCameraArcsec * kDeg / 3600.0;
+    const Mat3 alignment = turn == 0.0 ? s.camera.alignment : Multiply(s.camera.alignment, RotX(turn));
+    for (uint32_t e = 0; e < 9; ++e) r.B8(p::kSensorMatrix + 8 * e, alignment[e]);
     r.B8(p::kFocalLength, s.camera.focalLength);
     r.B8(p::kDetectorPitch, s.camera.pixelPitch);
     r.B8(p::kColumnOffset, s.camera.columnOffset);

@@ -19,6 +19,8 @@ struct CeosInspection {
     int32_t attitudeCount = 0;   // the attitude record's count once filled
     std::u16string problem;      // Problem(); empty when none was found
     std::u16string problems;     // Problems(): one reason a line, in the order found
+    std::u16string refusals;     // Refusals(): those of them that refuse the set
+    std::u16string modelRefusals;  // ModelRefusals(): those that refuse the model too
     // PartSource(k) for the conversion matrices, the attitude and the
     // sensor record; empty when the part is absent or unknown.
     std::array<std::u16string, 3> partSources;

@@ -201,10 +201,15 @@ constexpr uint32_t kCornerWidth = 16;
 constexpr uint32_t kCornerCount = 4;
 
 // Ancillary 1, map projection.
+constexpr Field kNominalPixels{12, 16};      // I16 pixels per line (1A, 1B1)
+constexpr Field kNominalLines{28, 16};       // I16 lines per scene (1A, 1B1)
+constexpr Field kImageSkew{76, 16};          // F16 milliradian, at the scene centre
 constexpr Field kPixelSpacing{44, 16};
 constexpr Field kLineSpacing{60, 16};
 constexpr Field kInclination{636, 16};
 constexpr Field kAltitude{668, 16};
+constexpr Field kGroundSpeed{684, 16};       // F16 nominal ground speed, km/s
+constexpr Field kHeading{700, 16};           // F16 satellite heading, radian
 constexpr Field kScanRate{748, 16};          // lines per second
 constexpr Field kEllipsoidName{764, 16};
 constexpr Field kSemiMajorAxis{780, 16};

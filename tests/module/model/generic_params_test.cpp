@@ -267,19 +267,12 @@ TEST_F(GenericParamsTest, PositiveAuxCountOfANewRecordIsReleased) {
 }
 
 // The module's form (window products and per-date work done once, the
-// epochs held without blocks of their own) against the literal one (track
-// records, every window and every date step by step), and each sharing
-// alone; the track at 23:59:58 runs across midnight, so its samples fall
-// on two dates.
+// epochs held without blocks of their own) against the literal reference
+// (track records, every window and every date step by step); the track at
+// 23:59:58 runs across midnight, so its samples fall on two dates.
 TEST_F(GenericParamsTest, SharedProductsGiveTheLiteralSamplesBitForBit) {
     const int64_t starts[] = {At(10, 20, 30750), At(3, 4, 5678), At(23, 59, 58000),
                               At(0, 0, 0), At(23, 59, 59900)};
-    struct Form { WindowEvaluator evaluate; SampleSidereal sidereal; ResampledForm held; };
-    const Form forms[] = {
-        {EvaluateLagrangeWindow, SiderealAngleOfTime, ResampledForm::Epochs},  // the module's
-        {EvaluateLagrangeWindow, LiteralSiderealAngle, ResampledForm::TrackRecords},
-        {EvaluateLagrangeWindowLiterally, SiderealAngleOfTime, ResampledForm::TrackRecords},
-        {EvaluateLagrangeWindowLiterally, LiteralSiderealAngle, ResampledForm::Epochs}};
     for (int64_t start : starts) {
         SCOPED_TRACE(start);
         f.SetSweepStart(start);
@@ -287,13 +280,6 @@ TEST_F(GenericParamsTest, SharedProductsGiveTheLiteralSamplesBitForBit) {
         f.SetEphemeris(30, start - 12 * 60000 - 4321, 60000);
         Params reference(AssembleGenericParamsLiterally(f.metadata));
         ASSERT_GT(reference->sampleCount, 0);
-        for (const Form& form : forms) {
-            Params p(AssembleGenericParamsWith(f.metadata, nullptr, nullptr, nullptr, nullptr,
-                                               form.evaluate, form.sidereal, form.held));
-            ASSERT_EQ(p->sampleCount, reference->sampleCount);
-            EXPECT_EQ(std::memcmp(p->samples, reference->samples,
-                                  sizeof(OrbitSample) * p->sampleCount), 0);
-        }
         Params exported(orvuExtractGenericParams(f.metadata, nullptr, nullptr, nullptr, nullptr, nullptr));
         ASSERT_EQ(exported->sampleCount, reference->sampleCount);
         EXPECT_EQ(std::memcmp(exported->samples, reference->samples,

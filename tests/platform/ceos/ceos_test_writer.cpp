@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -63,8 +64,24 @@ Bytes NewRecord(uint32_t length, RecordCode code, uint32_t sequence) {
     return b;
 }
 
-double PointValue(int32_t k, int32_t i) { return 1000.0 * k + i + 0.125; }
-double MatrixValue(int32_t k, int32_t which, int32_t i) { return (which ? -1.0 : 1.0) * (k + 0.01 * i); }
+// An Earth-fixed circular orbit of 7071 km radius at 7.5 km/s, in whole
+// metres (and metres a second) plus 1/8, so that every value is exact in
+// the 16 digits of an E22 field; point k and value i distinct.
+double PointValue(int32_t k, int32_t i) {
+    const double angle = 0.0636 * k;
+    const double radius = 7071000.0, speed = 7500.0;
+    const double along[6] = {radius * std::cos(angle), radius * std::sin(angle), 1000.0 * k,
+                             -speed * std::sin(angle), speed * std::cos(angle), 1.0 * k};
+    return std::round(along[i]) + i + 0.125;
+}
+
+// A rotation about z by a few milliradians per point, and its inverse.
+double MatrixValue(int32_t k, int32_t which, int32_t i) {
+    const double angle = 0.001 + 0.004 * k;
+    const double c = std::cos(angle), s = which ? -std::sin(angle) : std::sin(angle);
+    const double m[9] = {c, -s, 0.0, s, c, 0.0, 0.0, 0.0, 1.0};
+    return m[i];
+}
 double PolynomialValue(int32_t block, int32_t term) { return block * 100.0 + term + 0.5; }
 
 namespace {
@@ -253,6 +270,45 @@ DatasetSpec DefaultSpec() {
         s.attitude.push_back(a);
     }
     return s;
+}
+
+namespace {
+
+// A calendar date moved by whole days (the tests stay within a month or
+// two of 2008).
+void MoveDate(int32_t* y, int32_t* mo, int32_t* d, int32_t days) {
+    static const int32_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    auto length = [](int32_t year, int32_t month) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : kDays[month - 1];
+    };
+    for (; days > 0; --days) {
+        if (++*d > length(*y, *mo)) *d = 1, *mo = *mo % 12 + 1, *y += *mo == 1;
+    }
+    for (; days < 0; ++days) {
+        if (--*d < 1) *mo = *mo == 1 ? 12 : *mo - 1, *y -= *mo == 12, *d = length(*y, *mo);
+    }
+}
+
+}  // namespace
+
+void TracksAround(DatasetSpec* s, int32_t year, int32_t month, int32_t day, double secondsOfDay) {
+    auto dated = [&](double seconds, int32_t* y, int32_t* mo, int32_t* d) {
+        *y = year, *mo = month, *d = day;
+        const int32_t days = int32_t(std::floor(seconds / 86400.0));
+        MoveDate(y, mo, d, days);
+        return seconds - 86400.0 * days;
+    };
+    s->ephSeconds = dated(secondsOfDay - 120.0, &s->ephYear, &s->ephMonth, &s->ephDay);
+    s->attSeconds = dated(secondsOfDay - 5.0, &s->attYear, &s->attMonth, &s->attDay);
+    for (size_t k = 0; k < s->attitude.size(); ++k) {
+        AttitudeNodeSpec& a = s->attitude[k];
+        a.seconds = dated(secondsOfDay - 5.0 + 0.1 * double(k), &a.year, &a.month, &a.day);
+    }
+    char centre[32];
+    std::snprintf(centre, sizeof centre, "%04d%02d%02d %s", year, month, day,
+                  secondsOfDay < 43200.0 ? "06:00:00.000000" : "18:00:00.000000");
+    s->centerTime = centre;
 }
 
 uint32_t SupConversionOffset(const DatasetSpec& s) {

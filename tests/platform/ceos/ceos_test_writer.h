@@ -58,6 +58,12 @@ struct DatasetSpec {
 };
 
 DatasetSpec DefaultSpec();
+// The orbit and attitude moved so that they surround a sweep starting at
+// secondsOfDay on the given date (ephemeris from 2 minutes before, 150
+// attitude nodes from 5 s before, dated node by node across midnight),
+// the scene centre on the sweep's date: a DatasetSpec whose scan start a test
+// moves stays one dataset.
+void TracksAround(DatasetSpec* spec, int32_t year, int32_t month, int32_t day, double secondsOfDay);
 // Ephemeris values and matrices the writer puts at point k, value i.
 double PointValue(int32_t k, int32_t i);
 double MatrixValue(int32_t k, int32_t which, int32_t i);

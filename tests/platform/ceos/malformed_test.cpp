@@ -250,6 +250,9 @@ const std::vector<Member>& Members() {
         {"observationMode", [](const ReaderRun& r) { return Present(r.scene->observationMode); }},
         {"ephemeris", [](const ReaderRun& r) { return uint64_t(r.ephemeris->count); }},
         {"attitude", [](const ReaderRun& r) { return uint64_t(r.attitude->count); }},
+        {"sensorScalar", [](const ReaderRun& r) { return Bits(r.sensor->sensorScalar); }},
+        {"pixelSize", [](const ReaderRun& r) { return Bits(r.sensor->pixelSize); }},
+        {"columnOffset", [](const ReaderRun& r) { return Bits(r.scene->columnOffset); }},
     };
     return members;
 }
@@ -353,6 +356,227 @@ TEST(SceneCentreTime, EveryFormProductsUse) {
         EXPECT_EQ(t.hour * 100 + t.minute, 0);
         EXPECT_EQ(t.seconds, 5.25);
     }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------- hostile values
+// Values no product holds, each where it enters: the reason names the
+// file, record and offset; a value the model uses refuses the model (its
+// part left out and the reason among the refusals), one it does not use is
+// listed and kept; every other member reads as in the undamaged dataset.
+namespace {
+
+using ceos::sup::kAttNodeBytes;
+using ceos::sup::kAttNodeStart;
+
+struct Hostile {
+    const char* name;
+    const char* kind;                                  // file whose name leads the reason
+    std::function<void(DatasetSpec*)> respec;          // of both datasets, before the files are built
+    std::function<void(DatasetSpec*)> damageSpec;      // of the damaged one only
+    std::function<void(Dataset*, const DatasetSpec&)> damage;
+    std::vector<std::string> unset;                    // members left empty (ephemeris/attitude: count 0)
+    bool refuses;
+    std::string reason;                                // after "<file name>: "
+};
+
+void PrintTo(const Hostile& c, std::ostream* out) { *out << c.name; }
+
+auto NoRespec() { return [](DatasetSpec*) {}; }
+auto NoDamage() { return [](Dataset*, const DatasetSpec&) {}; }
+auto InLed(uint32_t record, uint32_t at, uint32_t width, std::string text) {
+    return [=](Dataset* d, const DatasetSpec&) { PutAscii(&(*d)["LED"], LedRecordOffset(record) + at, width, text); };
+}
+auto SupB8(uint32_t at, double v) { return [=](Dataset* d, const DatasetSpec&) { PutB8(&(*d)["SUP"], at, v); }; }
+auto SensorB8(uint32_t at, double v) {
+    return [=](Dataset* d, const DatasetSpec& s) { PutB8(&(*d)["SUP"], SupSensorOffset(s) + at, v); };
+}
+auto ConvB8(uint32_t at, double v) {
+    return [=](Dataset* d, const DatasetSpec& s) { PutB8(&(*d)["SUP"], SupConversionOffset(s) + at, v); };
+}
+// Node k's seconds of day, within the attitude record.
+constexpr uint32_t NodeSeconds(uint32_t k) { return kAtt + kAttNodeStart + k * kAttNodeBytes + 16; }
+constexpr uint32_t NodeQ(uint32_t k, uint32_t i) { return kAtt + kAttNodeStart + k * kAttNodeBytes + 24 + 8 * i; }
+const uint32_t kMatrixAt = ceos::sup::kConvEntryStart + ceos::sup::kEntryFirstMatrix;
+const double kInf = std::numeric_limits<double>::infinity();
+
+const Hostile kHostile[] = {
+    {"ScanRateHuge", "LED", NoRespec(), NoRespec(), InLed(3, 748, 16, "1.0E+30"), {"scanLineInterval"}, true,
+     "record 3 (map projection), offset 748: scan rate 1.0E+30 lines/s is outside 100..10000 lines/s (a line "
+     "interval of 1e-30 s)"},
+    {"ScanRateSlow", "LED", NoRespec(), NoRespec(), InLed(3, 748, 16, "2.0"), {"scanLineInterval"}, true,
+     "record 3 (map projection), offset 748: scan rate 2.0 lines/s is outside 100..10000 lines/s (a line "
+     "interval of 0.5 s)"},
+    {"AttitudeNodesSwapped", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec& s) {
+         PutB8(&(*d)["SUP"], NodeSeconds(100), s.attitude[101].seconds);
+         PutB8(&(*d)["SUP"], NodeSeconds(101), s.attitude[100].seconds);
+     },
+     {"attitude"}, true,
+     "record 2 (attitude), offset 8144: node 101 time is not after node 100's (-0.0999985 s from it): nodes "
+     "must be in time order"},
+    {"AttitudeNodeRepeatsTime", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec& s) { PutB8(&(*d)["SUP"], NodeSeconds(40), s.attitude[39].seconds); },
+     {"attitude"}, true,
+     "record 2 (attitude), offset 3264: node 40 time is not after node 39's (0 s from it): nodes must be in "
+     "time order"},
+    {"AttitudeIntervalHuge", "SUP", NoRespec(), NoRespec(), SupB8(kAtt + 36, 1e300), {"attitude"}, true,
+     "record 2 (attitude), offset 36: interval 1e+300 s is outside 0.001..10 s"},
+    {"AttitudeIntervalDenormal", "SUP", NoRespec(), NoRespec(), SupB8(kAtt + 36, 5e-324), {"attitude"}, true,
+     "record 2 (attitude), offset 36: interval 4.94066e-324 s is outside 0.001..10 s"},
+    {"QuaternionZero", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) {
+         for (uint32_t i = 0; i < 4; ++i) PutB8(&(*d)["SUP"], NodeQ(7, i), 0.0);
+     },
+     {"attitude"}, true, "record 2 (attitude), offset 632: node 7 quaternion norm 0 is outside 0.9..1.1"},
+    {"QuaternionHuge", "SUP", NoRespec(), NoRespec(), SupB8(NodeQ(0, 2), 1e300), {"attitude"}, true,
+     "record 2 (attitude), offset 72: node 0 quaternion norm inf is outside 0.9..1.1"},
+    {"AttitudeTooFewNodes", "SUP", NoRespec(), [](DatasetSpec* s) { s->attitude.resize(2); }, NoDamage(),
+     {"attitude"}, true,
+     "record 2 (attitude), offset 44: count 2: fewer than 5 nodes make no track over the sweep"},
+    {"AttitudeMissesTheSweep", "SUP", NoRespec(),
+     [](DatasetSpec* s) {
+         for (AttitudeNodeSpec& a : s->attitude) a = {2008, 3, 1, 20.0 + (&a - &s->attitude[0]) * 0.1, {}, {}};
+         for (AttitudeNodeSpec& a : s->attitude) a.q[3] = 1.0;
+         s->attYear = 2008, s->attMonth = 3, s->attDay = 1, s->attSeconds = 20.0;
+     },
+     NoDamage(), {"attitude"}, true,
+     "record 2 (attitude), offset 64: the nodes begin 24.9997 s after the sweep start (they must begin at most "
+     "600 s before it, and not after)"},
+    {"ConversionZero", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec& s) {
+         for (uint32_t i = 0; i < 9; ++i) PutB8(&(*d)["SUP"], SupConversionOffset(s) + kMatrixAt + 8 * i, 0.0);
+     },
+     {"ephemeris"}, true,
+     "record 3 (coordinate conversion), offset 28: entry 0 first matrix is not orthonormal (|M*Mt - I| "
+     "reaches 1, bound 1e-06)"},
+    {"ConversionHuge", "SUP", NoRespec(), NoRespec(), ConvB8(20 + 152 * 2 + 80 + 8, 1e300), {"ephemeris"}, true,
+     "record 3 (coordinate conversion), offset 404: entry 2 second matrix is not orthonormal (|M*Mt - I| "
+     "reaches inf, bound 1e-06)"},
+    {"ConversionNotInverse", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec& s) {
+         // The second matrix of entry 1 made equal to its first: both
+         // rotations, but not each other's inverse.
+         for (uint32_t i = 0; i < 9; ++i) {
+             PutB8(&(*d)["SUP"], SupConversionOffset(s) + 20 + 152 + 80 + 8 * i, MatrixValue(1, 0, int32_t(i)));
+         }
+     },
+     {"ephemeris"}, true,
+     "record 3 (coordinate conversion), offset 180: entry 1 first matrix is not the inverse of the second "
+     "(differs from its transpose by 0.00999996, bound 1e-06)"},
+    {"AlignmentZero", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec& s) {
+         for (uint32_t i = 0; i < 9; ++i) PutB8(&(*d)["SUP"], SupSensorOffset(s) + 12 + 8 * i, 0.0);
+     },
+     {"sensorScalar", "pixelSize", "columnOffset"}, true,
+     "record 4 (sensor), offset 12: alignment matrix is not orthonormal (|M*Mt - I| reaches 1, bound 1e-06)"},
+    {"AlignmentReflected", "SUP", NoRespec(), NoRespec(), SensorB8(12, -1.0), {"sensorScalar", "pixelSize", "columnOffset"},
+     true, "record 4 (sensor), offset 12: alignment matrix is a reflection, not a rotation (determinant -1)"},
+    {"PitchHuge", "SUP", NoRespec(), NoRespec(), SensorB8(92, 1e300), {"sensorScalar", "pixelSize", "columnOffset"}, true,
+     "record 4 (sensor), offset 92: detector pitch 1e+300 m is outside 2e-06..3e-05 m"},
+    {"FocalLengthTiny", "SUP", NoRespec(), NoRespec(), SensorB8(84, 1e-3), {"sensorScalar", "pixelSize", "columnOffset"},
+     true, "record 4 (sensor), offset 84: focal length 0.001 m is outside 0.4..4 m"},
+    {"PrincipalRowOffsetHuge", "SUP", NoRespec(), NoRespec(), SensorB8(108, 1e300),
+     {"sensorScalar", "pixelSize", "columnOffset"}, true,
+     "record 4 (sensor), offset 108: principal point row offset 1e+300 is outside -1000..1000"},
+    {"PrincipalColumnOffTheLine", "SUP", NoRespec(), NoRespec(), SensorB8(100, 1e7),
+     {"sensorScalar", "pixelSize", "columnOffset"}, true,
+     "record 4 (sensor), offset 100: principal point column 1e+07 is outside -4992..9984 (the scene line widened "
+     "by a line on either side)"},
+    {"CornerNaN", "LED", NoRespec(), NoRespec(), InLed(2, 1732, 16, "NaN"), {"corners"}, true,
+     "record 2 (scene header), offset 1732: corner latitude \"NaN\" is not a finite number"},
+    {"CornerOffTheEarth", "LED", NoRespec(), NoRespec(), InLed(2, 1732 + 32, 16, "95.0"), {"corners"}, true,
+     "record 2 (scene header), offset 1764: corner latitude 95.0 is outside -90..90"},
+    {"EphemerisUsedPointHuge", "LED", NoRespec(), NoRespec(), InLed(5, 386 + 2 * 132, 22, "1.0E+300"), {"ephemeris"}, true,
+     "record 5 (platform position), offset 650: point 2 orbit radius 1e+300 m is outside 6.5e+06..8e+06 m"},
+    {"EphemerisUsedPointStill", "LED", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec& s) {
+         InLed(5, 386 + 132 + 66, 22, "0.0")(d, s);
+         InLed(5, 386 + 132 + 88, 22, "0.0")(d, s);
+     },
+     {"ephemeris"}, true,
+     "record 5 (platform position), offset 518: point 1 orbit speed 6.125 m/s is outside 6000..8500 m/s"},
+    {"EphemerisUnusedPointHuge", "LED", [](DatasetSpec* s) { s->ephCount = 10; }, NoRespec(),
+     InLed(5, 386 + 8 * 132, 22, "1.0E+300"), {}, false,
+     "record 5 (platform position), offset 1442: point 8 orbit radius 1e+300 m is outside 6.5e+06..8e+06 m "
+     "(kept: the model interpolates no point that far from the sweep)"},
+    {"EphemerisMissesTheSweep", "LED", NoRespec(), NoRespec(), InLed(5, 160, 22, "0.0"), {"ephemeris"}, true,
+     "record 5 (platform position), offset 160: the sweep lies outside the ephemeris span (the points begin "
+     "-86395 s after the sweep start and end -86160.9 s after its last line)"},
+    {"EphemerisIntervalHuge", "LED", NoRespec(), NoRespec(), InLed(5, 182, 22, "1.0E+05"), {"ephemeris"}, true,
+     "record 5 (platform position), offset 182: interval 1.0E+05 s is outside 1..3600 s"},
+    {"AttitudeFirstTimeNotNodeZeros", "SUP", NoRespec(), NoRespec(), SupB8(kAtt + 28, 86391.0), {}, false,
+     "record 2 (attitude), offset 28: first time is 1 s from node 0's"},
+    {"AttitudeIntervalNotTheNodes", "SUP", NoRespec(), NoRespec(), SupB8(kAtt + 36, 0.2), {}, false,
+     "record 2 (attitude), offset 36: interval 0.2 s where nodes 0 and 1 lie 0.0999985 s apart"},
+    {"SupRecordCountNaN", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) { PutAscii(&(*d)["SUP"], 184, 6, "   NaN"); }, {}, false,
+     "record 1 (supplementary file descriptor), offset 184: record count \"NaN\" is not a number"},
+    {"SupRecordCountNegative", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) { PutAscii(&(*d)["SUP"], 184, 6, "    -1"); }, {}, false,
+     "record 1 (supplementary file descriptor), offset 184: record count -1 is out of range"},
+    {"SupRecordCountHuge", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) { PutAscii(&(*d)["SUP"], 184, 6, "999999"); }, {}, false,
+     "record 1 (supplementary file descriptor), offset 184: record count 999999 is out of range"},
+    {"SupRecordCountWrong", "SUP", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) { PutAscii(&(*d)["SUP"], 184, 6, "     2"); }, {}, false,
+     "record 1 (supplementary file descriptor), offset 184: record count 2 where the file holds 3 records "
+     "after the descriptor"},
+    {"TwoFilesOneCcd", "IMG4", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) { PutB4(&(*d)["IMG4"], 720 + 16, 3); }, {}, true,
+     "record 2 (image record), offset 16: CCD number 3 where the file name says 4"},
+    {"ImageFileCutShort", "IMG3", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) {
+         PutAscii(&(*d)["IMG3"], 180, 6, "     4");
+         PutAscii(&(*d)["IMG3"], 236, 8, "       4");
+     },
+     {}, true,
+     "record 1 (image file descriptor), offset 236: file is 1140 bytes where its 4 lines of 420 bytes after the "
+     "720-byte descriptor make 2400: the file is cut short"},
+    {"ImageRecordCountWrong", "IMG3", NoRespec(), NoRespec(),
+     [](Dataset* d, const DatasetSpec&) { PutAscii(&(*d)["IMG3"], 180, 6, "     7"); }, {}, false,
+     "record 1 (image file descriptor), offset 180: number of image records 7 where the descriptor gives 1 lines"},
+};
+
+class HostileValues : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileValues, AreRefusedOrListedWhereTheyEnter) {
+    const Hostile& c = GetParam();
+    DatasetSpec spec = DefaultSpec();
+    c.respec(&spec);
+    ReaderRun good(WriteDataset(FreshDirectory("hostile_good"), spec, Build(spec)));
+    ASSERT_EQ(good.problem, "");
+    c.damageSpec(&spec);
+    Dataset files = Build(spec);
+    c.damage(&files, spec);
+    ReaderRun run(WriteDataset(FreshDirectory("hostile"), spec, files));
+    const std::string line = FileName(spec, c.kind, false) + ": " + c.reason;
+    EXPECT_EQ(run.problem, line);
+    if (c.refuses) {
+        EXPECT_EQ(run.refusals.substr(0, line.size()), line);
+    } else {
+        EXPECT_EQ(run.refusals, "");
+    }
+    for (const Member& m : Members()) {
+        const uint64_t expected = Listed(c.unset, m.name) ? 0 : m.get(good);
+        EXPECT_EQ(m.get(run), expected) << m.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileValues, ::testing::ValuesIn(kHostile),
+                         [](const ::testing::TestParamInfo<Hostile>& i) { return std::string(i.param.name); });
+
+// The second file claiming a CCD is named beside the first.
+TEST(HostileValuesTwoFiles, BothClaimantsAreNamed) {
+    const DatasetSpec spec = DefaultSpec();
+    Dataset files = Build(spec);
+    PutB4(&files["IMG4"], 720 + 16, 3);
+    ReaderRun run(WriteDataset(FreshDirectory("two_claim"), spec, files));
+    EXPECT_NE(run.refusals.find(FileName(spec, "IMG4", false) + ": record 2 (image record), offset 16: CCD number 3 is " +
+                                FileName(spec, "IMG3", false) + "'s too: one image file per CCD or band"),
+              std::string::npos)
+        << run.refusals;
 }
 
 }  // namespace

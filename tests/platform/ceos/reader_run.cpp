@@ -37,6 +37,7 @@ ReaderRun::ReaderRun(const std::string& volumePath)
     reader->GetSensorData(sensor);
     problem = Narrow(reader->Problem());
     problems = Narrow(reader->Problems());
+    refusals = Narrow(reader->Refusals());
     reader->Close();
     CeosReader::Delete(reader);
 }

@@ -25,6 +25,7 @@ struct ReaderRun {
     SensorRecord* sensor;
     std::string problem;   // the first; empty when the reader kept none
     std::string problems;  // every one, one a line
+    std::string refusals;  // those that refuse the model
     int32_t imageFileCount = 0;
     int32_t minCcd = 0;
 };

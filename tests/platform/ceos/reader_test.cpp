@@ -72,6 +72,7 @@ TEST(CeosReader, SweepStartTakesTheCentreDateAcrossMidnight) {
     };
     for (const Case& c : cases) {
         DatasetSpec spec = DefaultSpec();
+        TracksAround(&spec, 2008, c.mo, c.d, c.ms / 1000.0);
         spec.centerTime = c.centre;
         spec.scanStartMs = c.ms;
         spec.scanStartUs = c.us;
@@ -90,6 +91,8 @@ TEST(CeosReader, EphemerisCarriesTheCalendar) {
     };
     for (const Case& c : cases) {
         DatasetSpec spec = DefaultSpec();
+        // The sweep 5 s before midnight of the first point's day.
+        TracksAround(&spec, c.y, c.mo, c.d, 86395.0);
         spec.ephYear = c.y, spec.ephMonth = c.mo, spec.ephDay = c.d, spec.ephSeconds = c.first;
         spec.ephInterval = 60.0;
         ReaderRun run(WriteDefault("ephemeris", spec));

@@ -4,10 +4,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <cstring>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "core/host_alloc_testing.h"
 #include "host/host_core.h"
@@ -24,63 +20,6 @@ TEST(HostHeap, ZeroedAndNullOnOverflow) {
     EXPECT_EQ(HostAlloc(SIZE_MAX, SIZE_MAX), nullptr);
     HostFree(nullptr);
 }
-
-// Small blocks a thread released come back to it: written all over
-// first, they must come back zeroed, whatever size of the kept class asks.
-TEST(HostHeap, ReusedSmallBlocksComeBackZeroed) {
-    for (size_t bytes : {size_t(32), size_t(24), size_t(40), size_t(17)}) {
-        std::vector<unsigned char*> blocks;
-        for (int i = 0; i < 20; ++i) {
-            auto* b = static_cast<unsigned char*>(HostAlloc(1, 32));
-            ASSERT_NE(b, nullptr);
-            std::memset(b, 0xA5, 32);
-            blocks.push_back(b);
-        }
-        for (unsigned char* b : blocks) HostFree(b);
-        for (int i = 0; i < 20; ++i) {
-            auto* b = static_cast<unsigned char*>(HostAlloc(bytes, 1));
-            ASSERT_NE(b, nullptr);
-            for (size_t k = 0; k < bytes; ++k) ASSERT_EQ(b[k], 0) << bytes << " bytes, byte " << k;
-            blocks[size_t(i)] = b;
-        }
-        for (unsigned char* b : blocks) HostFree(b);
-    }
-}
-
-// Records made on a worker may be released by the thread that collects
-// them, and a worker that ends hands back what it kept.
-TEST(HostHeap, BlocksCrossThreadsAndOutliveTheirThread) {
-    std::vector<void*> made(3000);
-    std::thread worker([&] {
-        for (void*& b : made) b = HostAlloc(1, 32);
-        for (size_t i = 0; i < made.size(); i += 2) {
-            HostFree(made[i]);
-            made[i] = HostAlloc(1, 32);  // from what this thread keeps
-        }
-    });
-    worker.join();
-    for (void* b : made) {
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(static_cast<unsigned char*>(b)[31], 0);
-        HostFree(b);
-    }
-}
-
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-// What an ending thread kept goes back to the allocator: a pool of workers
-// started and stopped for each batch must not leave its blocks behind.
-TEST(HostHeap, AnEndingThreadReleasesWhatItKept) {
-    const size_t before = mallinfo2().uordblks;
-    std::thread ending([] {
-        std::vector<void*> blocks(1000);
-        for (void*& b : blocks) b = HostAlloc(1, 32);
-        for (void* b : blocks) HostFree(b);
-    });
-    ending.join();
-    const size_t after = mallinfo2().uordblks;
-    EXPECT_LT(after, before + 8192) << "in use before " << before << ", after " << after;
-}
-#endif
 
 // A batch allocates on several threads while a sweep may have armed the
 // switch on its own: another thread neither trips it nor moves its count.

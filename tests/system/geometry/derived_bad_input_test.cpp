@@ -79,9 +79,10 @@ const BadCase kCases[] = {
      "record 5 (platform position), offset 140: fewer than 5 ephemeris points: the sweep cannot be interpolated"},
     {"SweepOutsideTheEphemeris", [](Bytes* b) { PutAscii(b, kPosition + 160, 22, "8.0000000000000E+04"); },
      "record 5 (platform position), offset 160: the sweep lies outside the ephemeris span"},
-    // A scan rate of 0.001 lines/s: 2000 lines would take 23 days of fits.
+    // A scan rate of 0.001 lines/s (2000 lines would take 23 days of fits)
+    // is no camera's: refused where it enters, before any fit.
     {"SweepTooLong", [](Bytes* b) { PutAscii(b, kMap + 748, 16, "0.001"); },
-     "record 2 (scene header), offset 1444: lines times line interval make a sweep of"},
+     "record 3 (map projection), offset 748: scan rate 0.001 lines/s is outside 100..10000 lines/s"},
     {"UnknownInstrument", [](Bytes* b) { b->replace(kRecord + 490, 6, "XXXXXX"); },
      "record 2 (scene header), offset 490: scene ID \"XXXXXX010002500\" names no instrument"},
 };
@@ -116,5 +117,30 @@ TEST_P(DerivedBadInput, ReportsTheLeaderFieldAndGivesNoRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DerivedBadInput, ::testing::ValuesIn(kCases),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// The derivation, too, names a coefficient that is not finite as such,
+// not as the zeros that stand behind it once the block is left out.
+TEST(DerivedBadInputNonFinite, TheDerivationNamesTheValue) {
+    SynthDataset dataset;
+    std::string error;
+    ASSERT_TRUE(dataset.Write("--sensor prism --view nadir --lines 2000 --no-supplement", &error)) << error;
+    const std::filesystem::path dir = std::filesystem::path(dataset.volume()).parent_path();
+    const std::string leaderName = dataset.truth().at("files").at("leader");
+    Bytes bytes;
+    {
+        std::ifstream in(dir / leaderName, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    PutB8(&bytes, kPoly + 8, std::numeric_limits<double>::quiet_NaN());
+    {
+        std::ofstream out(dir / leaderName, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ceostest::ReaderRun run(dataset.volume());
+    EXPECT_NE(run.problems.find("the records cannot be derived: " + leaderName +
+                                ": record 3 (map projection), offset 1972: polynomial coefficient is not finite"),
+              std::string::npos)
+        << run.problems;
+}
 
 }  // namespace

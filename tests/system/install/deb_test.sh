@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian packages from a build of the `package` preset and checks
 # that they have Debian's shape: liborvu0 (the libraries), liborvu-dev (what
-# a host builds against) and orvu (the tools), lintian reports no error,
+# a host builds against), orvu (the tools) and libgdal-orvu (the GDAL
+# driver, in GDAL's plug-in folder), lintian reports no error,
 # the binaries are stripped with their debug information in the -dbgsym
 # packages (by build ID), no run paths, everything under /usr with
 # versioned libraries and man pages. Then unpacks the packages with dpkg -x
 # into a throw-away root (nothing is installed on the system) and runs
-# orvu-host from PATH there.
+# orvu-host from PATH there, and plain gdalinfo on the installed sample
+# with the root's plug-in folder where libgdal looks for plug-ins.
 # Usage: deb_test.sh PACKAGE_BUILD_DIR WORK_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,16 +34,21 @@ dev=$(one 'liborvu-dev_*.deb')
 tools=$(one 'orvu_*.deb')
 lib_dbgsym=$(one 'liborvu0-dbgsym_*.ddeb')
 tools_dbgsym=$(one 'orvu-dbgsym_*.ddeb')
-all=("$lib" "$dev" "$tools" "$lib_dbgsym" "$tools_dbgsym")
+gdal=$(one 'libgdal-orvu_*.deb')
+gdal_dbgsym=$(one 'libgdal-orvu-dbgsym_*.ddeb')
+all=("$lib" "$dev" "$tools" "$gdal" "$lib_dbgsym" "$tools_dbgsym" "$gdal_dbgsym")
 [[ $(ls "$work"/package/*.*deb | wc -l) -eq ${#all[@]} ]] || fail "other packages: $(ls "$work"/package)"
 version=$(dpkg-deb -f "$tools" Version)
-for deb in "$lib" "$tools"; do
+for deb in "$lib" "$tools" "$gdal"; do
   depends=$(dpkg-deb -f "$deb" Depends)
   [[ $depends == *libc6* && $depends == *libstdc++6* ]] || fail "$(basename "$deb") depends: $depends"
 done
 [[ $(dpkg-deb -f "$tools" Depends) == "liborvu0 (= $version), "* ]] || fail "orvu does not depend on liborvu0"
 [[ $(dpkg-deb -f "$dev" Depends) == "liborvu0 (= $version)" ]] || fail "liborvu-dev depends"
-for pair in "$lib_dbgsym:liborvu0" "$tools_dbgsym:orvu"; do
+gdal_depends=$(dpkg-deb -f "$gdal" Depends)
+[[ $gdal_depends == "liborvu0 (= $version), "* && $gdal_depends == *libgdal* ]] ||
+  fail "libgdal-orvu depends: $gdal_depends"
+for pair in "$lib_dbgsym:liborvu0" "$tools_dbgsym:orvu" "$gdal_dbgsym:libgdal-orvu"; do
   [[ $(dpkg-deb -f "${pair%%:*}" Depends) == "${pair#*:} (= $version)" ]] ||
     fail "$(basename "${pair%%:*}") does not depend on exactly ${pair#*:} $version"
 done
@@ -51,7 +58,8 @@ done
 dpkg-deb -e "$lib" "$work/control"
 grep -qx 'activate-noawait ldconfig' "$work/control/triggers" || fail "no ldconfig trigger"
 grep -q '^liborvu 0 liborvu0' "$work/control/shlibs" &&
-  grep -q '^liborvuplatform 0 liborvu0' "$work/control/shlibs" ||
+  grep -q '^liborvuplatform 0 liborvu0' "$work/control/shlibs" &&
+  grep -q '^liborvubridges 0 liborvu0' "$work/control/shlibs" ||
   fail "shlibs: $(cat "$work/control/shlibs")"
 [[ ! -e $work/control/postinst && ! -e $work/control/postrm ]] || fail "maintainer scripts left"
 
@@ -69,14 +77,21 @@ in_package "$lib" "/usr/lib/$multiarch/orvu\.tgs$" '/cmake/|/pkgconfig/'
 in_package "$dev" "/usr/lib/$multiarch/liborvuplatform\.so$" '\.so\.[0-9]|^/usr/bin/'
 in_package "$dev" '/usr/include/orvu/orvu\.h$' '/usr/share/orvu/'
 in_package "$tools" '/usr/bin/orvu-host$' "/usr/lib/$multiarch/|^/usr/include/"
+in_package "$lib" "/usr/lib/$multiarch/liborvubridges\.so\.0\.[0-9.]*$" 'gdal_ORVU'
+in_package "$dev" '/usr/include/orvu/bridges\.h$' 'gdal_ORVU'
+# Where libgdal looks for plug-ins: gdal-config's answer, else the folder
+# libgdal was built with.
+plugin_dir=$(gdal-config --plugindir 2>/dev/null || true)
+plugin_dir=${plugin_dir:-/usr/lib/$multiarch/gdalplugins}
+in_package "$gdal" "^$plugin_dir/gdal_ORVU\.so$" '^/usr/bin/|/usr/include/|\.so\.[0-9]'
 
 # lintian: warnings are listed, errors fail.
 lintian --tag-display-limit 0 "${all[@]}" >"$work/lintian.txt" 2>&1 || true
 cat "$work/lintian.txt"
 if grep -q '^E: ' "$work/lintian.txt"; then fail "lintian reports errors"; fi
 
-for deb in "$lib" "$dev" "$tools"; do dpkg -x "$deb" "$work/root"; done
-for deb in "$lib_dbgsym" "$tools_dbgsym"; do dpkg -x "$deb" "$work/dbgsym"; done
+for deb in "$lib" "$dev" "$tools" "$gdal"; do dpkg -x "$deb" "$work/root"; done
+for deb in "$lib_dbgsym" "$tools_dbgsym" "$gdal_dbgsym"; do dpkg -x "$deb" "$work/dbgsym"; done
 root=$work/root
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=lib/$multiarch
@@ -84,7 +99,7 @@ volume=$(check_layout "$root/usr" liborvu-dev)
 for man in orvu-host orvu-synth; do
   [[ -f $root/usr/share/man/man1/$man.1.gz ]] || fail "no man page for $man"
 done
-for package in liborvu0 liborvu-dev orvu; do
+for package in liborvu0 liborvu-dev orvu libgdal-orvu; do
   [[ -f $root/usr/share/doc/$package/copyright && -f $root/usr/share/doc/$package/changelog.gz ]] ||
     fail "copyright or changelog of $package missing"
 done
@@ -92,7 +107,8 @@ done
 # Stripped, no run path, and each binary's debug information is in the
 # debug package under its build ID.
 for binary in usr/bin/orvu-host usr/bin/orvu-synth "usr/$libdir/liborvu.so.0.1.0" \
-              "usr/$libdir/liborvuplatform.so.0.1.0"; do
+              "usr/$libdir/liborvuplatform.so.0.1.0" "usr/$libdir/liborvubridges.so.0.1.0" \
+              "${plugin_dir#/}/gdal_ORVU.so"; do
   # Whole outputs are captured first: grep -q leaving a pipe early would
   # fail the writer under pipefail.
   kind=$(file -L "$root/$binary")
@@ -114,6 +130,25 @@ export LD_LIBRARY_PATH=$root/usr/$libdir
   fail "version: $(orvu-host --version)"
 grep -q '(Release build)$' <<<"$(orvu-synth --version)" || fail "orvu-synth --version"
 run_host orvu-host "$root/usr/share/orvu/sample/$volume"
+
+# Plain gdalinfo, no GDAL_DRIVER_PATH: in a mount namespace of its own
+# the root's plug-in folder lies where libgdal looks (the system's folder
+# is untouched outside it). Where no namespace may be made, the same
+# folder named by GDAL_DRIVER_PATH, and said.
+sample=$root/usr/share/orvu/sample/$volume
+gdal_out=$work/gdalinfo.txt
+if unshare -m --propagation private true 2>/dev/null; then
+  unshare -m --propagation private sh -c \
+    'mount --bind "$1" "$2" && env -u GDAL_DRIVER_PATH gdalinfo "$3"' sh \
+    "$root$plugin_dir" "$plugin_dir" "$sample" >"$gdal_out" 2>&1 || fail "gdalinfo: $(cat "$gdal_out")"
+else
+  echo "no mount namespace here: gdalinfo with GDAL_DRIVER_PATH=$root$plugin_dir"
+  GDAL_DRIVER_PATH=$root$plugin_dir gdalinfo "$sample" >"$gdal_out" 2>&1 || fail "gdalinfo: $(cat "$gdal_out")"
+fi
+grep -q '^Driver: ORVU/ALOS PRISM/AVNIR-2 Level 1B1 (orvu)$' "$gdal_out" &&
+  grep -q '^RPC Metadata:' "$gdal_out" && grep -q '^Size is 19584, 1600$' "$gdal_out" ||
+  fail "gdalinfo on the installed sample: $(head -n 20 "$gdal_out")"
+echo "gdalinfo opens the installed sample with the packaged driver"
 unset LD_LIBRARY_PATH
 
 # The manual page renders.

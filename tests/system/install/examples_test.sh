@@ -99,6 +99,19 @@ status=0
 [[ $status -eq 1 ]] || fail "c_host on a file that is no volume exited $status"
 grep -qx 'not a valid volume file' "$work/refused.out" || fail "c_host refusal"
 
+run c_bridges "$work/build/orvu_c_bridges" "$volume"
+out=$work/c_bridges.out
+grep -q '^ALOS PRISM, scene ALPSM[^,]*, 19584 x 1600$' "$out" || fail "c_bridges scene line"
+grep -q '^fit: 245 points, check 1176 points, max residual' "$out" || fail "c_bridges fit line"
+[[ $(grep -c '^rpc ' "$out") -eq 20 ]] || fail "c_bridges printed other than 20 RPC items"
+grep -qx 'layout: 19584 x 1600, 8 bits, one band of 4 files' "$out" || fail "c_bridges layout"
+[[ $(grep -c '^source [1-4]: 4896 columns at ' "$out") -eq 4 ]] || fail "c_bridges sources"
+status=0
+"${wrapper[@]}" "$work/build/orvu_c_bridges" "$sample_dir/SAMPLE_VOLUME" >"$work/bridges_refused.out" 2>&1 ||
+  status=$?
+[[ $status -eq 1 ]] && grep -q '^orvu_c_bridges: .*SAMPLE_VOLUME: ' "$work/bridges_refused.out" ||
+  fail "c_bridges on a file that is no volume: $status $(cat "$work/bridges_refused.out")"
+
 if [[ -x $work/c_host_pc ]]; then
   run c_host_pc "$work/c_host_pc" "$volume"
   cmp -s "$work/c_host.out" "$work/c_host_pc.out" || fail "the pkg-config build prints otherwise"

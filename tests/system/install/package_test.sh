@@ -14,8 +14,8 @@ runpath_of() { readelf -d "$1" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p
 check_layout() {
   local prefix=$1 devdoc=${2:-liborvu-dev}
   for file in bin/orvu-host bin/orvu-synth "$libdir/liborvu.so.0" "$libdir/orvu.tgs" \
-              "$libdir/liborvuplatform.so.0" "$libdir/liborvuplatform.so" \
-              include/orvu/orvu.h include/orvu/host_core.h include/orvu/orbit_math.h \
+              "$libdir/liborvuplatform.so.0" "$libdir/liborvuplatform.so" "$libdir/liborvubridges.so.0" \
+              include/orvu/orvu.h include/orvu/host_core.h include/orvu/orbit_math.h include/orvu/bridges.h \
               "$libdir/cmake/orvu/orvuConfig.cmake" "$libdir/cmake/orvu/orvuConfigVersion.cmake" \
               "$libdir/pkgconfig/orvu.pc" share/orvu/sample/SAMPLE_VOLUME \
               share/doc/orvu/geometry.md "share/doc/$devdoc/examples/c_host.c"; do

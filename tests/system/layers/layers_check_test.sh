@@ -45,6 +45,6 @@ platform/orbit/omega_phi_kappa.cpp|#include "plugin/sensor_titles.h"
 tools/orvu-host/commands/view.cpp|#include "ceos/ceos_fields.h"
 tools/orvu-host/main.cpp|#include "model/lagrange.h"
 tools/orvu-synth/record_buffer.h|#include "ui/ui_build.h"
-tools/orvu-synth/write_volume.cpp|#include "dataset_session.h"
+tools/orvu-synth/write_volume.cpp|#include "dataset/session.h"
 ROWS
 exit $failed

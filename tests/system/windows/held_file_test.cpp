@@ -102,8 +102,9 @@ TEST(HeldFile, ReadWhereSharingAllowsAndPlainlyRefusedWhereNot) {
         // Our read is what its sharing must allow, and we share its writes.
         {"a writer sharing reads only", "VOL-", L"write", L"r", true, true},
         {"a renamer or deleter sharing everything", "LED-", L"delete", L"rwd", true, true},
-        // Recognition reads the volume; extraction reads the other files.
-        {"the volume held with no sharing", "VOL-", L"read", L"none", true, false},
+        // Recognition reads the volume; extraction reads it too, to refuse a
+        // set whose volume does not read as one, and the other files.
+        {"the volume held with no sharing", "VOL-", L"read", L"none", false, false},
         {"the leader held with no sharing", "LED-", L"read", L"none", false, true},
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -136,10 +137,18 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     std::vector<std::string> lines = Lines(good.out);
     ASSERT_EQ(lines.size(), 2u) << good.out;
     for (const char* folder : {"a", "b"}) {
+        // The last field: how far the model lies from the leader's own
+        // geolocation at worst, in pixels.
         const std::string expected =
             "valid\t" + RowText((root / "2006" / folder / "VOL-ALPSMN010002500-O1B1___N").string()) +
-            "\tALOS PRISM\tALPSMN010002500\t-";
-        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << good.out;
+            "\tALOS PRISM\tALPSMN010002500\t-\t";
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(expected, 0) == 0;
+        });
+        ASSERT_NE(line, lines.end()) << good.out;
+        const double leaderPx = std::stod(line->substr(expected.size()));
+        EXPECT_GT(leaderPx, 0.0);
+        EXPECT_LT(leaderPx, 0.05);
     }
     EXPECT_EQ(good.err, "");  // no progress when stderr is no terminal
 
@@ -176,7 +185,7 @@ TEST(CheckRecursive, OneLinePerDatasetAndExitByTheWorst) {
     ASSERT_EQ(lines.size(), 2u) << unreadable.out;
     EXPECT_EQ(lines[1], "unreadable\t" +
                             RowText((root / "2006" / "b" / "VOL-ALPSMN010002500-O1B1___N").string()) +
-                            "\t-\tALPSMN010002500\t" + kNoSupReason);
+                            "\t-\tALPSMN010002500\t" + kNoSupReason + "\t-");
     EXPECT_EQ(lines[0].rfind("valid\t", 0), 0u);
 
     HostRun shallow = RunHost("check -r --max-depth 1 " + Quote(root.string()));
@@ -205,14 +214,14 @@ TEST(CheckRecursive, RowsGiveTheirReasonUnderAnOptionalHeader) {
 #endif
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{
-                  "status\tpath\tsensor\tsceneId\tproblem",
+                  "status\tpath\tsensor\tsceneId\tproblem\tleaderPx",
                   "invalid\t" + RowText((root / "VOL-BROKEN").string()) +
                       "\t-\t-\tVOL-BROKEN: record 1 (volume descriptor), offset 0: file ends at "
-                      "byte 5, before the record",
+                      "byte 5, before the record\t-",
                   "unreadable\t" + RowText((root / "noled").string() + vol) + "\t" +
-                      "-\t-\tLED-ALPSMN010002500-O1B1___N: file is missing",
+                      "-\t-\tLED-ALPSMN010002500-O1B1___N: file is missing\t-",
                   "unreadable\t" + RowText((root / "nosup").string() + vol) + "\t" +
-                      "-\tALPSMN010002500\t" + kNoSupReason}));
+                      "-\tALPSMN010002500\t" + kNoSupReason + "\t-"}));
     // JSON lines describe themselves: no header line among them.
     const HostRun asJson = RunHost("--json check -r --header " + Quote(root.string()));
     for (const std::string& line : Lines(asJson.out))
@@ -320,3 +329,58 @@ TEST(CheckRecursive, AnyNumberOfJobsWritesTheBytesOfOne) {
     EXPECT_EQ(none.exitCode, 2);
     EXPECT_EQ(none.out, "");
 }
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every entry named as a volume file that is none, and every folder that
+// cannot be read, is told on stderr, and the batch is no clean success;
+// the datasets beside them are still checked.
+TEST(CheckRecursive, TellsEveryEntryItCouldNotCheck) {
+    TempDir dir("checkstrange");
+    const fs::path root = dir.path();
+    CopySample(root / "good");
+    ASSERT_EQ(RunHost("check -r " + Quote(root.string())).exitCode, 0);
+    struct Strange {
+        std::string name;
+        std::function<bool(const fs::path&)> make;
+        std::string told;
+    };
+    const std::vector<Strange> strange = {
+        {"VOL-fifo", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, "a FIFO"},
+        {"VOL-loop", [](const fs::path& p) { return symlink(p.filename().c_str(), p.c_str()) == 0; },
+         "a link that leads nowhere or into a loop"},
+        {"VOL-device", [](const fs::path& p) { return symlink("/dev/null", p.c_str()) == 0; },
+         "a link to something other than a file"},
+    };
+    for (const Strange& s : strange) {
+        SCOPED_TRACE(s.name);
+        const fs::path at = root / "odd" / s.name;
+        fs::create_directories(at.parent_path());
+        ASSERT_TRUE(s.make(at));
+        const HostRun run = RunHost("check -r " + Quote(root.string()));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.out.find("valid\t"), std::string::npos) << run.out;  // the good set still checked
+        EXPECT_NE(run.err.find("orvu-host: cannot check " + at.string() + ": named as a volume file, but " + s.told),
+                  std::string::npos)
+            << run.err;
+        fs::remove(at);
+    }
+    // A folder without read permission; root reads any folder, so only
+    // another user sees the refusal.
+    if (geteuid() != 0) {
+        const fs::path locked = root / "locked";
+        fs::create_directories(locked);
+        chmod(locked.c_str(), 0);
+        const HostRun run = RunHost("check -r " + Quote(root.string()));
+        chmod(locked.c_str(), 0700);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find("orvu-host: cannot read " + locked.string() + ": "), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+#endif

@@ -4,6 +4,8 @@
 // the row.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,21 @@ void PrintTo(const Damage& c, std::ostream* out) { *out << c.name; }
 
 std::string Field16(const std::string& text) { return std::string(16 - text.size(), ' ') + text; }
 
+// A B8 field as the SUP file holds it.
+std::string Big8(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::string out(8, '\0');
+    for (int i = 0; i < 8; ++i) out[size_t(i)] = char(bits >> (56 - 8 * i));
+    return out;
+}
+
+// The sample's SUP: the attitude record after the 360-byte descriptor, its
+// nodes of 80 bytes from 48; the conversion record after it.
+constexpr long kAttitude = 360;
+constexpr long NodeAt(long k) { return kAttitude + 48 + 80 * k; }
+constexpr long kConversion = 360 + 26128;
+
 std::vector<Damage> Damages() {
     return {
         // A bad field spoils only its own member: the other size is read.
@@ -48,7 +65,30 @@ std::vector<Damage> Damages() {
         {"zero_interval", "LED-", 2 * kLeaderRecord + 748, Field16("0.0"), "scan line interval 0 s"},
         {"zero_focal_length", "SUP-", kSensorRecord + 84, std::string(8, '\0'), "focal length 0 m"},
         {"zero_pitch", "SUP-", kSensorRecord + 92, std::string(8, '\0'), "detector pitch 0 m"},
-        {"no_samples", "IMG-", -1, "", "no orbit samples"},
+        {"no_samples", "IMG-", -1, "", "record 2 (image record), offset 0: file ends at byte 720"},
+        // Values no product holds, refused where they enter, with the
+        // record and offset.
+        {"scan_rate_huge", "LED-", 2 * kLeaderRecord + 748, Field16("1.0E+30"),
+         "record 3 (map projection), offset 748: scan rate 1.0E+30 lines/s is outside 100..10000 lines/s"},
+        {"attitude_out_of_order", "SUP-", NodeAt(160) + 16, Big8(0.0),
+         "record 2 (attitude), offset 12864: node 160 time is not after node 159's"},
+        {"attitude_interval_huge", "SUP-", kAttitude + 36, Big8(1e300),
+         "record 2 (attitude), offset 36: interval 1e+300 s is outside 0.001..10 s"},
+        {"quaternion_zero", "SUP-", NodeAt(10) + 24, std::string(32, '\0'),
+         "record 2 (attitude), offset 872: node 10 quaternion norm 0 is outside 0.9..1.1"},
+        {"conversion_zero", "SUP-", kConversion + 28, std::string(72, '\0'),
+         "record 3 (coordinate conversion), offset 28: entry 0 first matrix is not orthonormal"},
+        {"conversion_huge", "SUP-", kConversion + 100, Big8(1e300),
+         "record 3 (coordinate conversion), offset 100: entry 0 second matrix is not orthonormal"},
+        {"alignment_zero", "SUP-", kSensorRecord + 12, std::string(72, '\0'),
+         "record 4 (sensor), offset 12: alignment matrix is not orthonormal"},
+        {"pitch_huge", "SUP-", kSensorRecord + 92, Big8(1e300),
+         "record 4 (sensor), offset 92: detector pitch 1e+300 m is outside 2e-06..3e-05 m"},
+        {"corner_nan", "LED-", kLeaderRecord + 1732, Field16("NaN"),
+         // (the page escapes the quotes around the field's text)
+         "record 2 (scene header), offset 1732: corner latitude"},
+        {"two_files_one_ccd", "IMG-02-", 720 + 16, std::string("\0\0\0\x04", 4),
+         "record 2 (image record), offset 16: CCD number 4 where the file name says 2"},
     };
 }
 

@@ -38,6 +38,8 @@ TEST(HostExplain, ListsEveryProblem) {
     const std::string sup = "SUP-" + name.substr(4);
     EXPECT_EQ(text.out, name + ": record 2 (scene header), offset 52: scene centre latitude \"4x.500000\" is not a finite number\n" +
                             name + ": record 3 (map projection), offset 748: scan rate -1.0 is not positive\n" +
+                            // The scan rate times every line: it refuses the model.
+                            "refused: 1 of these stops the model or the check\n" +
                             // Then where each supplementary part came from.
                             "conversion matrices: " + sup + " record 3\nattitude: " + sup +
                             " record 2\nsensor record: " + sup + " record 4\n");
@@ -45,6 +47,8 @@ TEST(HostExplain, ListsEveryProblem) {
     const nlohmann::json tree = nlohmann::json::parse(json.out);
     ASSERT_EQ(tree["problems"].size(), 2u);
     EXPECT_EQ(tree["problem"], tree["problems"][0]);
+    ASSERT_EQ(tree["refusals"].size(), 1u);
+    EXPECT_EQ(tree["refusals"][0], tree["problems"][1]);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }

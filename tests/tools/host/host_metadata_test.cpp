@@ -194,11 +194,15 @@ TEST(HostMetadata, BundledSampleIsTheDefault) {
     const HostRun explain = RunHost("explain");
     EXPECT_EQ(explain.exitCode, 0);
     // The sample's SUP is ours: every part is named by its record.
-    EXPECT_EQ(explain.out,
-              "no problem found\n"
-              "conversion matrices: SUP-ALPSMN010002500-O1B1___N record 3\n"
-              "attitude: SUP-ALPSMN010002500-O1B1___N record 2\n"
-              "sensor record: SUP-ALPSMN010002500-O1B1___N record 4\n");
+    // Then the model against the leader's geolocation, file by file.
+    const std::string sources =
+        "no problem found\n"
+        "conversion matrices: SUP-ALPSMN010002500-O1B1___N record 3\n"
+        "attitude: SUP-ALPSMN010002500-O1B1___N record 2\n"
+        "sensor record: SUP-ALPSMN010002500-O1B1___N record 4\n"
+        "model against the leader's geolocation (height 0 m, 9 x 9 points a file):\n"
+        "  IMG-01-ALPSMN010002500-O1B1___N (CCD 1): max ";
+    EXPECT_EQ(explain.out.substr(0, sources.size()), sources);
 }
 
 // A truncated leader: the extraction's report reaches stderr, and explain

@@ -73,10 +73,10 @@ def main():
     except csv.Error as e:
         failures.append("TSV does not read: %s" % e)
         rows = []
-    if not rows or rows[0] != ["status", "path", "sensor", "sceneId", "problem"]:
+    if not rows or rows[0] != ["status", "path", "sensor", "sceneId", "problem", "leaderPx"]:
         failures.append("TSV header line: %r" % (rows[:1],))
     for row in rows[1:]:
-        if len(row) != 5:
+        if len(row) != 6:
             failures.append("TSV row of %d fields: %r" % (len(row), row))
             continue
         seen[unescape(row[1].encode("utf-8"))] = row[0]

@@ -212,6 +212,10 @@ std::string OneMember(bool asJson, Write write) {
 TEST(TextForms, TypedLeavesWriteTheBytesOfTheirJsonValues) {
     std::vector<double> reals = {0.0, -0.0, 1.0, -1.5, 0.1, 1e16, 1e-5, 1e-7, 123456789012345678.0,
                                  5e-324, 1.7976931348623157e308, 4.35e-5,
+                                 // two shortest texts equally near, and one where
+                                 // dump() is a digit longer than the shortest:
+                                 // the JSON keeps dump()'s, the flat text to_chars's
+                                 0x1.4cb199eb6cp+30, 0x1.fb44822e2dp+33, -0x1.602f9af703e45p-85,
                                  std::numeric_limits<double>::quiet_NaN(),
                                  std::numeric_limits<double>::infinity(),
                                  -std::numeric_limits<double>::infinity()};

@@ -108,8 +108,22 @@ if not figures or not float(figures.group(1)) < 0.1:
          % (figures.group(0) if figures else "no figures"))
 if 'data-series="CCD file seams" data-points="2"' not in text:
     fail("the footprint does not show where the four CCD files meet")
-if "points compared</th><td>81 of 81" not in text:
-    fail("the geolocation grid should compare 81 points")
+box = re.search(r'id="leader-agreement">(?:<tbody>)?<tr><th>model against the leader\'s geolocation, max / RMS</th>'
+                r'<td>([0-9.e-]+) / ([0-9.e-]+) px', text)
+if not box or not float(box.group(1)) < 0.1:
+    fail("the completeness box should give the model against the leader within 0.1 px: %s"
+         % (box.group(0) if box else "no figures"))
+if 'id="leader-problems"' in text:
+    fail("the sample's model should meet every file's polynomial: no problem listed")
+if "points compared</th><td>324 of 324" not in text:
+    fail("the geolocation grid should compare 81 points of each of the four files")
+per_file = re.search(r'<table[^>]*id="geolocation-files"[^>]*>(.*?)</table>', text, re.S)
+offsets = re.findall(r'<tr><td>(IMG-[^<]*)</td><td>\d+</td><td>81</td><td>([0-9.]+)</td>'
+                     r'(?:<td>[^<]*</td>){3}<td>([-+0-9.]+)</td><td>([-+0-9.]+)</td></tr>',
+                     per_file.group(1) if per_file else "")
+if len(offsets) != 4 or any(float(r[1]) >= 0.1 or abs(float(r[2])) >= 0.1 or abs(float(r[3])) >= 0.1
+                            for r in offsets):
+    fail("each CCD file should lie within 0.1 px of the model, along and across: %s" % offsets)
 
 # Without its SUP the records are derived, and the box says so.
 derived_dir = os.path.join(OUT, "derived")

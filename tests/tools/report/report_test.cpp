@@ -350,14 +350,14 @@ TEST(ReportOrbitFit, LagrangeAndChebyshevReproduceAPolynomial) {
 }
 
 TEST(ReportDataset, TheBoxMarksDerivedPartsAndListsTheReadersFindings) {
-    const std::string read = CompletenessBox({{"attitude", "SUP-X record 2"}}, {});
+    const std::string read = CompletenessBox({{"attitude", "SUP-X record 2"}}, {}, LeaderAgreement{});
     EXPECT_NE(read.find("<th>attitude</th><td data-source=\"read\">SUP-X record 2</td>"),
               std::string::npos);
     EXPECT_EQ(read.find("class=\"derived\""), std::string::npos);
     EXPECT_NE(read.find("The reader found nothing wrong."), std::string::npos);
     const std::string derived = CompletenessBox(
         {{"attitude", "derived (SUP-X is missing): Wahba fit"}, {"sensor record", "SUP-X record 4"}},
-        {"LED-X: record 3 <bad>", "TRL-X: file is missing"});
+        {"LED-X: record 3 <bad>", "TRL-X: file is missing"}, LeaderAgreement{});
     EXPECT_NE(derived.find("<td data-source=\"derived\">derived (SUP-X is missing): Wahba fit</td>"),
               std::string::npos);
     EXPECT_NE(derived.find("<td data-source=\"read\">SUP-X record 4</td>"), std::string::npos);
@@ -388,14 +388,57 @@ TEST(ReportDataset, ImageFilesAreTabledWithTheirFirstLineInUtc) {
     EXPECT_EQ(panel.find("No image file could be read."), std::string::npos);
 }
 
-TEST(ReportDataset, NoModelComparesNoPoint) {
-    std::vector<double> du, dv;
-    const std::vector<LeaderPoint> grid{{0, 0, 54.3, 142.5}, {10, 10, 54.31, 142.49}};
-    const GeolocationFigures f = CompareWithLeader(nullptr, grid, &du, &dv);
-    EXPECT_EQ(f.points, 0);
-    ASSERT_EQ(du.size(), 2u);
-    EXPECT_TRUE(std::isnan(du[0]) && std::isnan(dv[1]));
-    EXPECT_NE(GeolocationPanel(nullptr, grid).find("points compared</th><td>0 of 2"), std::string::npos);
+// Two files, one within the bound and one 26.8 px off: the box names the
+// one off with its figure, the panel tables both with their offsets and
+// draws only the points compared.
+LeaderAgreement TwoFiles() {
+    LeaderAgreement a;
+    a.read = true;
+    a.gridSize = 9;
+    FileAgreement near;
+    near.name = "IMG-01-<A>";
+    near.ccd = 1;
+    near.usable = true;
+    near.points = 1;
+    near.maxPixels = near.rmsPixels = 0.03;
+    near.maxMetres = near.rmsMetres = 0.075;
+    near.alongPixels = 0.029;
+    near.grid = {{0, 0, 54.3, 142.5, true, 0.004, 0.029}, {10, 10, 54.31, 142.49, false, 0, 0}};
+    FileAgreement off = near;
+    off.name = "IMG-02-A";
+    off.ccd = 2;
+    off.maxPixels = off.rmsPixels = 26.8;
+    off.maxMetres = off.rmsMetres = 67.8;
+    off.alongPixels = -26.784;
+    off.acrossPixels = 1.038;
+    a.files = {near, off};
+    a.points = 2;
+    a.maxPixels = 26.8;
+    a.rmsPixels = 18.95;
+    a.maxMetres = 67.8;
+    a.rmsMetres = 47.9;
+    return a;
+}
+
+TEST(ReportDataset, TheBoxAndThePanelShowTheModelAgainstEachFile) {
+    const LeaderAgreement a = TwoFiles();
+    const std::string box = CompletenessBox({}, {}, a);
+    EXPECT_NE(box.find("26.8 / 18.95 px, 67.8 / 47.9 m"), std::string::npos) << box;
+    EXPECT_NE(box.find("<li>IMG-02-A: the model lies 26.8 px (67.8 m) off the leader's geolocation "
+                       "polynomial of CCD 2"),
+              std::string::npos)
+        << box;
+    EXPECT_EQ(box.find("IMG-01-&lt;A&gt;: the model lies"), std::string::npos);
+    const std::string panel = GeolocationPanel(a);
+    EXPECT_NE(panel.find("points compared</th><td>2 of 4"), std::string::npos);
+    EXPECT_NE(panel.find("<tr><td>IMG-02-A</td><td>2</td><td>1</td><td>26.8000</td><td>26.8000</td>"
+                         "<td>67.800</td><td>67.800</td><td>-26.7840</td><td>+1.0380</td></tr>"),
+              std::string::npos)
+        << panel;
+    EXPECT_NE(panel.find("<td>IMG-01-&lt;A&gt;</td>"), std::string::npos);
+    const std::string none = CompletenessBox({}, {}, LeaderAgreement{});
+    EXPECT_NE(none.find("could not be compared"), std::string::npos);
+    EXPECT_NE(GeolocationPanel(LeaderAgreement{}).find("points compared</th><td>0 of 0"), std::string::npos);
 }
 
 std::string Written(bool enabled) {

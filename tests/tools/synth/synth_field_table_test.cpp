@@ -200,6 +200,12 @@ TEST_P(FieldTable, FieldsRealReadersParseAreFilled) {
         {"acquisition date", "LED", 2, 400, 'A', 8, "15Jul06"},
         {"effective bands", "LED", 2, 1412, 'I', 16, prism ? "1" : "4"},
         {"map projection method", "LED", 2, 1556, 'A', 16, "NNNNN"},
+        // The map projection fields a strict reader stops at when blank.
+        {"nominal pixels per line", "LED", 3, 12, 'I', 16, prism ? "19584" : "7100"},
+        {"nominal lines per scene", "LED", 3, 28, 'I', 16, "10"},
+        {"image skew", "LED", 3, 76, 'F', 16, "0.000000"},
+        {"nominal ground speed", "LED", 3, 684, 'F', 16, ""},
+        {"satellite heading", "LED", 3, 700, 'F', 16, ""},
         {"map projection records", "LED", 2, 1588, 'I', 16, "1"},
         {"radiometric records", "LED", 2, 1604, 'I', 16, "1"},
         {"lower limit", "LED", 4, 16, 'I', 4, "0"},
@@ -243,6 +249,78 @@ TEST_P(FieldTable, FieldsRealReadersParseAreFilled) {
         EXPECT_TRUE(WellFormed(text, f.kind)) << "\"" << text << "\"";
         if (*f.value != '\0') {
             EXPECT_EQ(text, f.value);
+        }
+    }    // ALOS, some 692 km up on a sun-synchronous orbit, crosses the ground
+    // at about 6.8 km/s; the synthetic scenes are daytime passes, descending
+    // a little west of south.
+    const size_t map = RecordStart(led, 3);
+    const double speed = std::strtod(Text(led, map + 684, 16).c_str(), nullptr);
+    const double heading = std::strtod(Text(led, map + 700, 16).c_str(), nullptr);
+    EXPECT_GT(speed, 6.5);
+    EXPECT_LT(speed, 7.0);
+    EXPECT_GT(heading, 3.14159265358979 * 0.95);
+    EXPECT_LT(heading, 3.14159265358979 * 1.25);
+}
+
+// Without --pixels the lines between are a hole, but the last record
+// carries its prefix as the first does: a reader of real products takes
+// the scene's end time from it.
+TEST_P(FieldTable, TheLastImageRecordCarriesItsPrefix) {
+    TempDir dir(GetParam() == Sensor::Prism ? "last_prism" : "last_avnir");
+    Options o;
+    o.sensor = GetParam();
+    o.lines = 25;
+    o.outDir = dir.path();
+    o.start = *ParseInstant("2006-07-15T01:23:45.500");
+    const Scene s = BuildScene(o);
+    WriteDataset(s);
+    const Bytes img = ReadAll(dir.path() + "/" + s.names.images.front());
+    const size_t first = 720, length = U32(img, first + 8);
+    const size_t last = first + 24 * length;
+    ASSERT_EQ(img.size(), last + length);
+    EXPECT_EQ(U32(img, last), 26u);                      // record sequence number
+    EXPECT_EQ(U32(img, last + 12), 25u);                 // line number
+    EXPECT_EQ(U32(img, last + 16), U32(img, first + 16));  // CCD or band
+    auto micros = [&](size_t at) {
+        return int64_t(U32(img, at + 20)) * 1000 + (int64_t(img.at(at + 24)) << 8 | img.at(at + 25));
+    };
+    // 24 line intervals after the first line, to the microsecond the
+    // prefix holds.
+    EXPECT_NEAR(double(micros(last) - micros(first)), 24 * s.lineInterval * 1e6, 1.0);
+}
+
+// AVNIR-2's four band blocks are each their own, as in real products, and
+// each maps the ground as the first does, far below a pixel (10 m, about
+// 1e-4 degree) apart.
+TEST(AvnirBands, EachBandHasItsOwnPolynomialBlock) {
+    TempDir dir("avnir_bands");
+    Options o;
+    o.sensor = Sensor::Avnir2;
+    o.lines = 200;
+    o.outDir = dir.path();
+    o.start = *ParseInstant("2006-07-15T01:23:45.500");
+    const Scene s = BuildScene(o);
+    WriteDataset(s);
+    const Bytes led = ReadAll(dir.path() + "/" + s.names.leader);
+    const size_t blocks = RecordStart(led, 3) + 1964;
+    auto term = [&](int block, int k) { return Decode(led, blocks + size_t(block) * 320 + size_t(k) * 8, "B8"); };
+    auto ground = [&](int block, int f, double p, double l) {
+        const double x = p + 1, y = l + 1;
+        const double t[10] = {1, x, y, x * y, x * x, y * y, x * x * y, x * y * y, x * x * x, y * y * y};
+        double v = 0;
+        for (int k = 0; k < 10; ++k) v += term(block, f * 10 + k) * t[k];
+        return v;
+    };
+    for (int band = 1; band < 4; ++band) {
+        SCOPED_TRACE(band);
+        bool same = true;
+        for (int k = 0; k < 40; ++k) same = same && term(band, k) == term(0, k);
+        EXPECT_FALSE(same);
+        for (double p : {0.0, 3550.0, 7099.0}) {
+            for (double l : {0.0, 199.0}) {
+                EXPECT_NEAR(ground(band, 0, p, l), ground(0, 0, p, l), 1e-5);
+                EXPECT_NEAR(ground(band, 1, p, l), ground(0, 1, p, l), 1e-5);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "batch/check_recursive.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <thread>
 
@@ -14,11 +15,13 @@
 
 #include "batch/check_fields.h"
 #include "dataset/check.h"
+#include "dataset/dataset_agreement.h"
 #include "dataset/session.h"
 #include "host/orbit_math.h"
 #include "dataset/model_checks.h"
 #include "batch/ordered_pipeline.h"
 #include "dataset/reader_findings.h"
+#include "dataset/reader_refusals.h"
 #include "plugin_scope.h"
 #include "output/progress.h"
 #include "dataset/sensor_shown.h"
@@ -33,14 +36,24 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr char kHeader[] = "status\tpath\tsensor\tsceneId\tproblem";
+constexpr char kHeader[] = "status\tpath\tsensor\tsceneId\tproblem\tleaderPx";
 
 struct Verdict {
     std::string path;
     bool valid = false;
     int32_t flag = -1;
     std::string sensor, sceneId, problem;
+    LeaderAgreement leader;  // the model against the leader's geolocation
 };
+
+// The largest distance in pixels of the model from any file's polynomial,
+// "" when nothing could be compared.
+std::string LeaderField(const LeaderAgreement& agreement) {
+    if (agreement.points == 0) return std::string();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", agreement.maxPixels);
+    return text;
+}
 
 // The first link's message of a report chain, disposing of the chain.
 std::string FirstMessage(HostError** report) {
@@ -76,6 +89,14 @@ std::string ModelProblem(const OrvuPlugin& plugin, const SensorMetaData* metadat
     return problem;
 }
 
+// A model the host refuses, with the reader's reason when it has one: the
+// record's defect ("scan line interval 0 s") follows from the field.
+std::string WithCause(const std::string& modelProblem, const std::u16string& volume) {
+    if (modelProblem.empty()) return modelProblem;
+    const std::string refusal = RefusalOfLastRead(volume);
+    return refusal.empty() ? modelProblem : modelProblem + "; " + refusal;
+}
+
 Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     Verdict v;
     v.path = volume.u8string();
@@ -104,7 +125,9 @@ Verdict Examine(const OrvuPlugin& plugin, const fs::path& volume) {
     if (metadata != nullptr) {
         v.sensor = ShownSensor(metadata, v.path).name;
         if (metadata->scene != nullptr) v.sceneId = Utf8(metadata->scene->sceneId);
-        if (v.problem.empty()) v.problem = ModelProblem(plugin, metadata);
+        if (v.problem.empty()) v.problem = WithCause(ModelProblem(plugin, metadata), wide);
+        if (v.problem.empty()) v.problem = SetRefusalOfLastRead(wide);
+        if (v.problem.empty()) v.leader = MetadataAgreement(plugin, metadata, wide);
     } else if (v.problem.empty()) {
         v.problem = "no metadata record returned";
     }
@@ -121,6 +144,7 @@ json VerdictJson(const Verdict& v) {
     AddTextMember(line, "sensor", v.sensor);
     AddTextMember(line, "sceneId", v.sceneId);
     AddTextMember(line, "problem", v.problem);
+    line["leaderAgreement"] = AgreementJson(v.leader);
     return line;
 }
 
@@ -164,7 +188,7 @@ void MakeLine(const HostOptions& options, const Verdict& v, BatchLine* line) {
     // Copied into the slot's string, which keeps its capacity on this
     // thread, rather than taking the new string's block.
     line->text.assign(options.json ? JsonDump(VerdictJson(v))
-                                   : TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem}));
+                                   : TsvLine({Status(v), v.path, v.sensor, v.sceneId, v.problem, LeaderField(v.leader)}));
     line->text += '\n';
 }
 
@@ -209,8 +233,7 @@ void OwnDescriptorTable() {
 
 // The workers call the plug-in's exports side by side. That is safe for
 // this module: each call reads its own dataset into records it allocates,
-// the platform's kept directory listing, the host heap's kept blocks and
-// test counters and the reader's last read are per thread, and the one
+// the host heap's test counters and the reader's last read are per thread, and the one
 // module-wide value an extraction writes (the current instance) is atomic. The batch
 // never reads that value: each line names the sensor of its own record.
 void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
@@ -250,8 +273,12 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
         [] { std::cout.flush(); });
     VolumeVisitor visitor;
     visitor.volume = [&pipeline](const fs::path& volume) { pipeline.Push(volume); };
-    visitor.warning = [&progress](const std::string& warning) {
+    // Every folder or entry the search could not check is told, and the
+    // batch is then no clean success.
+    bool passedOver = false;
+    visitor.warning = [&progress, &passedOver](const std::string& warning) {
         progress.Done();
+        passedOver = true;
         std::cerr << "orvu-host: " << TerminalSafe(warning) << '\n';
     };
     const bool complete = WalkVolumeFiles(root, search, visitor);
@@ -265,5 +292,5 @@ void RunCheckRecursive(HostOptions& options, const CheckTreeRequest& request) {
     if (!complete) {
         std::cerr << "orvu-host: the search stopped early; datasets beyond it were not checked\n";
     }
-    options.exitCode = tally.count > 0 && tally.allValid && complete ? kExitOk : kExitNegative;
+    options.exitCode = tally.count > 0 && tally.allValid && complete && !passedOver ? kExitOk : kExitNegative;
 }

@@ -31,6 +31,7 @@ struct Entry {
     fs::path::string_type name;
     bool folder = false;  // a real folder, never a link to one
     bool volume = false;
+    const char* strange = nullptr;  // named as a volume file but none: what it is instead
 };
 
 bool ByName(const Entry& a, const Entry& b) { return a.name < b.name; }
@@ -85,8 +86,21 @@ void Classify(int folder, const dirent& d, Entry* entry) {
     // Links to folders are not entered; a link to a volume file still counts.
     entry->folder = type == DT_DIR;
     if (entry->folder || !HasVolumeFileStem(entry->name)) return;
-    entry->volume = type == DT_REG || (type == DT_LNK && fstatat(folder, d.d_name, &st, 0) == 0 &&
-                                       S_ISREG(st.st_mode));
+    const bool target = type == DT_LNK && fstatat(folder, d.d_name, &st, 0) == 0;
+    entry->volume = type == DT_REG || (target && S_ISREG(st.st_mode));
+    if (entry->volume) return;
+    // Named as a volume file, but none: told, never passed over in silence.
+    if (type == DT_LNK) {
+        entry->strange = target ? "a link to something other than a file" : "a link that leads nowhere or into a loop";
+    } else if (type == DT_FIFO) {
+        entry->strange = "a FIFO";
+    } else if (type == DT_CHR || type == DT_BLK) {
+        entry->strange = "a device";
+    } else if (type == DT_SOCK) {
+        entry->strange = "a socket";
+    } else {
+        entry->strange = "not a regular file";
+    }
 }
 #endif
 
@@ -100,6 +114,13 @@ struct Walk {
     void Warn(const std::string& text) {
         complete = false;
         if (visitor.warning) visitor.warning(text);
+    }
+    // An entry the search could not check, though the walk goes on.
+    void Tell(const std::string& text) {
+        if (visitor.warning) visitor.warning(text);
+    }
+    void PassOver(const fs::path& path, const char* what) {
+        Tell("cannot check " + path.u8string() + ": named as a volume file, but " + what);
     }
     void CannotRead(const fs::path& folder, const std::error_code& ec) {
         Warn("cannot read " + folder.u8string() + ": " + ec.message());
@@ -126,6 +147,8 @@ struct Walk {
                                   it->is_regular_file(kind);
             if (isFolder || isVolume) {
                 entries->push_back(Entry{it->path().filename().native(), isFolder, isVolume});
+            } else if (HasVolumeFileStem(it->path().native())) {
+                PassOver(it->path(), "not a regular file");
             }
         }
         if (ec) CannotRead(folder, ec);
@@ -169,7 +192,7 @@ struct Walk {
             if (!Count()) return false;
             Entry entry{d->d_name};
             Classify(open.fd(), *d, &entry);
-            if (entry.folder || entry.volume) entries->push_back(std::move(entry));
+            if (entry.folder || entry.volume || entry.strange != nullptr) entries->push_back(std::move(entry));
             errno = 0;
         }
         if (errno != 0) CannotRead(folder, std::error_code(errno, std::generic_category()));
@@ -177,13 +200,11 @@ struct Walk {
         return true;
     }
 
-    // An unreadable folder (permission) is passed over in silence, as the
-    // search has always done; any other failure is told.
+    // A folder that cannot be read (no permission among the rest) is told:
+    // what it holds was not checked.
     bool Folder(const fs::path& folder, const OpenFolder& open, int depth) {
         if (open.dir() == nullptr) {
-            if (open.error() != EACCES) {
-                CannotRead(folder, std::error_code(open.error(), std::generic_category()));
-            }
+            CannotRead(folder, std::error_code(open.error(), std::generic_category()));
             return true;
         }
         std::vector<Entry> entries;
@@ -191,6 +212,8 @@ struct Walk {
         for (const Entry& entry : entries) {
             if (entry.volume) {
                 visitor.volume(folder / entry.name);
+            } else if (entry.strange != nullptr) {
+                PassOver(folder / entry.name, entry.strange);
             } else if (depth >= search.maxDepth) {
                 deepSkipped = true;
             } else if (!Folder(folder / entry.name, OpenFolder(open.fd(), entry.name.c_str()),
@@ -203,7 +226,7 @@ struct Walk {
 
     bool Root(const fs::path& root) {
         const OpenFolder open(AT_FDCWD, root.c_str(), true);
-        if (open.dir() == nullptr && open.error() != EACCES) {
+        if (open.dir() == nullptr) {
             CannotRead(root, std::error_code(open.error(), std::generic_category()));
             return false;
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "commands.h"
+
 struct BridgeOutputs {
     bool overwrite = false;           // --overwrite
     std::vector<std::string> inputs;  // the dataset's files and the plug-in
@@ -16,5 +18,9 @@ bool CheckBridgeTarget(const BridgeOutputs& outputs, const std::string& path, st
 
 bool WriteBridgeFile(const BridgeOutputs& outputs, const std::string& path, const std::string& text,
                      std::string* reason);
+
+// Prints "orvu-host: <what>: <reason>" and sets the exit status for a
+// dataset that cannot be bridged (1).
+void RefuseBridge(HostOptions& options, const std::string& what, const std::string& reason);
 
 #endif

@@ -9,8 +9,11 @@
 #include "core/terminal_text.h"
 #include "commands.h"
 #include "dataset/check.h"
+#include "dataset/dataset_agreement.h"
 #include "dataset/session.h"
 #include "diagnostics.h"
+#include "dataset/reader_findings.h"
+#include "dataset/reader_refusals.h"
 #include "dataset/record_sources.h"
 #include "commands/explain.h"
 #include "output/metadata_json.h"
@@ -29,25 +32,42 @@ Diagnostic CheckDiagnostic(const OrvuPlugin& plugin, const std::string& path) {
     return ReaderDiagnostic(path, "not a valid volume file: " + path);
 }
 
+// A volume the plug-in accepts is still refused when the reader's own
+// checks refuse the set (an image file cut short, two files of one CCD, a
+// value the model would use and no product holds).
+bool ReaderRefuses(const std::string& path, const std::u16string& wide, Diagnostic* diagnostic) {
+    ReaderFindings findings;
+    if (!InspectWithReader(wide, &findings) || findings.refusals.empty()) return false;
+    *diagnostic = Diagnostic{{}, "the reader refuses " + path + ": " + findings.refusals.front(),
+                             ReaderHint(path, findings.refusals.front())};
+    return true;
+}
+
 void RunCheck(HostOptions& options, const std::string& argument) {
     PluginScope scope(options);
     std::string path;
     std::u16string wide;
     if (!scope.loaded() || !WidePathForCommand(options, argument, &path, &wide)) return;
     int32_t flag = -1;
-    const bool valid = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag) == 1;
+    const bool accepted = scope.plugin().isFileValid(wide.c_str(), nullptr, &flag) == 1;
     Diagnostic diagnostic;
-    if (!valid) {
-        diagnostic = CheckDiagnostic(scope.plugin(), path);
-        ShowDiagnostic(diagnostic);
-    }
+    if (!accepted) diagnostic = CheckDiagnostic(scope.plugin(), path);
+    const bool valid = accepted && !ReaderRefuses(path, wide, &diagnostic);
+    if (!valid) ShowDiagnostic(diagnostic);
+    // A valid set may still give a model that the product's own
+    // geolocation contradicts: the set stays valid, and the figure is said.
+    const LeaderAgreement agreement = valid ? DatasetAgreement(scope.plugin(), path) : LeaderAgreement{};
+    const std::string off = AgreementVerdict(agreement);
     if (options.json) {
         auto text = [](const std::string& s) { return s.empty() ? json(nullptr) : json(s); };
         PrintJson(std::cout, json{{"path", path},
                                   {"valid", valid},
                                   {"flag", flag},
                                   {"problem", text(diagnostic.message)},
-                                  {"hint", text(diagnostic.hint)}});
+                                  {"hint", text(diagnostic.hint)},
+                                  {"leaderAgreement", AgreementJson(agreement)}});
+    } else if (valid && !off.empty()) {
+        std::cout << "valid, but its model " << TerminalSafe(off) << '\n';
     } else {
         std::cout << (valid ? "valid" : "invalid") << '\n';
     }
@@ -105,6 +125,7 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (metadata == nullptr) return;
     const SensorShown shown = ShownSensor(metadata, Utf8(session.volumePath.c_str()));
     if (!shown.doubt.empty()) std::cerr << "orvu-host: " << shown.doubt << '\n';
+    NoteReaderProblems(session.volumePath, Utf8(session.volumePath.c_str()));
     // Written as it is walked: the node lists are never held twice.
     // Only a derived part is named: metadata read from our SUP prints as it
     // always has.
@@ -113,8 +134,12 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
         derived = DerivedRecordsJson(sources);
     }
+    // Last, the model against the leader's geolocation (from the plug-in's
+    // own read: no file is opened again).
+    const nlohmann::ordered_json leader =
+        AgreementJson(MetadataAgreement(scope.plugin(), metadata, session.volumePath));
     auto sink = MakeSink(std::cout, options.json);
-    WriteMetadata(*sink, metadata, shown.name, derived);
+    WriteMetadata(*sink, metadata, shown.name, derived, leader);
     sink->Finish();
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;

@@ -11,6 +11,7 @@
 #include "bridges/scene.h"
 #include "commands.h"
 #include "dataset/files.h"
+#include "dataset/session.h"
 #include "bridges/isd/build.h"
 #include "plugin_scope.h"
 #include "output/text.h"
@@ -22,6 +23,7 @@ struct IsdRequest {
     std::string output;
     std::string heights;
     bool overwrite = false;
+    int32_t band = 0;
 };
 
 void RunIsd(HostOptions& options, const IsdRequest& request) {
@@ -31,7 +33,10 @@ void RunIsd(HostOptions& options, const IsdRequest& request) {
     PluginScope scope(options);
     if (!scope.loaded()) return;
     BridgeScene scene;
-    if (!LoadBridgeScene(scope.plugin(), request.dataset, &scene, &reason))
+    scene.band = request.band;
+    std::string volume;
+    if (!ResolveDatasetPath(request.dataset, &volume, &reason) ||
+        !LoadBridgeScene(scope.plugin(), volume, &scene, &reason))
         return RefuseBridge(options, "no ISD", reason);
     const BridgeOutputs outputs{request.overwrite, CommandInputs(scene.volumePath, options.pluginPath)};
     if (!request.output.empty() && !CheckBridgeTarget(outputs, request.output, &reason))
@@ -58,5 +63,9 @@ void AddIsdCommand(CLI::App& app, HostOptions& options) {
     command->add_flag("--overwrite", request->overwrite, "Replace a link, device or pipe named by -o");
     command->add_option("--heights", request->heights,
                         "LOW,HIGH reference heights above GRS80, metres (default -500,9000)");
+    command->add_option("--band", request->band,
+                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                        "detector's position")
+        ->check(CLI::Range(1, 4));
     command->callback([&options, request]() { RunIsd(options, *request); });
 }

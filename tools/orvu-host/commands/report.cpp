@@ -16,6 +16,7 @@
 #include "dataset/session.h"
 #include "diagnostics.h"
 #include "dataset/model_checks.h"
+#include "dataset/reader_refusals.h"
 #include "dataset/reader_findings.h"
 #include "host/orbit_math.h"
 #include "plugin_scope.h"
@@ -124,6 +125,16 @@ SensorMetaData* MetadataForReport(HostOptions& options, const OrvuPlugin& plugin
     return metadata;
 }
 
+// The reader's refusal of the model, else of the set (an image file cut
+// short: the page would show a scene that is not all there).
+void AddReaderRefusal(const char16_t* volume, Shortfall* shortfall) {
+    if (volume == nullptr) return;
+    const std::string model = RefusalOfLastRead(volume);
+    const std::string set = model.empty() ? SetRefusalOfLastRead(volume) : std::string();
+    if (!model.empty()) shortfall->problems.push_back("unusable model: " + model);
+    if (!set.empty()) shortfall->problems.push_back(set);
+}
+
 void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
                 Shortfall* shortfall) {
     HostError* report = nullptr;
@@ -141,6 +152,7 @@ void BuildModel(const OrvuPlugin& plugin, HandedOut* records,
     if (records->params != nullptr) {
         const std::vector<std::string> defects = ModelProblems(*records->params);
         if (!defects.empty()) shortfall->problems.push_back("unusable model: " + JoinProblems(defects));
+        if (defects.empty()) AddReaderRefusal(records->metadata->sourceFileName, shortfall);
     }
 }
 
@@ -215,9 +227,8 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
             if (!sources.text[k].empty()) input.recordSources.push_back({kRecordPartLabels[k], sources.text[k]});
         }
     }
-    const SceneRecord* scene = records.metadata->scene;
-    ReadDatasetFacts(session.volumePath, scene != nullptr ? scene->numColumns : 0,
-                     scene != nullptr ? scene->numRows : 0, 9, &input.facts);
+    ReadDatasetFacts(session.volumePath, &input.facts);
+    input.leader = CompareWithLeader(records.params, session.volumePath.c_str());
     progress.Step(5, kSteps, "writing " + TerminalSafe(request.htmlPath));
     const bool written = WritePage(target, input, &error);
     progress.Done();

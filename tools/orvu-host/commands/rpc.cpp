@@ -12,9 +12,11 @@
 #include "bridges/scene.h"
 #include "commands.h"
 #include "dataset/files.h"
+#include "dataset/session.h"
 #include "output/json_numbers.h"
 #include "plugin_scope.h"
-#include "bridges/rpc/fit.h"
+#include "bridges/rpc/errors.h"
+#include "bridges/rpc/scene_fit.h"
 #include "output/text.h"
 #include "bridges/vrt/write.h"
 
@@ -29,6 +31,7 @@ struct RpcRequest {
     std::string output;
     std::string heights;
     bool overwrite = false;
+    int32_t band = 0;
 };
 
 Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
@@ -42,20 +45,6 @@ Json FiguresJson(const RpcFigures& f, const HeightRange& heights) {
                 {"condition", JsonDouble(f.condition)},
                 {"residualBoundPixels", JsonDouble(kRpcMaxResidual)},
                 {"conditionBound", JsonDouble(kRpcMaxCondition)}};
-}
-
-bool FitScene(const PushbroomModel& model, const HeightRange& heights, RpcModel* rpc,
-              RpcFigures* figures, std::string* reason) {
-    std::vector<RpcGroundPoint> fit, check;
-    if (!SampleModel(model, kRpcFitGrid, heights, &fit, reason) ||
-        !FitRpc(fit, rpc, figures, reason) ||
-        !SampleModel(model, kRpcCheckGrid, heights, &check, reason))
-        return false;
-    if (!CheckRpc(*rpc, check, figures)) {
-        *reason = "the fitted RPCs cannot be evaluated on the check grid";
-        return false;
-    }
-    return true;
 }
 
 std::string DefaultOutput(const BridgeScene& scene) {
@@ -99,13 +88,18 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
     PluginScope scope(options);
     if (!scope.loaded()) return;
     BridgeScene scene;
-    if (!LoadBridgeScene(scope.plugin(), request.dataset, &scene, &reason))
+    scene.band = request.band;
+    std::string volume;
+    if (!ResolveDatasetPath(request.dataset, &volume, &reason) ||
+        !LoadBridgeScene(scope.plugin(), volume, &scene, &reason))
         return RefuseBridge(options, "no RPC", reason);
     RpcModel rpc;
     RpcFigures figures;
-    if (!FitScene(scene.model, heights, &rpc, &figures, &reason)) return RefuseBridge(options, "no RPC", reason);
+    std::string verdict;
+    if (!FitScene(scene.model, heights, &rpc, &figures, &verdict, &reason))
+        return RefuseBridge(options, "no RPC", reason);
+    SetRpcErrors(scene, figures, &rpc);
     Json tree{{"rpc", FiguresJson(figures, heights)}};
-    const std::string verdict = RpcVerdict(figures);
     VrtPlan plan;
     if (verdict.empty() && !PlanVrt(scene, &plan, &reason)) {
         PrintTree(std::cout, tree, options.json);
@@ -137,5 +131,9 @@ void AddRpcCommand(CLI::App& app, HostOptions& options) {
     command->add_option("--heights", request->heights,
                         "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
     command->add_flag("--overwrite", request->overwrite, "Replace links, devices or pipes among the outputs");
+    command->add_option("--band", request->band,
+                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                        "detector's position")
+        ->check(CLI::Range(1, 4));
     command->callback([&options, request]() { RunRpc(options, *request); });
 }

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "core/terminal_text.h"
 #include "dataset/files.h"
+#include "dataset/reader_refusals.h"
 #include "dataset/session.h"
 #include "diagnostics.h"
 #include "dataset/record_sources.h"
@@ -134,6 +135,7 @@ void RunView(HostOptions& options, const ViewOptions& view) {
     if (metadata == nullptr) return;
     const SensorShown sensor = WithholdUnshownSensor(metadata, Utf8(session.volumePath.c_str()));
     if (!sensor.doubt.empty()) std::cerr << "orvu-host: " << sensor.doubt << '\n';
+    NoteReaderProblems(session.volumePath, Utf8(session.volumePath.c_str()));
     RecordSources sources;
     if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
         for (int k = 0; k < 3; ++k) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dataset/folder_images.h"
 #include "dataset/reader_findings.h"
 #include "host/host_core.h"
 #include "core/native_file.h"
@@ -165,13 +166,22 @@ std::string ReaderHint(const std::string& path, const std::string& reason) {
         return "put " + file + " in " + (folder.empty() ? std::string(".") : folder) +
                ", beside the volume file";
     }
+    const std::string cut = ": the file is cut short";
+    if (reason.size() > cut.size() && reason.compare(reason.size() - cut.size(), cut.size(), cut) == 0) {
+        return "copy or download " + reason.substr(0, reason.find(':')) + " again: it is shorter than its lines";
+    }
+    if (reason.rfind(kFolderCountLead, 0) == 0) {
+        return "give each scene a folder of its own, and move files that are not the scene's out of it";
+    }
     return "see 'orvu-host explain " + path + "' for what the reader finds";
 }
 
 Diagnostic ReaderDiagnostic(const std::string& path, const std::string& headline) {
     Diagnostic diagnostic;
     const std::string problem = ReaderProblem(path);
-    diagnostic.message = problem.empty() ? headline : headline + "; " + problem;
+    // A headline that already carries the reason (a refusal) says it once.
+    const bool told = problem.empty() || headline.find(problem) != std::string::npos;
+    diagnostic.message = told ? headline : headline + "; " + problem;
     diagnostic.hint = ReaderHint(path, problem);
     return diagnostic;
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "ceos/ceos_inspection.h"
+#include "dataset/folder_images.h"
 #include "core/native_file.h"
 #include "output/text.h"
 
@@ -17,7 +18,18 @@ bool InspectWithReader(const std::u16string& path, ReaderFindings* findings) {
     for (int32_t k = 0; k < 3; ++k) findings->sources.text[k] = Utf8(inspection.partSources[k].c_str());
     std::istringstream lines(Utf8(inspection.problems.c_str()));
     for (std::string line; std::getline(lines, line);) findings->problems.push_back(line);
+    std::istringstream refusals(Utf8(inspection.refusals.c_str()));
+    for (std::string line; std::getline(refusals, line);) findings->refusals.push_back(line);
+    std::istringstream model(Utf8(inspection.modelRefusals.c_str()));
+    for (std::string line; std::getline(model, line);) findings->modelRefusals.push_back(line);
     return true;
+}
+
+std::string FirstCause(const std::string& path, const ReaderFindings& findings) {
+    std::string folder = FolderImageProblem(path, findings.imageFileCount);
+    if (!folder.empty()) return folder;
+    if (!findings.refusals.empty()) return findings.refusals.front();
+    return findings.problem;
 }
 
 std::string ReaderProblem(const std::string& path) {
@@ -25,5 +37,5 @@ std::string ReaderProblem(const std::string& path) {
     if (!Utf8ToWide(path, &wide)) return "path is not valid UTF-8";
     ReaderFindings findings;
     if (!InspectWithReader(wide, &findings)) return "out of memory creating the reader";
-    return findings.problem;
+    return FirstCause(path, findings);
 }

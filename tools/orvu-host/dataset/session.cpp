@@ -7,6 +7,7 @@
 #include "host/host_core.h"
 #include "host/orbit_math.h"
 #include "dataset/model_checks.h"
+#include "dataset/reader_refusals.h"
 #include "plugin_scope.h"
 #include "support_file.h"
 #include "output/text.h"
@@ -111,12 +112,15 @@ GenericPushbroomParams* ParamsForCommand(HostOptions& options, const OrvuPlugin&
         headline = "the model of " + path + " could not be built";
     } else {
         const std::vector<std::string> problems = ModelProblems(*params);
-        if (problems.empty()) {
+        std::u16string wide;
+        const std::string refusal = Utf8ToWide(path, &wide) ? RefusalOfLastRead(wide) : std::string();
+        if (problems.empty() && refusal.empty()) {
             const std::string coverage = TrackCoverage(*params);
             if (!coverage.empty()) std::cerr << "orvu-host: warning: " << TerminalSafe(path) << ": " << coverage << '\n';
             return params;
         }
-        headline = "unusable model of " + path + ": " + JoinProblems(problems);
+        // A refusal's reason is the reader's first, which the diagnostic adds.
+        headline = "unusable model of " + path + (problems.empty() ? "" : ": " + JoinProblems(problems));
     }
     if (params != nullptr) ReleaseGenericParams(params);
     Diagnostic diagnostic = ReaderDiagnostic(path, headline);

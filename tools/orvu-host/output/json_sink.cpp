@@ -71,10 +71,11 @@ public:
         if (std::isnan(value)) return Text("NaN");
         if (std::isinf(value)) return Text(value > 0 ? "Infinity" : "-Infinity");
         BeforeValue();
-        // The serializer's own shortest form ("1.0", "1e+20", "-0.0").
-        char text[64];
-        const char* end = nlohmann::detail::to_chars(text, text + sizeof text, value);
-        out_.Put(std::string_view(text, end - text));
+        // dump()'s own form ("1.0", "1e+20", "-0.0"), so that a streamed
+        // document keeps the bytes of the whole-tree dump. std::to_chars also
+        // reads back to the same bits, but where two shortest texts are
+        // equally near (1395418746.85546875) it picks the other one.
+        out_.Put(json(value).dump());
     }
     void Text(std::string_view text) override {
         BeforeValue();

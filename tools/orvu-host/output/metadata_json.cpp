@@ -228,7 +228,7 @@ json IntsJson(const int32_t* values, int count) {
 }  // namespace
 
 void WriteMetadata(TreeSink& sink, const SensorMetaData* m, const std::string& sensorShown,
-                   const json& derivedRecords) {
+                   const json& derivedRecords, const json& leaderAgreement) {
     if (m == nullptr) return sink.Null();
     sink.BeginObject();
     TextMember(sink, "sourceFileName", m->sourceFileName);
@@ -249,6 +249,7 @@ void WriteMetadata(TreeSink& sink, const SensorMetaData* m, const std::string& s
     sink.Key("sensor");
     WriteSensor(sink, m->sensor);
     if (!derivedRecords.is_null()) sink.Member("derivedRecords", derivedRecords);
+    if (!leaderAgreement.is_null()) sink.Member("leaderAgreement", leaderAgreement);
     sink.EndObject();
 }
 json GenericParamsJson(const GenericPushbroomParams* p) {

@@ -12,10 +12,12 @@
 
 // sensorShown stands for the record's sensor type name: the host prints
 // only a name the data bears out ("" is printed as null). A non-null
-// derivedRecords becomes a last member of that name: the supplementary
-// parts the reader derived rather than read.
+// derivedRecords becomes a member of that name: the supplementary parts
+// the reader derived rather than read; a non-null leaderAgreement the last
+// member: the model against the leader's geolocation.
 void WriteMetadata(TreeSink& sink, const SensorMetaData* metadata, const std::string& sensorShown,
-                   const nlohmann::ordered_json& derivedRecords = nullptr);
+                   const nlohmann::ordered_json& derivedRecords = nullptr,
+                   const nlohmann::ordered_json& leaderAgreement = nullptr);
 nlohmann::ordered_json GenericParamsJson(const GenericPushbroomParams* params);
 
 #endif

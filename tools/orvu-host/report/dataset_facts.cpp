@@ -43,24 +43,9 @@ ImageFileRow RowOf(const CeosImageLayout& layout) {
     return row;
 }
 
-void Grid(const CeosReader& reader, int32_t columns, int32_t rows, int n, DatasetFacts* facts) {
-    if (columns < 1 || rows < 1 || n < 2) return;
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            LeaderPoint p;
-            p.column = (columns - 1.0) * i / (n - 1);
-            p.row = (rows - 1.0) * j / (n - 1);
-            if (reader.LeaderGroundPoint(p.column, p.row, &p.latitude, &p.longitude) == 0) {
-                facts->leaderGrid.push_back(p);
-            }
-        }
-    }
-}
-
 }  // namespace
 
-bool ReadDatasetFacts(const std::u16string& volumePath, int32_t columns, int32_t rows, int n,
-                      DatasetFacts* facts) {
+bool ReadDatasetFacts(const std::u16string& volumePath, DatasetFacts* facts) {
     std::unique_ptr<CeosReader, ReaderDeleter> reader(CeosReader::Create(volumePath.c_str()));
     if (reader == nullptr) return false;
     reader->Open(u"rb");
@@ -69,7 +54,6 @@ bool ReadDatasetFacts(const std::u16string& volumePath, int32_t columns, int32_t
         CeosImageLayout layout{};
         if (reader->GetImageLayout(i, &layout) == 0) facts->images.push_back(RowOf(layout));
     }
-    Grid(*reader, columns, rows, n, facts);
     facts->readerProblems = Lines(reader->Problems());
     reader->Close();
     return true;

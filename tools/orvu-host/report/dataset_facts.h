@@ -1,6 +1,6 @@
 // What the report shows of the dataset beyond the plug-in's records, asked
-// of one CeosReader: the image files one by one, the leader's own
-// geolocation on a grid, and everything the reader found wrong.
+// of one CeosReader: the image files one by one and everything the reader
+// found wrong.
 #ifndef ORVU_HOST_REPORT_DATASET_FACTS_H
 #define ORVU_HOST_REPORT_DATASET_FACTS_H
 
@@ -16,22 +16,13 @@ struct ImageFileRow {
     double firstLineSecondsOfDay = 0; // UTC time of day of the first line
 };
 
-// A scene pixel and the latitude and longitude (degrees) that the leader's
-// image-to-ground polynomial gives for it.
-struct LeaderPoint {
-    double column = 0, row = 0, latitude = 0, longitude = 0;
-};
-
 struct DatasetFacts {
     std::vector<ImageFileRow> images;
-    std::vector<LeaderPoint> leaderGrid;
     std::vector<std::string> readerProblems;  // in the order found
 };
 
-// The facts of the dataset of a volume file; the grid is n x n over a
-// scene of `columns` x `rows` (nothing when either is below 1). False when
-// no reader could be made.
-bool ReadDatasetFacts(const std::u16string& volumePath, int32_t columns, int32_t rows, int n,
-                      DatasetFacts* facts);
+// The facts of the dataset of a volume file. False when no reader could
+// be made.
+bool ReadDatasetFacts(const std::u16string& volumePath, DatasetFacts* facts);
 
 #endif

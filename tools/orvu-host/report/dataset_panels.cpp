@@ -25,8 +25,27 @@ std::string List(const std::vector<std::string>& items) {
 
 }  // namespace
 
+namespace {
+
+// The box's word on the model against the leader's geolocation.
+std::string AgreementPart(const LeaderAgreement& a) {
+    if (a.points == 0) {
+        return "<p class=\"note\" id=\"leader-agreement\">The model could not be compared with the "
+               "leader's geolocation.</p>";
+    }
+    std::string out = "<table class=\"summary\" id=\"leader-agreement\"><tr><th>model against the "
+                      "leader's geolocation, max / RMS</th><td>" +
+                      Figure("%.4g", a.maxPixels) + " / " + Figure("%.4g", a.rmsPixels) + " px, " +
+                      Figure("%.4g", a.maxMetres) + " / " + Figure("%.4g", a.rmsMetres) + " m</td></tr></table>";
+    const std::vector<std::string> problems = AgreementProblems(a);
+    if (!problems.empty()) out += "<div id=\"leader-problems\">" + List(problems) + "</div>";
+    return out;
+}
+
+}  // namespace
+
 std::string CompletenessBox(const std::vector<std::pair<std::string, std::string>>& sources,
-                            const std::vector<std::string>& readerProblems) {
+                            const std::vector<std::string>& readerProblems, const LeaderAgreement& agreement) {
     std::string out = "<section class=\"report completeness\" id=\"completeness\"><h2>Where the "
                       "records came from</h2><table class=\"summary\" id=\"record-sources\">";
     out += "<tr><th>scene, ephemeris</th><td data-source=\"read\">read from the leader file</td></tr>";
@@ -48,7 +67,7 @@ std::string CompletenessBox(const std::vector<std::pair<std::string, std::string
     } else {
         out += "<p class=\"note\" id=\"reader-problems\">The reader found nothing wrong.</p>";
     }
-    return out + "</section>\n";
+    return out + AgreementPart(agreement) + "</section>\n";
 }
 
 std::string ImageFilesPanel(const std::vector<ImageFileRow>& images) {
@@ -92,46 +111,31 @@ std::vector<PlotSeries> FileSeams(const GenericPushbroomParams* params,
     return out;
 }
 
-GeolocationFigures CompareWithLeader(const GenericPushbroomParams* params,
-                                     const std::vector<LeaderPoint>& grid,
-                                     std::vector<double>* columnShift, std::vector<double>* rowShift) {
-    GeolocationFigures f;
-    PushbroomModel model;
-    columnShift->assign(grid.size(), NAN);
-    rowShift->assign(grid.size(), NAN);
-    if (params == nullptr || PushbroomModelInit(params, &model) != PUSHBROOM_OK) return f;
-    double sumMetres = 0, sumPixels = 0;
-    for (size_t i = 0; i < grid.size(); ++i) {
-        const LeaderPoint& p = grid[i];
-        double lat = 0, lon = 0, u = 0, v = 0;
-        if (PushbroomImageToGround(&model, p.column, p.row, 0.0, &lat, &lon) != PUSHBROOM_OK ||
-            PushbroomGroundToImage(&model, p.latitude, p.longitude, 0.0, &u, &v, nullptr) != PUSHBROOM_OK)
-            continue;
-        double a[3], b[3];
-        PushbroomEarthFixed(lat, lon, 0.0, a);
-        PushbroomEarthFixed(p.latitude, p.longitude, 0.0, b);
-        const double metres = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                                        (a[2] - b[2]) * (a[2] - b[2]));
-        (*columnShift)[i] = u - p.column;
-        (*rowShift)[i] = v - p.row;
-        const double pixels = std::hypot(u - p.column, v - p.row);
-        ++f.points;
-        f.maxMetres = std::max(f.maxMetres, metres);
-        f.maxPixels = std::max(f.maxPixels, pixels);
-        sumMetres += metres * metres;
-        sumPixels += pixels * pixels;
+namespace {
+
+std::string FilesTable(const LeaderAgreement& a) {
+    std::string out = "<table class=\"corners\" id=\"geolocation-files\"><thead><tr><th>file</th><th>" +
+                      std::string(a.bands ? "band" : "CCD") +
+                      "</th><th>points</th><th>max (px)</th><th>RMS (px)</th><th>max (m)</th><th>RMS (m)</th>"
+                      "<th>offset along (px)</th><th>offset across (px)</th></tr></thead><tbody>";
+    for (const FileAgreement& f : a.files) {
+        out += "<tr>" + Cell(f.name) + Cell(std::to_string(f.ccd)) + Cell(std::to_string(f.points));
+        if (f.points > 0) {
+            out += Cell(Figure("%.4f", f.maxPixels)) + Cell(Figure("%.4f", f.rmsPixels)) +
+                   Cell(Figure("%.3f", f.maxMetres)) + Cell(Figure("%.3f", f.rmsMetres)) +
+                   Cell(Figure("%+.4f", f.alongPixels)) + Cell(Figure("%+.4f", f.acrossPixels));
+        }
+        out += "</tr>";
     }
-    if (f.points > 0) {
-        f.rmsMetres = std::sqrt(sumMetres / f.points);
-        f.rmsPixels = std::sqrt(sumPixels / f.points);
-    }
-    return f;
+    return out + "</tbody></table>";
 }
 
-std::string GeolocationPanel(const GenericPushbroomParams* params,
-                             const std::vector<LeaderPoint>& grid) {
-    std::vector<double> du, dv;
-    const GeolocationFigures f = CompareWithLeader(params, grid, &du, &dv);
+}  // namespace
+
+std::string GeolocationPanel(const LeaderAgreement& agreement) {
+    std::vector<LeaderGridPoint> grid;
+    for (const FileAgreement& f : agreement.files) grid.insert(grid.end(), f.grid.begin(), f.grid.end());
+    const LeaderAgreement& f = agreement;
     PlotSpec spec;
     spec.id = "plot-geolocation";
     spec.title = "Leader polynomials less the model, in pixels";
@@ -145,12 +149,12 @@ std::string GeolocationPanel(const GenericPushbroomParams* params,
     for (const auto& p : grid) span = std::max({span, p.column, p.row});
     const double scale = f.maxPixels > 0 ? span / 40.0 / f.maxPixels : 1.0;
     PlotSeries points{"grid points", "#2a4d7a", {}, {}, false, true, false};
-    for (size_t i = 0; i < grid.size(); ++i) {
-        if (!std::isfinite(du[i])) continue;
-        points.x.push_back(grid[i].column);
-        points.y.push_back(grid[i].row);
-        spec.series.push_back(PlotSeries{"", "#c0392b", {grid[i].column, grid[i].column + scale * du[i]},
-                                         {grid[i].row, grid[i].row + scale * dv[i]}, true, false, false});
+    for (const LeaderGridPoint& p : grid) {
+        if (!p.compared) continue;
+        points.x.push_back(p.column);
+        points.y.push_back(p.row);
+        spec.series.push_back(PlotSeries{"", "#c0392b", {p.column, p.column + scale * p.columnShift},
+                                         {p.row, p.row + scale * p.rowShift}, true, false, false});
     }
     spec.series.insert(spec.series.begin(), points);
     std::string out = "<section class=\"report\" id=\"geolocation\"><h2>Model against the leader's "
@@ -163,9 +167,13 @@ std::string GeolocationPanel(const GenericPushbroomParams* params,
                "(px)</th><td>" + Figure("%.4f", f.maxPixels) + " / " + Figure("%.4f", f.rmsPixels) +
                "</td></tr>";
     }
-    out += "</table><p class=\"note\">Each grid pixel's point from the leader's image-to-ground "
-           "polynomial of its CCD or band, taken at height 0 above GRS80, against the model's "
-           "ground point of that pixel at height 0, and projected back into the image; arrows "
+    out += "</table>" + FilesTable(agreement);
+    out += "<p class=\"note\">Each image file's own image-to-ground polynomial (its CCD's or band's), on " +
+           std::to_string(agreement.gridSize) + " x " + std::to_string(agreement.gridSize) +
+           " points over the file's columns, taken at height " + Figure("%g", agreement.height) +
+           " m above GRS80, against the model's ground point of that pixel at the same height, and "
+           "projected back into the image; the offsets are the mean of where the model puts the "
+           "polynomial's points less their pixels, along track in rows and across in columns; arrows "
            "drawn " + Figure("%.3g", scale) + " times their length.</p></section>\n";
     return out;
 }

@@ -8,27 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "dataset/agreement_report.h"
 #include "orvu/generic_params.h"
 #include "report/dataset_facts.h"
 #include "report/svg.h"
 
 // <section id="completeness">: the source of every part of the records
-// (label, source; a source starting "derived" is marked as derived) and
-// every problem the reader found.
+// (label, source; a source starting "derived" is marked as derived), every
+// problem the reader found, and how far the model lies from the leader's
+// own geolocation.
 std::string CompletenessBox(const std::vector<std::pair<std::string, std::string>>& sources,
-                            const std::vector<std::string>& readerProblems);
+                            const std::vector<std::string>& readerProblems,
+                            const LeaderAgreement& agreement);
 
 // <section id="image-files">: the table image-files.
 std::string ImageFilesPanel(const std::vector<ImageFileRow>& images);
-
-// The model at height 0 against the leader's polynomial points.
-struct GeolocationFigures {
-    int points = 0;
-    double maxMetres = 0, rmsMetres = 0, maxPixels = 0, rmsPixels = 0;
-};
-GeolocationFigures CompareWithLeader(const GenericPushbroomParams* params,
-                                     const std::vector<LeaderPoint>& grid,
-                                     std::vector<double>* columnShift, std::vector<double>* rowShift);
 
 // Where side-by-side CCD files meet on the ground: one line per seam, from
 // the first row to the last at height 0. None unless the files' inner
@@ -36,8 +30,8 @@ GeolocationFigures CompareWithLeader(const GenericPushbroomParams* params,
 std::vector<PlotSeries> FileSeams(const GenericPushbroomParams* params,
                                   const std::vector<ImageFileRow>& images);
 
-// <section id="geolocation">: the plot plot-geolocation and the figures.
-std::string GeolocationPanel(const GenericPushbroomParams* params,
-                             const std::vector<LeaderPoint>& grid);
+// <section id="geolocation">: the plot plot-geolocation, the figures and
+// the table geolocation-files (each file's figures and offsets).
+std::string GeolocationPanel(const LeaderAgreement& agreement);
 
 #endif

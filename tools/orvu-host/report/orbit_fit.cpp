@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <Eigen/QR>
+
 namespace {
 
 // T0..Tdegree at x in [-1, 1].
@@ -15,40 +17,6 @@ std::vector<double> Chebyshev(double x, int degree) {
 
 double Normalised(const ChebyshevFit& fit, double t) {
     return (2 * t - fit.low - fit.high) / (fit.high - fit.low);
-}
-
-// Least squares by Householder QR of the n x m design matrix `a` (column
-// major), applied to every right-hand side at once; false when singular.
-bool SolveLeastSquares(std::vector<double> a, size_t n, size_t m,
-                       std::vector<std::vector<double>>* rhs) {
-    for (size_t j = 0; j < m; ++j) {
-        double norm = 0;
-        for (size_t i = j; i < n; ++i) norm += a[j * n + i] * a[j * n + i];
-        norm = std::sqrt(norm);
-        if (!(norm > 1e-12)) return false;
-        const double alpha = a[j * n + j] > 0 ? -norm : norm;
-        std::vector<double> v(a.begin() + static_cast<long>(j * n + j), a.begin() + static_cast<long>((j + 1) * n));
-        v[0] -= alpha;
-        double vv = 0;
-        for (double x : v) vv += x * x;
-        auto reflect = [&](double* column) {
-            double dot = 0;
-            for (size_t i = 0; i < v.size(); ++i) dot += v[i] * column[j + i];
-            const double f = 2 * dot / vv;
-            for (size_t i = 0; i < v.size(); ++i) column[j + i] -= f * v[i];
-        };
-        for (size_t c = j; c < m; ++c) reflect(&a[c * n]);
-        for (auto& b : *rhs) reflect(b.data());
-    }
-    for (auto& b : *rhs) {
-        for (size_t j = m; j-- > 0;) {
-            double s = b[j];
-            for (size_t c = j + 1; c < m; ++c) s -= a[c * n + j] * b[c];
-            b[j] = s / a[j * n + j];
-        }
-        b.resize(m);
-    }
-    return true;
 }
 
 }  // namespace
@@ -90,16 +58,19 @@ ChebyshevFit FitAllNodes(const std::vector<FitNode>& nodes, int maxDegree) {
     }
     if (!(fit.high > fit.low)) return fit;
     const int degree = std::min(maxDegree, static_cast<int>(n) - 3);
-    const size_t m = static_cast<size_t>(degree) + 1;
-    std::vector<double> design(n * m);
-    std::vector<std::vector<double>> rhs(6, std::vector<double>(n));
-    for (size_t i = 0; i < n; ++i) {
-        const auto row = Chebyshev(Normalised(fit, nodes[i].t), degree);
-        for (size_t j = 0; j < m; ++j) design[j * n + i] = row[j];
-        for (int k = 0; k < 6; ++k) rhs[static_cast<size_t>(k)][i] = nodes[i].value[k];
+    const Eigen::Index rows = static_cast<Eigen::Index>(n), m = degree + 1;
+    Eigen::MatrixXd design(rows, m), values(rows, 6);
+    for (Eigen::Index i = 0; i < rows; ++i) {
+        const FitNode& node = nodes[static_cast<size_t>(i)];
+        const auto row = Chebyshev(Normalised(fit, node.t), degree);
+        for (Eigen::Index j = 0; j < m; ++j) design(i, j) = row[static_cast<size_t>(j)];
+        for (int k = 0; k < 6; ++k) values(i, k) = node.value[k];
     }
-    if (!SolveLeastSquares(design, n, m, &rhs)) return fit;
-    for (int k = 0; k < 6; ++k) fit.coefficients[k] = rhs[static_cast<size_t>(k)];
+    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(design);
+    if (qr.rank() < m) return fit;  // singular
+    const Eigen::MatrixXd solution = qr.solve(values);
+    for (int k = 0; k < 6; ++k)
+        fit.coefficients[k].assign(solution.col(k).data(), solution.col(k).data() + m);
     fit.degree = degree;
     return fit;
 }

@@ -279,7 +279,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
     out += "<header class=\"report\"><h1>Scene <span id=\"scene-id\">" + HtmlEscape(sceneId) +
            "</span></h1><div>" + HtmlEscape(input.datasetPath) + "</div></header>\n";
     out += ProblemBox(input.problems);
-    out += CompletenessBox(input.recordSources, input.facts.readerProblems);
+    out += CompletenessBox(input.recordSources, input.facts.readerProblems, input.leader);
 
     std::vector<Row> rows;
     rows.push_back({"sensor", m == nullptr                 ? "absent"
@@ -324,7 +324,7 @@ std::string PageHead(const ReportInput& input, const std::string& windowStyle) {
            "</div></section>\n";
     out += AttitudePanel(m, input.params);
     out += OrbitPanel(m, input.params);
-    out += GeolocationPanel(input.params, input.facts.leaderGrid);
+    out += GeolocationPanel(input.leader);
 
     out += "<section class=\"report\" id=\"window\"><h2>Metadata window</h2>";
     return out;

@@ -13,6 +13,7 @@
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
+#include "dataset/agreement_report.h"
 #include "report/dataset_facts.h"
 
 struct ReportInput {
@@ -31,6 +32,7 @@ struct ReportInput {
     std::function<bool(std::FILE*)> writeWindow;
     std::vector<std::string> problems;              // what is missing and why; shown on top
     DatasetFacts facts;                             // what the reader says beyond the records
+    LeaderAgreement leader;                         // the model against the leader's geolocation
 };
 
 // GRS80 geodetic latitude and longitude in degrees, height in metres, of an
