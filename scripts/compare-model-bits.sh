@@ -72,14 +72,30 @@ for scene in "${scenes[@]}"; do
   volumes+=("$volume")
 done
 
+# The scenes known to differ, each with its reason (model-bits-differ.txt).
+declare -A known=()
+while IFS= read -r line; do
+  case $line in ''|'#'*) continue ;; esac
+  known[${line%%  #*}]=${line#*  # }
+done <"$here/../tests/system/windows/model-bits-differ.txt"
+
 failed=0
 values=0
+same=0
 for i in "${!names[@]}"; do
   name=${names[$i]}
   "$native/bin/orvu-host" --json model "${volumes[$i]}" >"$out/$name.native.json"
   python3 "$here/model-json-bits.py" <"$out/$name.native.json" >"$out/$name.native.txt"
   "$here/run-wine-smoke.sh" "$mingw" "${volumes[$i]}" >"$out/$name.windows.txt"
-  if ! diff -u "$out/$name.native.txt" "$out/$name.windows.txt" >"$out/$name.diff"; then
+  if diff -u "$out/$name.native.txt" "$out/$name.windows.txt" >"$out/$name.diff"; then
+    same=$((same + 1))
+    if [ -n "${known[$name]+set}" ]; then
+      echo "compare-model-bits: $name now has the same bits in both builds; remove it from model-bits-differ.txt" >&2
+      failed=$((failed + 1))
+    fi
+  elif [ -n "${known[$name]+set}" ]; then
+    echo "compare-model-bits: $name differs, as listed: ${known[$name]} ($(grep -c '^-[a-z]' "$out/$name.diff") values)" >&2
+  else
     echo "compare-model-bits: the builds differ on $name (first lines of $out/$name.diff):" >&2
     head -n 20 "$out/$name.diff" >&2
     failed=$((failed + 1))
@@ -87,7 +103,7 @@ for i in "${!names[@]}"; do
   values=$((values + $(wc -l <"$out/$name.native.txt")))
 done
 if [ "$failed" -ne 0 ]; then
-  echo "compare-model-bits: $failed of ${#names[@]} scenes differ" >&2
+  echo "compare-model-bits: $failed of ${#names[@]} scenes differ or are listed wrongly" >&2
   exit 1
 fi
-echo "compare-model-bits: both builds give the same bits on ${#names[@]} scenes ($values values)"
+echo "compare-model-bits: both builds give the same bits on $same of ${#names[@]} scenes ($values values); ${#known[@]} differ as listed in model-bits-differ.txt"

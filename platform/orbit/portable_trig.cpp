@@ -44,7 +44,44 @@ double KernelCos(double r) {
     return w + (((1.0 - w) - half) + t * (t * Horner(kCos, t)));
 }
 
+// Taylor coefficients (-1)^k / (2k+1) of atan, k >= 1, the nearest doubles;
+// on |u| <= tan(pi/8) the first term left out is below 1e-19 of the result.
+constexpr double kAtan[] = {
+    -0.3333333333333333,  0.2,                  -0.14285714285714285, 0.1111111111111111,
+    -0.09090909090909091, 0.07692307692307693,  -0.06666666666666667, 0.058823529411764705,
+    -0.05263157894736842, 0.047619047619047616, -0.043478260869565216, 0.04,
+    -0.037037037037037035, 0.034482758620689655, -0.03225806451612903, 0.030303030303030304,
+    -0.02857142857142857, 0.02702702702702703,  -0.02564102564102564, 0.024390243902439025,
+    -0.023255813953488372, 0.022222222222222223, -0.02127659574468085,
+};
+constexpr double kTanEighthPi = 0.41421356237309503;
+// pi/4, pi/2 and pi as a double and the rest.
+constexpr double kQuarterPi[2] = {0.7853981633974483, 3.061616997868383e-17};
+constexpr double kHalfPi[2] = {1.5707963267948966, 6.123233995736766e-17};
+constexpr double kPi[2] = {3.141592653589793, 1.2246467991473532e-16};
+
+double KernelAtan(double u) {
+    const double t = u * u;
+    return u + u * (t * Horner(kAtan, t));
+}
+
+// atan(t) for 0 <= t <= 1; above tan(pi/8) through pi/4 + atan((t-1)/(t+1)).
+double AtanUnit(double t) {
+    if (t <= kTanEighthPi) return KernelAtan(t);
+    return kQuarterPi[0] + (KernelAtan((t - 1.0) / (t + 1.0)) + kQuarterPi[1]);
+}
+
 }  // namespace
+
+double PortableAtan2(double y, double x) {
+    if (std::isnan(x) || std::isnan(y)) return x + y;
+    if (std::isinf(x) || std::isinf(y)) return std::atan2(y, x);
+    const double ay = std::fabs(y), ax = std::fabs(x);
+    if (ay == 0.0 && ax == 0.0) return std::signbit(x) ? std::copysign(kPi[0], y) : y;
+    double r = ay > ax ? (kHalfPi[0] - AtanUnit(ax / ay)) + kHalfPi[1] : AtanUnit(ay / ax);
+    if (std::signbit(x)) r = (kPi[0] - r) + kPi[1];
+    return std::signbit(y) ? -r : r;
+}
 
 void PortableSinCos(double x, double* sine, double* cosine) {
     if (!std::isfinite(x)) {

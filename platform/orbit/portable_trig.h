@@ -15,4 +15,10 @@ void PortableSinCos(double x, double* sine, double* cosine);
 double PortableSin(double x);
 double PortableCos(double x);
 
+// atan2 from basic operations, for omega and kappa: within two units in
+// the last place of the C library's; the quadrant and signed zeros as
+// atan2 gives them. Infinite arguments, which no rotation matrix holds, go
+// to the C library.
+double PortableAtan2(double y, double x);
+
 #endif

@@ -4,6 +4,7 @@
 // (the fixed patterns below are checked natively and under wine alike).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -86,6 +87,37 @@ TEST(PortableTrig, TheSameBitsEverywhere) {
         EXPECT_EQ(Bits(s), c.sine) << c.x;
         EXPECT_EQ(Bits(co), c.cosine) << c.x;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// atan2 of basic operations: quadrants and signed zeros as the C library
+// gives them, and within two units in the last place of it over a dense
+// set of directions in every quadrant, near the axes and the diagonals.
+TEST(PortableAtan2, QuadrantsZerosAndTwoUlpOfTheLibrary) {
+    const double special[][2] = {{0.0, 1.0}, {-0.0, 1.0}, {0.0, -1.0}, {-0.0, -1.0}, {0.0, 0.0},
+                                 {-0.0, 0.0}, {0.0, -0.0}, {-0.0, -0.0}, {1.0, 0.0}, {-1.0, 0.0},
+                                 {1.0, 1.0}, {-1.0, -1.0}, {1e-300, 1.0}, {1.0, 1e-300}};
+    for (const auto& s : special) {
+        EXPECT_LE(UlpDistance(PortableAtan2(s[0], s[1]), std::atan2(s[0], s[1])), 1) << s[0] << " " << s[1];
+        EXPECT_EQ(std::signbit(PortableAtan2(s[0], s[1])), std::signbit(std::atan2(s[0], s[1])));
+    }
+    EXPECT_TRUE(std::isnan(PortableAtan2(std::nan(""), 1.0)));
+    int64_t worst = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double angle = -3.2 + 6.4 * i / 200000.0;
+        const double r = 0.3 + (i % 7);
+        const double y = r * std::sin(angle), x = r * std::cos(angle);
+        for (double yy : {y, std::nextafter(y, 9.0)}) worst = std::max(worst, UlpDistance(PortableAtan2(yy, x), std::atan2(yy, x)));
+    }
+    for (double tiny = 1e-300; tiny < 1.0; tiny *= 3.0) {
+        worst = std::max(worst, UlpDistance(PortableAtan2(tiny, 1.0), std::atan2(tiny, 1.0)));
+        worst = std::max(worst, UlpDistance(PortableAtan2(1.0, tiny), std::atan2(1.0, tiny)));
+        worst = std::max(worst, UlpDistance(PortableAtan2(tiny, -1.0), std::atan2(tiny, -1.0)));
+    }
+    EXPECT_LE(worst, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "host/ceos_reader.h"
@@ -42,6 +43,9 @@ struct Case {
     const char* start;
     bool wide = false;
 };
+
+// By name: GoogleTest would print the bytes, padding included.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class RoundTrip : public ::testing::TestWithParam<Case> {};
 
