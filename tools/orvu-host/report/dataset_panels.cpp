@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "orbit/pushbroom_model.h"
@@ -140,8 +141,9 @@ double TypicalGap(std::vector<double> values, double whole) {
         if (values[i] > values[i - 1]) gaps.push_back(values[i] - values[i - 1]);
     }
     if (gaps.empty()) return whole;
-    std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-    return gaps[gaps.size() / 2];
+    const auto middle = gaps.begin() + static_cast<std::ptrdiff_t>(gaps.size() / 2);
+    std::nth_element(gaps.begin(), middle, gaps.end());
+    return *middle;
 }
 
 // The largest round exaggeration (1, 2 or 5 times a power of ten, at
