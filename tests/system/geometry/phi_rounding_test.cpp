@@ -66,8 +66,11 @@ TEST(PhiRounding, EveryPhiOfTheGeometryScenesIsTheCorrectlyRoundedArcsine) {
     RunScenes(kLeapDayScenes);
     RunScenes(kFullAvnirScenes);
     ASSERT_GT(Calls().size(), 1000u);
-    const std::string path = ::testing::TempDir() + "orvu_phi_pairs.bin";
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    // A name of its own: builds of one checkout may run their tests at once.
+    std::string path = ::testing::TempDir() + "orvu_phi_pairs_XXXXXX";
+    const int fd = mkstemp(&path[0]);
+    ASSERT_GE(fd, 0);
+    std::FILE* f = fdopen(fd, "wb");
     ASSERT_NE(f, nullptr);
     for (const PhiCall& call : Calls()) {
         const double pair[2] = {call.argument, call.phi};
