@@ -11,6 +11,8 @@ namespace bridges {
 
 nlohmann::ordered_json JsonDouble(double value);
 nlohmann::ordered_json JsonDoubles(const double* values, int count);
+// Reads back what JsonDouble wrote; false for anything else.
+bool DoubleFromJson(const nlohmann::ordered_json& value, double* out);
 
 }  // namespace bridges
 
