@@ -12,6 +12,7 @@
 #include <malloc.h>
 #endif
 #include <system_error>
+#include <nlohmann/json.hpp>
 
 #include "batch/check_fields.h"
 #include "dataset/check.h"

@@ -1,5 +1,7 @@
 #include "dataset/record_sources.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/ceos_reader.h"
 #include "output/text.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 struct RecordSources {
     std::string text[3];  // conversion matrices, attitude, sensor; "" absent

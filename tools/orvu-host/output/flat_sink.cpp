@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "core/terminal_text.h"
 #include "output/buffer.h"

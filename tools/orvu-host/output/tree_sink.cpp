@@ -1,6 +1,7 @@
 #include "output/tree_sink.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 
 using json = nlohmann::ordered_json;
