@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <cpl_string.h>
 #include <gdal_pam.h>
 #include <ogr_spatialref.h>
 #include "orvu/bridges.h"
@@ -21,6 +22,13 @@ public:
 
     static int Identify(GDALOpenInfo* info);
     static GDALDataset* Open(GDALOpenInfo* info);
+
+    // The ORVU domain is built when first asked for and kept apart from
+    // PAM's own metadata, so its thousands of items never go into an
+    // .aux.xml beside the volume.
+    char** GetMetadataDomainList() override;
+    char** GetMetadata(const char* domain = "") override;
+    const char* GetMetadataItem(const char* name, const char* domain = "") override;
 
     int GetGCPCount() override;
     const OGRSpatialReference* GetGCPSpatialRef() const override;
@@ -40,6 +48,8 @@ private:
     void AddBands();
     void AddMetadata();
     void AddRpc();
+    bool IsOrvuDomain(const char* domain) const;
+    char** OrvuDomain();
     void AddGcps();
 
     OrvuBridgeScene* scene_ = nullptr;
@@ -47,6 +57,9 @@ private:
     std::vector<VSILFILE*> files_;  // one per layout source
     std::mutex reading_;            // GDAL's threads share the file handles and the run
     std::vector<GByte> run_;        // records read at once, kept: a fresh block faults in its pages
+    CPLStringList orvu_;            // the ORVU domain, once built
+    std::once_flag orvuBuilt_;
+    std::string rpcResiduals_[2];   // max and RMS, "" without RPCs
     std::vector<GDAL_GCP> gcps_;
     OGRSpatialReference gcpSrs_;
 };

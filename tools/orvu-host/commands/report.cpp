@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "dataset/record_sources.h"
+#include "bridges/metadata/record_sources.h"
 #include "commands.h"
 #include "core/terminal_text.h"
 #include "dataset/check.h"
@@ -24,7 +24,7 @@
 #include "output/progress.h"
 #include "output/printer.h"
 #include "output/safe_file.h"
-#include "dataset/sensor_shown.h"
+#include "bridges/metadata/sensor_shown.h"
 #include "output/text.h"
 #include "ui/ui_host.h"
 
