@@ -42,8 +42,8 @@ public:
     CPLErr ReadWindow(int band, int x, int y, int width, int height, GByte* data, GSpacing lineSpace);
 
 private:
-    CPLErr ReadPart(const OrvuRawSource& source, VSILFILE* file, int x, int y, int width, int height,
-                    GByte* data, GSpacing lineSpace);
+    CPLErr ReadPart(int32_t source, int x, int y, int width, int height, GByte* data, GSpacing lineSpace);
+    bool ReadRun(int32_t source, int64_t offset, size_t used, int rows, GByte* data, GSpacing lineSpace);
     bool TakeScene(OrvuBridgeScene* scene);
     void AddBands();
     void AddMetadata();
@@ -55,7 +55,8 @@ private:
     OrvuBridgeScene* scene_ = nullptr;
     OrvuRawLayout* layout_ = nullptr;
     std::vector<VSILFILE*> files_;  // one per layout source
-    std::mutex reading_;            // GDAL's threads share the file handles and the run
+    std::vector<int> descriptors_;  // theirs to read at a position (orvu_rows.h), or -1
+    std::mutex reading_;            // without a descriptor: GDAL's threads share the handle and the run
     std::vector<GByte> run_;        // records read at once, kept: a fresh block faults in its pages
     CPLStringList orvu_;            // the ORVU domain, once built
     std::once_flag orvuBuilt_;
