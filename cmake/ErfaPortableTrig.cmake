@@ -18,7 +18,8 @@ if(NOT ORVU_ERFA_FOUND)
 endif()
 
 if(TARGET orvu_erfa_static)
-  set(orvu_erfa_archive $<TARGET_FILE:orvu_erfa_static>)
+  set(ORVU_ERFA_PLAIN_ARCHIVE $<TARGET_FILE:orvu_erfa_static>)
+  set(orvu_erfa_built orvu_erfa_static)
   get_target_property(orvu_erfa_includes orvu_erfa_static INTERFACE_INCLUDE_DIRECTORIES)
 else()
   find_library(ORVU_ERFA_STATIC_LIBRARY NAMES liberfa.a HINTS ${ERFA_LIBRARY_DIRS})
@@ -28,7 +29,8 @@ else()
                         "derives the same bits. Debian's liberfa-dev ships it (scripts/setup-deps.sh); "
                         "or point CMAKE_PREFIX_PATH at an ERFA built with its static library.")
   endif()
-  set(orvu_erfa_archive ${ORVU_ERFA_STATIC_LIBRARY})
+  set(ORVU_ERFA_PLAIN_ARCHIVE ${ORVU_ERFA_STATIC_LIBRARY})
+  set(orvu_erfa_built ${ORVU_ERFA_STATIC_LIBRARY})
   find_path(ORVU_ERFA_INCLUDE_DIR erfa.h HINTS ${ERFA_INCLUDE_DIRS})
   set(orvu_erfa_includes ${ORVU_ERFA_INCLUDE_DIR})
 endif()
@@ -40,9 +42,9 @@ set(ORVU_ERFA_PORTABLE_ARCHIVE ${CMAKE_BINARY_DIR}/deps/erfa-portable/liborvu_er
 set(orvu_erfa_renames ${PROJECT_SOURCE_DIR}/cmake/erfa-trig.syms)
 add_custom_command(OUTPUT ${ORVU_ERFA_PORTABLE_ARCHIVE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/deps/erfa-portable
-  COMMAND ${CMAKE_OBJCOPY} --redefine-syms=${orvu_erfa_renames} ${orvu_erfa_archive}
+  COMMAND ${CMAKE_OBJCOPY} --redefine-syms=${orvu_erfa_renames} ${ORVU_ERFA_PLAIN_ARCHIVE}
           ${ORVU_ERFA_PORTABLE_ARCHIVE}
-  DEPENDS ${orvu_erfa_archive} ${orvu_erfa_renames}
+  DEPENDS ${orvu_erfa_built} ${orvu_erfa_renames}
   COMMENT "ERFA with the project's trigonometry"
   VERBATIM)
 add_custom_target(orvu_erfa_portable_archive DEPENDS ${ORVU_ERFA_PORTABLE_ARCHIVE})
