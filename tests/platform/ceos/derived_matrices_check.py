@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The derivation's inertial to Earth-fixed rotation around leap seconds,
-against Debian's python3-erfa, which shares none of the derivation's code
-and takes its sines from the C library.
+against Debian's python3-erfa, which shares none of our code (ERFA's
+routines only, built apart and with the C library's sines).
 
 At each instant of the table (the start, noon and the last second of days
 that end in a leap second, the leap second itself, the next midnight, and
