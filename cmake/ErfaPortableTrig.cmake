@@ -6,11 +6,13 @@
 # Windows runtime round some of those differently in the last bit; inside
 # the precession-nutation matrix and the sidereal angle such a bit reaches
 # the attitude fitted to a leader, so with the libraries' own functions the
-# two builds derived other model bits on some dates. ERFA's own arithmetic
+# two builds derive other model bits on some dates. ERFA's own arithmetic
 # is otherwise basic operations, sqrt and fmod, which every system rounds
-# alike. The routines are still ERFA's; only where a sine comes from
-# changes. orvu-synth and the tests that check against ERFA keep the plain
-# library (orvu_erfa).
+# alike; Debian compiles it with -O2, SSE2 and no FMA, as the Windows build
+# compiles its copy, and with no option that reorders floating point. The
+# routines are still ERFA's; only where a sine comes from changes.
+# orvu-synth and the tests that check against ERFA keep the plain library
+# (orvu_erfa).
 add_library(orvu_erfa_portable INTERFACE)
 if(NOT ORVU_ERFA_FOUND)
   target_link_libraries(orvu_erfa_portable INTERFACE orvu_erfa)
