@@ -32,7 +32,8 @@ command -v clang++ >/dev/null || { echo "soak.sh: clang++ is needed" >&2; exit 2
 
 mkdir -p "$build"
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVU_SANITIZE=ON -DORVU_LIBFUZZER=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DORVU_SANITIZE=ON -DORVU_LIBFUZZER=ON \
   -DORVU_BUILD_BENCH=OFF >"$build/soak-configure.log" 2>&1 ||
   { cat "$build/soak-configure.log" >&2; echo "soak.sh: configure failed" >&2; exit 2; }
 # shellcheck disable=SC2086

@@ -1,7 +1,5 @@
 // orvu-host check / support / metadata: recognition and extraction of one
 // dataset through the plug-in's exports.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +8,7 @@
 
 #include "batch/check_recursive.h"
 #include "core/terminal_text.h"
+#include "command_line.h"
 #include "commands.h"
 #include "dataset/check.h"
 #include "dataset/dataset_agreement.h"
@@ -178,28 +177,28 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
 
 void AddDatasetCommands(CLI::App& app, HostOptions& options) {
     auto dataset = std::make_shared<std::string>();
-    auto* check = app.add_subcommand("check", "Is DATASET a readable volume file? (exit 0 valid, 1 invalid)");
-    check->add_option("DATASET", *dataset,
-                      "Volume file (default: the bundled sample); with --recursive a folder");
+    auto* check = AddSubcommand(app, "check", "Is DATASET a readable volume file? (exit 0 valid, 1 invalid)");
+    AddOption(check, "DATASET", *dataset, "Volume file (default: the bundled sample); with --recursive a folder");
     auto tree = std::make_shared<CheckTreeRequest>();
     auto recursive = std::make_shared<bool>(false);
-    auto* recursiveFlag = check->add_flag("--recursive,-r", *recursive,
-                    "Check every volume file (VOL*, any case) under the folder DATASET, one line each");
-    check->add_option("--max-depth", tree->maxDepth, "Folder levels searched below DATASET")
-        ->check(CLI::Range(0, 64))
-        ->capture_default_str()
-        ->needs(recursiveFlag);
-    check->add_option("--max-entries", tree->maxEntries, "Folder entries looked at in all")
-        ->check(CLI::Range(1L, 1000000L))
-        ->capture_default_str()
-        ->needs(recursiveFlag);
-    check->add_option("--jobs,-j", tree->jobs,
-                      "With --recursive: datasets checked at once (default: the cores available)")
-        ->check(CLI::Range(1, kMaxJobs))
-        ->needs(recursiveFlag);
-    check->add_flag("--header", tree->header, "With --recursive: a first line naming the columns")
-        ->needs(recursiveFlag);
-    check->callback([&options, dataset, recursive, tree]() {
+    auto* recursiveFlag = AddFlag(check, "--recursive,-r", *recursive,
+                                  "Check every volume file (VOL*, any case) under the folder DATASET, one line each");
+    CLI::Option* maxDepth = AddOption(check, "--max-depth", tree->maxDepth, "Folder levels searched below DATASET");
+    CheckRange(maxDepth, 0, 64);
+    ShowDefault(maxDepth);
+    Needs(maxDepth, recursiveFlag);
+    CLI::Option* maxEntries =
+        AddOption(check, "--max-entries", tree->maxEntries, "Folder entries looked at in all");
+    CheckRange(maxEntries, 1L, 1000000L);
+    ShowDefault(maxEntries);
+    Needs(maxEntries, recursiveFlag);
+    CLI::Option* jobs = AddOption(check, "--jobs,-j", tree->jobs,
+                                  "With --recursive: datasets checked at once (default: the cores available)");
+    CheckRange(jobs, 1, kMaxJobs);
+    Needs(jobs, recursiveFlag);
+    Needs(AddFlag(check, "--header", tree->header, "With --recursive: a first line naming the columns"),
+          recursiveFlag);
+    OnCommand(check, [&options, dataset, recursive, tree]() {
         if (!*recursive) return RunCheck(options, *dataset);
         if (dataset->empty()) {
             return ReportDiagnostic(options,
@@ -215,13 +214,13 @@ void AddDatasetCommands(CLI::App& app, HostOptions& options) {
         }
     });
 
-    auto* support = app.add_subcommand("support", "List the support files of an image or volume file");
-    support->add_option("PATH", *dataset, "Image or volume file (default: the bundled sample)");
-    support->callback([&options, dataset]() { RunSupport(options, *dataset); });
+    auto* support = AddSubcommand(app, "support", "List the support files of an image or volume file");
+    AddOption(support, "PATH", *dataset, "Image or volume file (default: the bundled sample)");
+    OnCommand(support, [&options, dataset]() { RunSupport(options, *dataset); });
 
-    auto* metadata = app.add_subcommand("metadata", "Print every member of the dataset's metadata");
-    metadata->add_option("DATASET", *dataset, "Volume file (default: the bundled sample)");
-    metadata->callback([&options, dataset]() { RunMetadata(options, *dataset); });
+    auto* metadata = AddSubcommand(app, "metadata", "Print every member of the dataset's metadata");
+    AddOption(metadata, "DATASET", *dataset, "Volume file (default: the bundled sample)");
+    OnCommand(metadata, [&options, dataset]() { RunMetadata(options, *dataset); });
 
     AddExplainCommand(app, options);
 }

@@ -1,9 +1,8 @@
 // orvu-host explain: asks the CEOS reader itself why a dataset does not read.
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <memory>
 
+#include "command_line.h"
 #include "dataset/check.h"
 #include "dataset/dataset_agreement.h"
 #include "dataset/session.h"
@@ -125,7 +124,7 @@ void RunExplain(HostOptions& options, const std::string& argument) {
 
 void AddExplainCommand(CLI::App& app, HostOptions& options) {
     auto dataset = std::make_shared<std::string>();
-    auto* explain = app.add_subcommand("explain", "Say what the reader finds wrong with DATASET");
-    explain->add_option("DATASET", *dataset, "Volume file (default: the bundled sample)");
-    explain->callback([&options, dataset]() { RunExplain(options, *dataset); });
+    auto* explain = AddSubcommand(app, "explain", "Say what the reader finds wrong with DATASET");
+    AddOption(explain, "DATASET", *dataset, "Volume file (default: the bundled sample)");
+    OnCommand(explain, [&options, dataset]() { RunExplain(options, *dataset); });
 }

@@ -1,7 +1,5 @@
 // orvu-host isd: the scene's CSM linescan ISD, for usgscsm and the stereo
 // tools built on it. Written to -o FILE, else printed.
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -9,6 +7,7 @@
 #include "bridges/heights.h"
 #include "bridges/output.h"
 #include "bridges/scene.h"
+#include "command_line.h"
 #include "commands.h"
 #include "dataset/files.h"
 #include "dataset/session.h"
@@ -60,15 +59,15 @@ void RunIsd(HostOptions& options, const IsdRequest& request) {
 
 void AddIsdCommand(CLI::App& app, HostOptions& options) {
     auto request = std::make_shared<IsdRequest>();
-    auto* command = app.add_subcommand("isd", "Write the CSM linescan ISD of DATASET");
-    command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
+    auto* command = AddSubcommand(app, "isd", "Write the CSM linescan ISD of DATASET");
+    AddOption(command, "DATASET", request->dataset, "Volume file (default: the bundled sample)");
     request->outputOption = AddOutputOption(command, &request->output, "ISD file (default: standard output)");
-    command->add_flag("--overwrite", request->overwrite, "Replace a file orvu-host did not write, a link, device or pipe named by -o");
-    command->add_option("--heights", request->heights,
-                        "LOW,HIGH reference heights above GRS80, metres (default -500,9000)");
-    command->add_option("--band", request->band,
-                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
-                        "detector's position")
-        ->check(CLI::Range(1, 4));
-    command->callback([&options, request]() { RunIsd(options, *request); });
+    AddFlag(command, "--overwrite", request->overwrite, "Replace a file orvu-host did not write, a link, device or pipe named by -o");
+    AddOption(command, "--heights", request->heights,
+              "LOW,HIGH reference heights above GRS80, metres (default -500,9000)");
+    CheckRange(AddOption(command, "--band", request->band,
+                         "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                         "detector's position"),
+               1, 4);
+    OnCommand(command, [&options, request]() { RunIsd(options, *request); });
 }

@@ -1,9 +1,8 @@
 // orvu-host model: the generic pushbroom parameters the plug-in builds.
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <memory>
 
+#include "command_line.h"
 #include "commands.h"
 #include "dataset/session.h"
 #include "host/orbit_math.h"
@@ -50,7 +49,7 @@ void RunModel(HostOptions& options, const std::string& argument) {
 
 void AddModelCommand(CLI::App& app, HostOptions& options) {
     auto dataset = std::make_shared<std::string>();
-    auto* model = app.add_subcommand("model", "Print the generic pushbroom parameters of DATASET");
-    model->add_option("DATASET", *dataset, "Volume file (default: the bundled sample)");
-    model->callback([&options, dataset]() { RunModel(options, *dataset); });
+    auto* model = AddSubcommand(app, "model", "Print the generic pushbroom parameters of DATASET");
+    AddOption(model, "DATASET", *dataset, "Volume file (default: the bundled sample)");
+    OnCommand(model, [&options, dataset]() { RunModel(options, *dataset); });
 }

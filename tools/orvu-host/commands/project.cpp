@@ -1,14 +1,13 @@
 // orvu-host project: pixels to the ground and ground points to pixels
 // through the pushbroom model built from the plug-in's parameters. By
 // default the four corners and the centre, beside those the leader states.
-#include <CLI/CLI.hpp>
-
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <vector>
 
+#include "command_line.h"
 #include "commands.h"
 #include "dataset/check.h"
 #include "dataset/session.h"
@@ -243,12 +242,12 @@ void RunProject(HostOptions& options, const ProjectRequest& request) {
 
 void AddProjectCommand(CLI::App& app, HostOptions& options) {
     auto request = std::make_shared<ProjectRequest>();
-    auto* command = app.add_subcommand(
-        "project", "Map pixels of DATASET to the ground and ground points to pixels");
-    command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    command->add_option("--pixel", request->pixels, "COLUMN,ROW to the ground (repeatable)");
-    command->add_option("--ground", request->grounds, "LAT,LON[,HEIGHT] to a pixel (repeatable)");
-    command->add_option("--height", request->height, "Height above GRS80 for --pixel, metres")
-        ->check(CLI::Range(-100000.0, 100000.0));
-    command->callback([&options, request]() { RunProject(options, *request); });
+    auto* command = AddSubcommand(
+        app, "project", "Map pixels of DATASET to the ground and ground points to pixels");
+    AddOption(command, "DATASET", request->dataset, "Volume file (default: the bundled sample)");
+    AddOption(command, "--pixel", request->pixels, "COLUMN,ROW to the ground (repeatable)");
+    AddOption(command, "--ground", request->grounds, "LAT,LON[,HEIGHT] to a pixel (repeatable)");
+    CheckRange(AddOption(command, "--height", request->height, "Height above GRS80 for --pixel, metres"),
+               -100000.0, 100000.0);
+    OnCommand(command, [&options, request]() { RunProject(options, *request); });
 }

@@ -1,7 +1,5 @@
 // orvu-host report: one self-contained HTML page of a dataset, with the
 // metadata window's groups and tables and SVG plots of its geometry.
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "bridges/metadata/record_sources.h"
+#include "command_line.h"
 #include "commands.h"
 #include "core/terminal_text.h"
 #include "dataset/check.h"
@@ -238,13 +237,13 @@ void RunReport(HostOptions& options, const ReportOptions& request) {
 
 void AddReportCommand(CLI::App& app, HostOptions& options) {
     auto request = std::make_shared<ReportOptions>();
-    auto* command = app.add_subcommand(
-        "report", "Write an HTML report of DATASET: metadata window, footprint and orbit plots");
-    command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
-    request->outputOption = AddOutputOption(command, &request->htmlPath, "The page to write", "--html")->required();
-    command->add_flag("--overwrite", request->overwrite,
-                      "Replace a file orvu-host did not write or a link, or write to a device or pipe");
-    command->callback([&options, request]() {
+    auto* command = AddSubcommand(
+        app, "report", "Write an HTML report of DATASET: metadata window, footprint and orbit plots");
+    AddOption(command, "DATASET", request->dataset, "Volume file (default: the bundled sample)");
+    request->outputOption = Required(AddOutputOption(command, &request->htmlPath, "The page to write", "--html"));
+    AddFlag(command, "--overwrite", request->overwrite,
+            "Replace a file orvu-host did not write or a link, or write to a device or pipe");
+    OnCommand(command, [&options, request]() {
         try {
             RunReport(options, *request);
         } catch (const std::exception& e) {

@@ -1,8 +1,6 @@
 // orvu-host rpc: RPC00B coefficients fitted to the scene's model, written as
 // GDAL reads them: a VRT over the raw image records carrying them in its
 // RPC metadata domain, and an _RPC.TXT beside it.
-#include <CLI/CLI.hpp>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "bridges/heights.h"
 #include "bridges/output.h"
 #include "bridges/scene.h"
+#include "command_line.h"
 #include "commands.h"
 #include "dataset/files.h"
 #include "dataset/session.h"
@@ -157,18 +156,18 @@ void RunRpc(HostOptions& options, const RpcRequest& request) {
 
 void AddRpcCommand(CLI::App& app, HostOptions& options) {
     auto request = std::make_shared<RpcRequest>();
-    auto* command = app.add_subcommand(
-        "rpc", "Fit RPCs to DATASET's model; write a VRT of its image files and an _RPC.TXT");
-    command->add_option("DATASET", request->dataset, "Volume file (default: the bundled sample)");
+    auto* command = AddSubcommand(
+        app, "rpc", "Fit RPCs to DATASET's model; write a VRT of its image files and an _RPC.TXT");
+    AddOption(command, "DATASET", request->dataset, "Volume file (default: the bundled sample)");
     request->outputOption =
-        command->add_option("-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
-    command->add_option("--heights", request->heights,
-                        "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
-    command->add_flag("--overwrite", request->overwrite,
-                      "Replace outputs orvu-host did not write, links, devices or pipes");
-    command->add_option("--band", request->band,
-                        "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
-                        "detector's position")
-        ->check(CLI::Range(1, 4));
-    command->callback([&options, request]() { RunRpc(options, *request); });
+        AddOption(command, "-o,--output", request->output, "VRT file (default: <scene ID>.vrt beside the volume)");
+    AddOption(command, "--heights", request->heights,
+              "LOW,HIGH height range of the fit above GRS80, metres (default -500,9000)");
+    AddFlag(command, "--overwrite", request->overwrite,
+            "Replace outputs orvu-host did not write, links, devices or pipes");
+    CheckRange(AddOption(command, "--band", request->band,
+                         "AVNIR-2 band N's own model: its offset from the scene's model folded into the "
+                         "detector's position"),
+               1, 4);
+    OnCommand(command, [&options, request]() { RunRpc(options, *request); });
 }

@@ -1,8 +1,7 @@
 // orvu-host titles / instance: the plug-in's sensor instances.
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 
+#include "command_line.h"
 #include "commands.h"
 #include "core/terminal_text.h"
 #include "host/host_core.h"
@@ -49,8 +48,8 @@ void RunInstance(HostOptions& options) {
 }  // namespace
 
 void AddTitlesCommands(CLI::App& app, HostOptions& options) {
-    app.add_subcommand("titles", "List the plug-in's instance titles")
-        ->callback([&options]() { RunTitles(options); });
-    app.add_subcommand("instance", "Show the current instance title")
-        ->callback([&options]() { RunInstance(options); });
+    OnCommand(AddSubcommand(app, "titles", "List the plug-in's instance titles"),
+              [&options]() { RunTitles(options); });
+    OnCommand(AddSubcommand(app, "instance", "Show the current instance title"),
+              [&options]() { RunInstance(options); });
 }

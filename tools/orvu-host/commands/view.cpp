@@ -1,12 +1,12 @@
 // orvu-host view: the metadata window of one dataset, on the terminal, as
 // an HTML page (--html FILE), printed once when there is no terminal, or
 // not at all (--no-ui: the host offers no user interface).
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
 #include <iostream>
 #include <memory>
 
+#include "command_line.h"
 #include "commands.h"
 #include "core/terminal_text.h"
 #include "dataset/files.h"
@@ -177,15 +177,14 @@ void RunView(HostOptions& options, const ViewOptions& view) {
 
 void AddViewCommand(CLI::App& app, HostOptions& options) {
     auto view = std::make_shared<ViewOptions>();
-    auto* command = app.add_subcommand("view", "Open the metadata window of a dataset");
-    command->add_option("DATASET", view->dataset, "Volume file (default: the bundled sample)");
+    auto* command = AddSubcommand(app, "view", "Open the metadata window of a dataset");
+    AddOption(command, "DATASET", view->dataset, "Volume file (default: the bundled sample)");
     auto* html = AddOutputOption(command, &view->htmlPath, "Write the window as a self-contained HTML page",
                                  "--html");
     view->outputOption = html;
-    command->add_flag("--overwrite", view->overwrite,
-                      "Replace a file orvu-host did not write or a link, or write to a device or pipe")
-        ->needs(html);
-    command->add_flag("--no-ui", view->noUi, "Run as a host without a user interface")
-        ->excludes(html);
-    command->callback([&options, view]() { RunView(options, *view); });
+    Needs(AddFlag(command, "--overwrite", view->overwrite,
+                  "Replace a file orvu-host did not write or a link, or write to a device or pipe"),
+          html);
+    Excludes(AddFlag(command, "--no-ui", view->noUi, "Run as a host without a user interface"), html);
+    OnCommand(command, [&options, view]() { RunView(options, *view); });
 }

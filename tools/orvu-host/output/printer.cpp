@@ -1,9 +1,8 @@
 #include "output/printer.h"
 
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 
+#include "command_line.h"
 #include "core/terminal_text.h"
 #include "diagnostics.h"
 #include "output/text.h"
@@ -40,12 +39,12 @@ void Warn(const std::string& text) { std::cerr << "orvu-host: " << TerminalSafe(
 
 CLI::Option* AddOutputOption(CLI::App* command, std::string* path, const std::string& help,
                              const std::string& aliases) {
-    return command->add_option("-o,--output" + (aliases.empty() ? "" : "," + aliases), *path,
-                               help + " (- for standard output)");
+    return AddOption(command, "-o,--output" + (aliases.empty() ? "" : "," + aliases), *path,
+                     help + " (- for standard output)");
 }
 
 bool OutputNamed(HostOptions& options, const CLI::Option* option, const std::string& path) {
-    if (option == nullptr || option->count() == 0 || !path.empty()) return true;
+    if (option == nullptr || TimesGiven(*option) == 0 || !path.empty()) return true;
     ReportDiagnostic(options, Diagnostic{{}, "-o needs a file name", "use -o - for standard output"},
                      kExitFailure);
     return false;
