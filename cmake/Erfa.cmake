@@ -4,11 +4,13 @@
 # does not carry them in our layout. Native builds need it; the Windows
 # cross build compiles it from Debian's source (cmake/ErfaFromSource.cmake)
 # unless ORVU_ERFA_FROM_SOURCE is off, which gives a platform that says so
-# instead of deriving the matrices.
+# instead of deriving the matrices. The platform links ERFA's static library
+# with the project's trigonometry (cmake/ErfaPortableTrig.cmake).
 if(CMAKE_CROSSCOMPILING AND WIN32)
   option(ORVU_ERFA_FROM_SOURCE "Fetch and compile ERFA for the Windows build" ON)
   if(ORVU_ERFA_FROM_SOURCE)
     include(${CMAKE_CURRENT_LIST_DIR}/ErfaFromSource.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/ErfaPortableTrig.cmake)
     return()
   endif()
 endif()
@@ -42,3 +44,4 @@ else()
                         "point CMAKE_PREFIX_PATH at it.")
   endif()
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ErfaPortableTrig.cmake)

@@ -117,8 +117,8 @@ TEST(HostGlobalOptions, StandBeforeOrAfterTheSubcommand) {
 // Under --json every command's stdout is JSON, wherever --json stands;
 // check -r gives one object per line.
 TEST(HostGlobalOptions, EveryCommandAnswersInJson) {
-    const std::string page = ::testing::TempDir() + "orvu-json-view.html";
-    const std::string report = ::testing::TempDir() + "orvu-json-report.html";
+    const std::string page = FreshTempName("orvu-json-view", ".html");
+    const std::string report = FreshTempName("orvu-json-report", ".html");
     const std::string sampleDir = Quote(BinDir() + "/../sample");
     const std::vector<std::pair<std::string, std::string>> commands = {
         {"titles", "titles"},        {"instance", "instance"},
@@ -155,7 +155,7 @@ TEST(HostGlobalOptions, EveryCommandAnswersInJson) {
 // --quiet drops the "wrote FILE" line, before or after the subcommand;
 // the page is still written and the status unchanged.
 TEST(HostGlobalOptions, QuietWritesWithoutSayingSo) {
-    const std::string page = ::testing::TempDir() + "orvu-quiet-report.html";
+    const std::string page = FreshTempName("orvu-quiet-report", ".html");
     for (const std::string& args : {"-q report --html " + Quote(page), "report --quiet --html " + Quote(page)}) {
         std::remove(page.c_str());
         const HostRun run = RunHost(args);

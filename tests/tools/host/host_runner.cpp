@@ -42,11 +42,15 @@ HostRun RunTool(const std::string& tool, const std::string& arguments) {
     return RunCommand(Quote(BinDir() + "/" + tool) + " " + arguments);
 }
 
-HostRun RunCommand(const std::string& commandLine) {
+std::string FreshTempName(const std::string& stem, const std::string& suffix) {
     std::random_device seed;
-    const fs::path base = fs::temp_directory_path() / ("orvu-host-run-" + std::to_string(seed()));
-    const fs::path out = base.string() + ".out";
-    const fs::path err = base.string() + ".err";
+    return (fs::temp_directory_path() / (stem + "-" + std::to_string(seed()) + suffix)).string();
+}
+
+HostRun RunCommand(const std::string& commandLine) {
+    const std::string base = FreshTempName("orvu-host-run", "");
+    const fs::path out = base + ".out";
+    const fs::path err = base + ".err";
     const std::string command = commandLine + " >" +
                                 Quote(out.string()) + " 2>" + Quote(err.string());
 #ifdef _WIN32

@@ -17,6 +17,9 @@ HostRun RunTool(const std::string& tool, const std::string& arguments);
 HostRun RunHost(const std::string& arguments);
 // Runs a whole shell command line.
 HostRun RunCommand(const std::string& commandLine);
+// A name under the system's temporary folder that no other test run uses
+// (a random part between the stem and the suffix); nothing is created.
+std::string FreshTempName(const std::string& stem, const std::string& suffix);
 // Single-quoted for the shell.
 std::string Quote(const std::string& text);
 
