@@ -136,7 +136,8 @@ bool OrvuDataset::ReadRun(int32_t source, int64_t offset, size_t used, int rows,
     for (int done = 0; done < rows; done += run) {
         const int records = std::min(run, rows - done);
         const size_t size = static_cast<size_t>((records - 1) * s.lineOffset) + used;
-        const auto at = static_cast<vsi_l_offset>(offset + done * s.lineOffset);
+        const int64_t start = offset + done * s.lineOffset;
+        const auto at = static_cast<vsi_l_offset>(start);
         if (VSIFSeekL(file, at, SEEK_SET) != 0 || VSIFReadL(run_.data(), 1, size, file) != size) return false;
         for (int r = 0; r < records; ++r)
             std::memcpy(data + (done + r) * lineSpace, run_.data() + static_cast<size_t>(r * s.lineOffset), used);
