@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "bridges/band_model.h"
 #include "bridges/metadata/dataset_metadata.h"
 #include "bridges/metadata/iso_time.h"

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "bridges/metadata/agreement_report.h"
 #include "bridges/metadata/flat_paths.h"
 #include "bridges/metadata/record_sources.h"

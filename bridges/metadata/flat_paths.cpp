@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "bridges/metadata/flat_paths.h"
 #include "core/terminal_text.h"
 

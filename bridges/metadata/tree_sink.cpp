@@ -1,5 +1,7 @@
 #include "bridges/metadata/tree_sink.h"
 
+#include <nlohmann/json.hpp>
+
 using json = nlohmann::ordered_json;
 
 void TreeSink::Tree(const json& tree) {

@@ -6,6 +6,8 @@
 #include <vector>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "batch/check_recursive.h"
 #include "core/terminal_text.h"
 #include "command_line.h"
