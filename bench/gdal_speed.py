@@ -3,11 +3,17 @@
 alternating rounds (the median of the per-round ratios counts):
   gdalinfo VOL  /  gdalinfo of the VRT `orvu-host rpc` writes for the scene
   gdal_translate VOL to an uncompressed GeoTIFF  /  cat of the image files,
-      both written to the same folder
+      both written to the same folder: as GDAL comes (its block cache 5 % of
+      the memory), and with --config GDAL_CACHEMAX 64
+  GDAL's GeoTIFF writer alone: the same raster from a MEM dataset already
+      in memory, timed inside one process of GDAL's Python bindings (the
+      system's python3), at both cache sizes  /  cat
 on a PRISM --pixels scene (full size by default, 16000 lines).
 
 Usage: gdal_speed.py BIN_DIR PLUGIN_DIR WORK_DIR [--lines N] [--rounds N]
-Prints "ratio gdalinfo_volume_vs_vrt R" and "ratio translate_vs_cat R"."""
+Prints "ratio gdalinfo_volume_vs_vrt R", "ratio translate_vs_cat R",
+"ratio translate_cache64_vs_cat R", "ratio writer_vs_cat R" and
+"ratio writer_cache64_vs_cat R"."""
 import argparse
 import glob
 import os
@@ -16,12 +22,33 @@ import statistics
 import subprocess
 import time
 
+SMALL_CACHE_MB = 64
+
+# Run by the system's python3, which has GDAL's bindings: the scene into a
+# MEM dataset, then the GeoTIFF written from it, timed alone.
+WRITER = """
+import sys, time
+from osgeo import gdal
+gdal.UseExceptions()
+gdal.SetCacheMax(int(sys.argv[3]) << 20 if int(sys.argv[3]) > 0 else gdal.GetCacheMax())
+source = gdal.Translate("", sys.argv[1], format="MEM")
+start = time.perf_counter()
+gdal.Translate(sys.argv[2], source, format="GTiff", creationOptions=["COMPRESS=NONE"])
+print(time.perf_counter() - start)
+"""
+
 
 def seconds(command, env, out=None):
     start = time.perf_counter()
     with open(out, "wb") if out else open(os.devnull, "wb") as sink:
         subprocess.run(command, stdout=sink, stderr=subprocess.DEVNULL, env=env, check=True)
     return time.perf_counter() - start
+
+
+def writer_seconds(volume, tif, cache_mb, env):
+    run = subprocess.run(["/usr/bin/python3", "-c", WRITER, volume, tif, str(cache_mb)], env=env, check=True,
+                         capture_output=True, text=True)
+    return float(run.stdout.strip())
 
 
 def main():
@@ -44,26 +71,40 @@ def main():
                    stdout=subprocess.DEVNULL)
     images = sorted(glob.glob(os.path.join(scene, "IMG-*")))
     tif, raw = os.path.join(args.work, "scene.tif"), os.path.join(args.work, "images.raw")
-    info, translate = [], []
-    seconds(["cat"] + images, env, raw)  # the page cache holds the images for both sides
-    for _ in range(args.rounds):
-        a = seconds(["gdalinfo", volume], env)
-        b = seconds(["gdalinfo", vrt], env)
-        info.append(a / b)
+    ratios = {name: [] for name in ("gdalinfo_volume_vs_vrt", "translate_vs_cat", "translate_cache64_vs_cat",
+                                    "writer_vs_cat", "writer_cache64_vs_cat")}
+    translate = ["gdal_translate", "-q", "-of", "GTiff", "-co", "COMPRESS=NONE"]
+    small = ["--config", "GDAL_CACHEMAX", str(SMALL_CACHE_MB)]
+
+    def fresh():
         for path in (tif, raw):
             if os.path.exists(path):
                 os.remove(path)
-        c = seconds(["gdal_translate", "-q", "-of", "GTiff", "-co", "COMPRESS=NONE", volume, tif], env)
-        d = seconds(["cat"] + images, env, raw)
-        translate.append(c / d)
-        print("round: gdalinfo %.1f ms / %.1f ms; gdal_translate %.0f ms / cat %.0f ms"
-              % (a * 1e3, b * 1e3, c * 1e3, d * 1e3))
-    for path in (tif, raw):
-        if os.path.exists(path):
-            os.remove(path)
+
+    def against_cat(name, measure):
+        fresh()
+        ours = measure()
+        theirs = seconds(["cat"] + images, env, raw)
+        ratios[name].append(ours / theirs)
+        return ours, theirs
+
+    seconds(["cat"] + images, env, raw)  # the page cache holds the images for every side
+    for _ in range(args.rounds):
+        a = seconds(["gdalinfo", volume], env)
+        b = seconds(["gdalinfo", vrt], env)
+        ratios["gdalinfo_volume_vs_vrt"].append(a / b)
+        c, d = against_cat("translate_vs_cat", lambda: seconds(translate + [volume, tif], env))
+        e, f = against_cat("translate_cache64_vs_cat", lambda: seconds(translate + small + [volume, tif], env))
+        g, h = against_cat("writer_vs_cat", lambda: writer_seconds(volume, tif, 0, env))
+        i, j = against_cat("writer_cache64_vs_cat", lambda: writer_seconds(volume, tif, SMALL_CACHE_MB, env))
+        print("round: gdalinfo %.1f ms / %.1f ms; gdal_translate %.0f ms / cat %.0f ms; with a %d MB cache "
+              "%.0f / %.0f ms; the writer alone from MEM %.0f / %.0f ms, with a %d MB cache %.0f / %.0f ms"
+              % (a * 1e3, b * 1e3, c * 1e3, d * 1e3, SMALL_CACHE_MB, e * 1e3, f * 1e3, g * 1e3, h * 1e3,
+                 SMALL_CACHE_MB, i * 1e3, j * 1e3))
+    fresh()
     shutil.rmtree(scene)
-    print("ratio gdalinfo_volume_vs_vrt %.2f" % statistics.median(info))
-    print("ratio translate_vs_cat %.2f" % statistics.median(translate))
+    for name, values in ratios.items():
+        print("ratio %s %.2f" % (name, statistics.median(values)))
 
 
 if __name__ == "__main__":

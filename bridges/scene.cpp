@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "bridges/band_model.h"
-#include "bridges/scene_metadata.h"
+#include "bridges/metadata/dataset_metadata.h"
+#include "bridges/metadata/iso_time.h"
 #include "ceos/ceos_inspection.h"
 #include "core/native_file.h"
 #include "host/ceos_reader.h"
@@ -28,6 +29,10 @@ std::string TakeReport(HostError** report) {
         text += (text.empty() ? "" : "; ") + Utf8OrEmpty(link->message);
     ErrorDispose(report);
     return text;
+}
+
+std::string IsoTime(const UtcDateTime* t) {
+    return t == nullptr ? std::string() : IsoUtc(t->year, t->month, t->day, t->hour, t->minute, t->seconds);
 }
 
 // "year:month:day"; false unless all three are there and plausible.
@@ -61,7 +66,6 @@ bool TakeMetadata(const SensorMetaData& metadata, BridgeScene* scene, std::strin
     }
     scene->sweepStartUtc = IsoTime(record.sweepStartUtc);
     scene->centreUtc = IsoTime(record.sceneCenterUtc);
-    scene->flat = FlatSceneMetadata(metadata);
     if (scene->sceneId.empty()) {
         *reason = "the scene has no scene ID";
         return false;
@@ -152,11 +156,16 @@ bool LoadBridgeScene(const OrvuPlugin& plugin, const std::string& volumePath, Br
     scene->volumePath = volumePath;
     SensorMetaData* metadata = ExtractMetadata(plugin, volumePath, reason);
     if (metadata == nullptr) return false;
+    // Asked at once: the reader still knows its read of the volume.
+    std::u16string volume;
+    const nlohmann::ordered_json derived = Utf8ToWide(volumePath, &volume) ? DerivedRecordsOf(volume) : nullptr;
     bool ok = TakeMetadata(*metadata, scene, reason);
     GenericPushbroomParams* params = ok ? ExtractParams(plugin, metadata, reason) : nullptr;
-    plugin.freeSensorMetaData(metadata);
     ok = ok && params != nullptr && SceneFromParams(*params, scene, reason) && MeetLeader(*params, scene, reason);
+    // What `orvu-host metadata` prints, with the agreement of the model given.
+    if (ok) scene->flat = FlatDatasetMetadata(metadata, volumePath, derived, scene->leader);
     ReleaseGenericParams(params);
+    plugin.freeSensorMetaData(metadata);
     return ok;
 }
 

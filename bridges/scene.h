@@ -22,7 +22,8 @@ struct BridgeScene {
     int32_t sunElevation = 0, sunAzimuth = 0;            // leader, degrees
     double cornerLatitude[4] = {}, cornerLongitude[4] = {};  // UL, UR, LR, LL
     std::string sweepStartUtc, centreUtc;  // ISO 8601, empty when unknown
-    // The metadata record's scalar members, as `orvu-host metadata` names them.
+    // Every line of `orvu-host metadata` as (path, value), without units;
+    // empty for a scene made from a parameter record.
     std::vector<std::pair<std::string, std::string>> flat;
     PushbroomModel model{};
     // Asked for: an AVNIR-2 band (1..4) whose own model the bridge gives,

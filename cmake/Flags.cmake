@@ -24,4 +24,13 @@ if(ORVU_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang links the sanitizers' runtime into programs only; a library
+    # takes it from the program that loads it, so its link leaves those
+    # symbols open whatever else its options demand (--no-undefined is
+    # held in the other builds).
+    string(APPEND CMAKE_CXX_CREATE_SHARED_LIBRARY " -Wl,-z,undefs")
+    string(APPEND CMAKE_C_CREATE_SHARED_LIBRARY " -Wl,-z,undefs")
+    string(APPEND CMAKE_CXX_CREATE_SHARED_MODULE " -Wl,-z,undefs")
+  endif()
 endif()

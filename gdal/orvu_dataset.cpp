@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <cpl_string.h>
+#include "orvu_rows.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ bool OrvuDataset::TakeScene(OrvuBridgeScene* scene) {
                          layout_->sources[i].path);
                 return false;
             }
+            descriptors_.push_back(NativeDescriptor(files_.back(), layout_->sources[i].path));
         }
         AddBands();
     }
@@ -116,37 +118,49 @@ void OrvuDataset::AddBands() {
     }
 }
 
-// Rows are read in runs of whole records, a few megabytes at a time, and
-// the used pixels of each copied out.
-CPLErr OrvuDataset::ReadPart(const OrvuRawSource& s, VSILFILE* file, int x, int y, int width, int height,
-                             GByte* data, GSpacing lineSpace) {
+// The used pixels of rows records of a source, the first at offset: at a
+// position straight into the rows where the file has a descriptor, else
+// in runs of whole records, a few megabytes at a time, through VSI under
+// the lock, the used pixels of each copied out.
+bool OrvuDataset::ReadRun(int32_t source, int64_t offset, size_t used, int rows, GByte* data,
+                          GSpacing lineSpace) {
+    const OrvuRawSource& s = layout_->sources[source];
+    if (descriptors_[static_cast<size_t>(source)] >= 0)
+        return ReadRowsAt(descriptors_[static_cast<size_t>(source)], offset, s.lineOffset, used, rows, data,
+                          lineSpace);
     constexpr int64_t kRunBytes = 4 << 20;
+    const int run = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(rows, kRunBytes / s.lineOffset)));
+    std::lock_guard<std::mutex> hold(reading_);
+    VSILFILE* file = files_[static_cast<size_t>(source)];
+    run_.resize(static_cast<size_t>((run - 1) * s.lineOffset) + used);
+    for (int done = 0; done < rows; done += run) {
+        const int records = std::min(run, rows - done);
+        const size_t size = static_cast<size_t>((records - 1) * s.lineOffset) + used;
+        const auto at = static_cast<vsi_l_offset>(offset + done * s.lineOffset);
+        if (VSIFSeekL(file, at, SEEK_SET) != 0 || VSIFReadL(run_.data(), 1, size, file) != size) return false;
+        for (int r = 0; r < records; ++r)
+            std::memcpy(data + (done + r) * lineSpace, run_.data() + static_cast<size_t>(r * s.lineOffset), used);
+    }
+    return true;
+}
+
+CPLErr OrvuDataset::ReadPart(int32_t source, int x, int y, int width, int height, GByte* data,
+                             GSpacing lineSpace) {
+    const OrvuRawSource& s = layout_->sources[source];
     const int bytes = layout_->bitsPerPixel / 8;
     const int64_t first = std::max<int64_t>(x, s.firstColumn);
     const int64_t last = std::min<int64_t>(int64_t{x} + width, s.firstColumn + s.columns);
     if (first >= last) return CE_None;
-    if (s.lineOffset <= 0 || s.pixelOffset != bytes) {
+    if (s.lineOffset < int64_t{s.columns} * bytes || s.pixelOffset != bytes) {
         CPLError(CE_Failure, CPLE_AppDefined, "ORVU: %s: a record layout the driver does not read", s.path);
         return CE_Failure;
     }
-    const size_t used = static_cast<size_t>((last - first) * bytes);
-    const int run = static_cast<int>(std::max<int64_t>(1, std::min<int64_t>(height, kRunBytes / s.lineOffset)));
-    std::vector<GByte>& records = run_;
-    records.resize(static_cast<size_t>((run - 1) * s.lineOffset) + used);
-    for (int done = 0; done < height; done += run) {
-        const int rows = std::min(run, height - done);
-        const size_t size = static_cast<size_t>((rows - 1) * s.lineOffset) + used;
-        const int64_t row = int64_t{y} + done;
-        const int64_t offset = s.imageOffset + row * s.lineOffset + (first - s.firstColumn) * bytes;
-        const auto at = static_cast<vsi_l_offset>(offset);
-        if (VSIFSeekL(file, at, SEEK_SET) != 0 || VSIFReadL(records.data(), 1, size, file) != size) {
-            CPLError(CE_Failure, CPLE_FileIO, "ORVU: %s: the image records of lines %d to %d could not be read",
-                     s.path, y + done + 1, y + done + rows);
-            return CE_Failure;
-        }
-        for (int r = 0; r < rows; ++r)
-            std::memcpy(data + (done + r) * lineSpace + (first - x) * bytes,
-                        records.data() + static_cast<size_t>(r * s.lineOffset), used);
+    const auto used = static_cast<size_t>((last - first) * bytes);
+    const int64_t offset = s.imageOffset + int64_t{y} * s.lineOffset + (first - s.firstColumn) * bytes;
+    if (!ReadRun(source, offset, used, height, data + (first - x) * bytes, lineSpace)) {
+        CPLError(CE_Failure, CPLE_FileIO, "ORVU: %s: the image records of lines %d to %d could not be read",
+                 s.path, y + 1, y + height);
+        return CE_Failure;
     }
     return CE_None;
 }
@@ -154,12 +168,8 @@ CPLErr OrvuDataset::ReadPart(const OrvuRawSource& s, VSILFILE* file, int x, int 
 CPLErr OrvuDataset::ReadWindow(int band, int x, int y, int width, int height, GByte* data, GSpacing lineSpace) {
     const int32_t first = layout_->mosaic ? 0 : band - 1;
     const int32_t last = layout_->mosaic ? layout_->count : band;
-    {
-        std::lock_guard<std::mutex> hold(reading_);
-        for (int32_t i = first; i < last; ++i)
-            if (ReadPart(layout_->sources[i], files_[i], x, y, width, height, data, lineSpace) != CE_None)
-                return CE_Failure;
-    }
+    for (int32_t i = first; i < last; ++i)
+        if (ReadPart(i, x, y, width, height, data, lineSpace) != CE_None) return CE_Failure;
 #if CPL_IS_LSB
     if (layout_->bitsPerPixel == 16)
         for (int r = 0; r < height; ++r) GDALSwapWords(data + r * lineSpace, 2, width, 2);

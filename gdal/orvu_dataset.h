@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <cpl_string.h>
 #include <gdal_pam.h>
 #include <ogr_spatialref.h>
 #include "orvu/bridges.h"
@@ -22,6 +23,13 @@ public:
     static int Identify(GDALOpenInfo* info);
     static GDALDataset* Open(GDALOpenInfo* info);
 
+    // The ORVU domain is built when first asked for and kept apart from
+    // PAM's own metadata, so its thousands of items never go into an
+    // .aux.xml beside the volume.
+    char** GetMetadataDomainList() override;
+    char** GetMetadata(const char* domain = "") override;
+    const char* GetMetadataItem(const char* name, const char* domain = "") override;
+
     int GetGCPCount() override;
     const OGRSpatialReference* GetGCPSpatialRef() const override;
     const GDAL_GCP* GetGCPs() override;
@@ -34,19 +42,25 @@ public:
     CPLErr ReadWindow(int band, int x, int y, int width, int height, GByte* data, GSpacing lineSpace);
 
 private:
-    CPLErr ReadPart(const OrvuRawSource& source, VSILFILE* file, int x, int y, int width, int height,
-                    GByte* data, GSpacing lineSpace);
+    CPLErr ReadPart(int32_t source, int x, int y, int width, int height, GByte* data, GSpacing lineSpace);
+    bool ReadRun(int32_t source, int64_t offset, size_t used, int rows, GByte* data, GSpacing lineSpace);
     bool TakeScene(OrvuBridgeScene* scene);
     void AddBands();
     void AddMetadata();
     void AddRpc();
+    bool IsOrvuDomain(const char* domain) const;
+    char** OrvuDomain();
     void AddGcps();
 
     OrvuBridgeScene* scene_ = nullptr;
     OrvuRawLayout* layout_ = nullptr;
     std::vector<VSILFILE*> files_;  // one per layout source
-    std::mutex reading_;            // GDAL's threads share the file handles and the run
+    std::vector<int> descriptors_;  // theirs to read at a position (orvu_rows.h), or -1
+    std::mutex reading_;            // without a descriptor: GDAL's threads share the handle and the run
     std::vector<GByte> run_;        // records read at once, kept: a fresh block faults in its pages
+    CPLStringList orvu_;            // the ORVU domain, once built
+    std::once_flag orvuBuilt_;
+    std::string rpcResiduals_[2];   // max and RMS, "" without RPCs
     std::vector<GDAL_GCP> gcps_;
     OGRSpatialReference gcpSrs_;
 };

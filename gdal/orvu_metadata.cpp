@@ -28,12 +28,6 @@ void OrvuDataset::AddMetadata() {
     SetMetadataItem("SUN_ELEVATION", CPLSPrintf("%d", info->sunElevation), "IMAGERY");
     SetMetadataItem("SUN_AZIMUTH", CPLSPrintf("%d", info->sunAzimuth), "IMAGERY");
     SetMetadataItem("SCENE_ID", info->sceneId, "IMAGERY");
-    for (const char* const* item = orvuBridgeSceneMetadata(scene_); item != nullptr && *item != nullptr; ++item) {
-        const std::string text = *item;
-        const size_t cut = text.find('=');
-        if (cut != std::string::npos)
-            SetMetadataItem(text.substr(0, cut).c_str(), text.substr(cut + 1).c_str(), "ORVU");
-    }
 }
 
 void OrvuDataset::AddRpc() {
@@ -50,8 +44,38 @@ void OrvuDataset::AddRpc() {
     char** items = orvuBridgeRpcItems(&rpc);
     if (items != nullptr) SetMetadata(items, "RPC");
     orvuBridgeFreeList(items);
-    SetMetadataItem("RPC_MAX_RESIDUAL_PIXELS", CPLSPrintf("%.17g", figures.maxResidual), "ORVU");
-    SetMetadataItem("RPC_RMS_RESIDUAL_PIXELS", CPLSPrintf("%.17g", figures.rmsResidual), "ORVU");
+    rpcResiduals_[0] = CPLSPrintf("%.17g", figures.maxResidual);
+    rpcResiduals_[1] = CPLSPrintf("%.17g", figures.rmsResidual);
+}
+
+bool OrvuDataset::IsOrvuDomain(const char* domain) const { return domain != nullptr && EQUAL(domain, "ORVU"); }
+
+// Every line of `orvu-host metadata` (some 6,500 of them for a PRISM
+// scene), then the fit's residuals: built on the first request, as most
+// opens never ask.
+char** OrvuDataset::OrvuDomain() {
+    std::call_once(orvuBuilt_, [this] {
+        for (const char* const* item = orvuBridgeSceneMetadata(scene_); item != nullptr && *item != nullptr; ++item)
+            orvu_.AddString(*item);
+        if (!rpcResiduals_[0].empty()) {
+            orvu_.AddNameValue("RPC_MAX_RESIDUAL_PIXELS", rpcResiduals_[0].c_str());
+            orvu_.AddNameValue("RPC_RMS_RESIDUAL_PIXELS", rpcResiduals_[1].c_str());
+        }
+    });
+    return orvu_.List();
+}
+
+char** OrvuDataset::GetMetadataDomainList() {
+    return BuildMetadataDomainList(GDALPamDataset::GetMetadataDomainList(), TRUE, "ORVU", nullptr);
+}
+
+char** OrvuDataset::GetMetadata(const char* domain) {
+    return IsOrvuDomain(domain) ? OrvuDomain() : GDALPamDataset::GetMetadata(domain);
+}
+
+const char* OrvuDataset::GetMetadataItem(const char* name, const char* domain) {
+    if (!IsOrvuDomain(domain)) return GDALPamDataset::GetMetadataItem(name, domain);
+    return name != nullptr ? CSLFetchNameValue(OrvuDomain(), name) : nullptr;
 }
 
 // The leader's corners are those of the corner pixels' centres: GDAL's

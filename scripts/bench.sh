@@ -141,6 +141,9 @@ rpc_fit=$(awk '/BM_RpcFitFullPrism.*_median/ {print $2}' "$work/rpc.txt")
 gdal_ratio() { awk -v k="$1" '$1 == "ratio" && $2 == k {print $3}' "$work/gdal.txt"; }
 gdalinfo_ratio=$(gdal_ratio gdalinfo_volume_vs_vrt)
 translate_ratio=$(gdal_ratio translate_vs_cat)
+translate_cache_ratio=$(gdal_ratio translate_cache64_vs_cat)
+writer_ratio=$(gdal_ratio writer_vs_cat)
+writer_cache_ratio=$(gdal_ratio writer_cache64_vs_cat)
 mem_delta=$(awk -v a="$peak_full" -v b="$peak_one" 'BEGIN {printf "%.2f", (a - b) / 1024}')
 
 met() { awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
@@ -178,6 +181,9 @@ cat <<EOF
 | RPC fit of a full PRISM scene, one core, ms (median) | ${rpc_fit} | <= 20 | $(met "$rpc_fit" "<=" 20) |
 | gdalinfo VOL / gdalinfo of the VRT orvu-host rpc writes, whole processes (median of paired rounds) | ${gdalinfo_ratio} | <= 2 | $(met "$gdalinfo_ratio" "<=" 2) |
 | gdal_translate of a full PRISM --pixels scene to GeoTIFF / cat of its image files (median of paired rounds) | ${translate_ratio} | <= 1.5 | $(met "$translate_ratio" "<=" 1.5) |
+| (reference) the same gdal_translate with --config GDAL_CACHEMAX 64 / cat, the same rounds | ${translate_cache_ratio} | - | - |
+| (reference) GDAL's GeoTIFF writer alone, from a MEM copy in one process / cat, the same rounds | ${writer_ratio} | - | - |
+| (reference) the writer alone with a 64 MB block cache / cat, the same rounds | ${writer_cache_ratio} | - | - |
 | (reference) check -r, parallel efficiency on 8 workers | ${batch_eff8} | - | - |
 | (reference) 8 processes of one worker on eighths of the tree, efficiency; --jobs 8 as a share of them | ${batch_apart}; ${batch_share} | - | - |
 EOF

@@ -7,7 +7,8 @@
 #             benchmarks run once, the Debian package, and clang-tidy over
 #             every source of src/, platform/, tools/ and cmake/ beside the
 #             package build
-#   asan      the same tests under AddressSanitizer + UndefinedBehaviorSanitizer
+#   asan      the same tests under AddressSanitizer + UndefinedBehaviorSanitizer,
+#             built with clang
 #   windows   the Windows DLLs and tools under wine, compared with the
 #             native build
 #   valgrind  memcheck over the programs that call the exports, the host

@@ -70,8 +70,11 @@ ORVU_BRIDGES_API OrvuBridgeScene* orvuBridgeSceneFromParams(const GenericPushbro
                                                             const char* sensorName, char** reason);
 ORVU_BRIDGES_API void orvuBridgeSceneRelease(OrvuBridgeScene* scene);
 ORVU_BRIDGES_API const OrvuBridgeSceneInfo* orvuBridgeSceneInfo(const OrvuBridgeScene* scene);
-/* The metadata record's scalar members under the keys `orvu-host metadata`
- * prints, "key=value", null-terminated; owned by the scene. */
+/* What `orvu-host metadata` prints for the volume, line for line, as
+ * "path=value" without the units the text adds (every member of the
+ * metadata record, node lists included, then the model against the
+ * leader's geolocation), null-terminated; owned by the scene. Empty for a
+ * scene made from a parameter record. */
 ORVU_BRIDGES_API const char* const* orvuBridgeSceneMetadata(const OrvuBridgeScene* scene);
 
 /* Image point of a ground point and back, with the model (our pixel

@@ -1,6 +1,7 @@
 #include "diagnostics.h"
 
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "commands.h"
 #include "core/terminal_text.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <nlohmann/json.hpp>
 
 #include "diagnostics.h"
 #include "plugin_scope.h"

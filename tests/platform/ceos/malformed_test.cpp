@@ -399,7 +399,6 @@ auto ConvB8(uint32_t at, double v) {
 constexpr uint32_t NodeSeconds(uint32_t k) { return kAtt + kAttNodeStart + k * kAttNodeBytes + 16; }
 constexpr uint32_t NodeQ(uint32_t k, uint32_t i) { return kAtt + kAttNodeStart + k * kAttNodeBytes + 24 + 8 * i; }
 const uint32_t kMatrixAt = ceos::sup::kConvEntryStart + ceos::sup::kEntryFirstMatrix;
-const double kInf = std::numeric_limits<double>::infinity();
 
 const Hostile kHostile[] = {
     {"ScanRateHuge", "LED", NoRespec(), NoRespec(), InLed(3, 748, 16, "1.0E+30"), {"scanLineInterval"}, true,

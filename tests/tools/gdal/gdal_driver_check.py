@@ -3,6 +3,9 @@
 raw bytes of the image records:
   info       gdalinfo -json: driver, size, bands, RPC, IMAGERY, GCPs; the
              folder, an IMG and the LED file open the same scene
+  metadata   gdalinfo -mdd ORVU -json against `orvu-host metadata`, key for
+             key and value for value (PRISM, AVNIR-2, a set without its
+             SUP), and none of it in the .aux.xml GDAL writes
   translate  gdal_translate to GeoTIFF, pixel for pixel against the image
              records (PRISM: the CCD files less 16 columns at either edge)
   transform  gdaltransform -rpc on the volume against `orvu-host project`
@@ -17,6 +20,7 @@ figure is inside its bound."""
 import json
 import math
 import os
+import re
 import subprocess
 import sys
 
@@ -105,15 +109,6 @@ def check_info(tools, gdal_bin):
                 other = info_json(gdal_bin, member)
                 facts.append(("opened as " + os.path.basename(member), (other["driverShortName"], other["size"]),
                               ("ORVU", info["size"])))
-            # The ORVU domain holds orvu-host metadata's own keys and values
-            # (less the units the text form adds).
-            flat = {}
-            for line in tools.run("orvu-host", "metadata", volume).stdout.splitlines():
-                key, _, value = line.partition(": ")
-                flat[key] = value
-            orvu = {k: v for k, v in md.get("ORVU", {}).items() if not k.startswith("RPC_")}
-            differ = [k for k, v in orvu.items() if k not in flat or flat[k].split(" ")[0] != v.split(" ")[0]]
-            facts.append(("ORVU keys as metadata's", (len(orvu) > 30, differ), (True, [])))
             # The same RPCs, to the bit, as `orvu-host rpc` writes into _RPC.TXT.
             tools.run("orvu-host", "rpc", volume, "-o", os.path.join(folder, "scene.vrt"))
             text = {}
@@ -138,6 +133,60 @@ def check_info(tools, gdal_bin):
             good = info["driverShortName"] == "ORVU" and len(info["bands"]) == 4
             ok = ok and good
             print("lower-case names: %-30s %s" % (os.path.basename(path), "ok" if good else "WRONG"))
+    return ok
+
+
+RPC_RESIDUALS = ["RPC_MAX_RESIDUAL_PIXELS", "RPC_RMS_RESIDUAL_PIXELS"]
+
+
+def flat_lines(tools, volume):
+    """`orvu-host metadata` as (key, text) pairs, in its order."""
+    return [tuple(line.split(": ", 1)) for line in tools.run("orvu-host", "metadata", volume).stdout.splitlines()]
+
+
+def same_value(text, value):
+    """The host's text is GDAL's value, or for a number the value and one
+    word of unit ("1600 lines", "0.00037 s", "7.6 m/s")."""
+    if text == value:
+        return True
+    number, _, unit = text.partition(" ")
+    try:
+        float(value)
+    except ValueError:
+        return False
+    return number == value and re.fullmatch(r"[A-Za-z]+(/[A-Za-z]+)?", unit) is not None
+
+
+def check_metadata(tools, gdal_bin):
+    ok = True
+    for sensor, without_sup in (("prism", False), ("avnir2", False), ("prism", True)):
+        with temporary_folder() as folder:
+            volume = tools.synth(folder, "--sensor", sensor, "--lines", "300")
+            if without_sup:
+                os.remove(os.path.join(folder, next(n for n in os.listdir(folder) if n.startswith("SUP-"))))
+            flat = flat_lines(tools, volume)
+            orvu = json.loads(run_gdal(gdal(gdal_bin, "gdalinfo"), "-json", "-mdd", "ORVU", volume))["metadata"]["ORVU"]
+            ours = [k for k in orvu if k not in RPC_RESIDUALS]
+            wrong = [k for k, text in flat if k not in orvu or not same_value(text, orvu[k])]
+            label = sensor + (" without SUP" if without_sup else "")
+            facts = [("every key, in order", ours, [k for k, _ in flat]),
+                     ("node lists there", sum(1 for k in ours if ".nodes[" in k) > 1000, True),
+                     ("derived parts named", any(k.startswith("derivedRecords.") for k in ours), without_sup),
+                     ("the fit's residuals beside them", [k for k in orvu if k in RPC_RESIDUALS], RPC_RESIDUALS),
+                     ("every value", wrong[:5], [])]
+            # Statistics GDAL keeps beside the volume: the domain stays out.
+            run_gdal(gdal(gdal_bin, "gdalinfo"), "-stats", volume)
+            aux = volume + ".aux.xml"
+            with open(aux) if os.path.exists(aux) else open(os.devnull) as f:
+                kept = f.read()
+            facts.append(("statistics kept, the ORVU domain not", ("STATISTICS_MEAN" in kept, "scene.sceneId" in kept),
+                          (True, False)))
+            for name, got, want in facts:
+                good = got == want
+                ok = ok and good
+                shown = "ok" if good else "WRONG: %r, want %r" % (str(got)[:300], str(want)[:300])
+                print("%-20s %-36s %s" % (label, name, shown))
+            print("%-20s %d keys compared" % (label, len(flat)))
     return ok
 
 
@@ -277,7 +326,7 @@ def check_damaged(tools, gdal_bin):
     return ok
 
 
-CHECKS = {"info": check_info, "translate": check_translate, "transform": check_transform,
+CHECKS = {"info": check_info, "metadata": check_metadata, "translate": check_translate, "transform": check_transform,
           "warp": check_warp, "damaged": check_damaged}
 
 

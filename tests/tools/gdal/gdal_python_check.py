@@ -2,7 +2,8 @@
 """The driver ORVU from Python, as scripts use it: GDAL's own bindings
 (osgeo.gdal) and rasterio, each reading a window of a volume against the
 image records' bytes and its RPCs against gdalinfo's; an update refused;
-the same scene opened and read on eight threads at once (osgeo).
+the same scene opened and read on eight threads at once, and an image
+file cut short after the open read as an error (osgeo).
 
 Usage: gdal_python_check.py osgeo|rasterio BIN_DIR
 (Run with the Python that holds Debian's python3-gdal and python3-rasterio;
@@ -68,6 +69,17 @@ def check_osgeo(tools, folder, volume, sensor):
     except RuntimeError as error:
         refused = "no update" in str(error)
     cases.append(("update refused", refused, True))
+    # An image file cut short after the open: its lines are a read error,
+    # never pixels made up (the record reads go straight to the file).
+    last = sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.startswith("IMG-"))[-1]
+    with open(last, "r+b") as f:
+        f.truncate(os.path.getsize(last) // 2)
+    try:
+        ds.GetRasterBand(ds.RasterCount).ReadAsArray(0, ds.RasterYSize - 1, ds.RasterXSize, 1)
+        said = "no error"
+    except RuntimeError as error:
+        said = str(error)
+    cases.append(("a file cut short after the open: a read error", "could not be read" in said, True))
     return cases
 
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "output/iso_time.h"
+#include "bridges/metadata/iso_time.h"
 #include "output/units.h"
 
 namespace {

@@ -1,11 +1,10 @@
 // All nine plug-in exports, and each lets a C++ exception out through its C
 // interface, as a faulty module of another maker might: the host must end
 // with its internal-error status and one line, not with the runtime's abort.
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
-#define THROWING_EXPORT extern "C" __attribute__((visibility("default")))
+#include "orvu/orvu.h"
 
 namespace {
 
@@ -21,12 +20,21 @@ struct PluginFault : std::runtime_error {
 
 }  // namespace
 
-THROWING_EXPORT int32_t orvuInstanceTitleListGet() { Fail("orvuInstanceTitleListGet"); }
-THROWING_EXPORT void* orvuQueryDLLInstance() { Fail("orvuQueryDLLInstance"); }
-THROWING_EXPORT int32_t orvuInstanceSupportsUnicode() { Fail("orvuInstanceSupportsUnicode"); }
-THROWING_EXPORT int32_t orvuIsFileValid() { Fail("orvuIsFileValid"); }
-THROWING_EXPORT void* orvuIdentifySupportFiles() { Fail("orvuIdentifySupportFiles"); }
-THROWING_EXPORT void* orvuExtractSensorMetaData() { Fail("orvuExtractSensorMetaData"); }
-THROWING_EXPORT void orvuFreeSensorMetaData() { Fail("orvuFreeSensorMetaData"); }
-THROWING_EXPORT void* orvuExtractGenericParams() { Fail("orvuExtractGenericParams"); }
-THROWING_EXPORT int32_t orvuEditSensorMetaData() { Fail("orvuEditSensorMetaData"); }
+// The exports' own types (orvu.h), so that the host's calls through its
+// typed slots are calls of the functions as defined.
+int32_t orvuInstanceTitleListGet(uint32_t*, char16_t***) { Fail("orvuInstanceTitleListGet"); }
+char16_t* orvuQueryDLLInstance(char16_t**) { Fail("orvuQueryDLLInstance"); }
+int32_t orvuInstanceSupportsUnicode(void) { Fail("orvuInstanceSupportsUnicode"); }
+int32_t orvuIsFileValid(const char16_t*, const char16_t*, int32_t*) { Fail("orvuIsFileValid"); }
+NameList* orvuIdentifySupportFiles(const char16_t*, const char16_t*, int32_t*) {
+    Fail("orvuIdentifySupportFiles");
+}
+SensorMetaData* orvuExtractSensorMetaData(const OrvuDataset*, void*, HostError**) {
+    Fail("orvuExtractSensorMetaData");
+}
+void orvuFreeSensorMetaData(SensorMetaData*) { Fail("orvuFreeSensorMetaData"); }
+GenericPushbroomParams* orvuExtractGenericParams(const SensorMetaData*, GenericPushbroomParams*, void*,
+                                                 int32_t*, void**, HostError**) {
+    Fail("orvuExtractGenericParams");
+}
+int32_t orvuEditSensorMetaData(const SensorMetaData*, void*, HostError**) { Fail("orvuEditSensorMetaData"); }

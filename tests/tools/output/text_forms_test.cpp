@@ -15,7 +15,7 @@
 #include "batch/check_fields.h"
 #include "output/json_numbers.h"
 #include "core/terminal_text.h"
-#include "dataset/sensor_shown.h"
+#include "bridges/metadata/sensor_shown.h"
 #include "output/tree_sink.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "batch/check_fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/terminal_text.h"
 
 std::string TsvLine(const std::vector<std::string>& fields) {

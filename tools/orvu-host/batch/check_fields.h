@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // The fields joined by tabs, each escaped; "-" stands for an empty field
 // (a field that is a lone "-" is written "\x2d", so the two stay apart).

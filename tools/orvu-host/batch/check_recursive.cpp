@@ -12,6 +12,7 @@
 #include <malloc.h>
 #endif
 #include <system_error>
+#include <nlohmann/json.hpp>
 
 #include "batch/check_fields.h"
 #include "dataset/check.h"
@@ -24,7 +25,7 @@
 #include "dataset/reader_refusals.h"
 #include "plugin_scope.h"
 #include "output/progress.h"
-#include "dataset/sensor_shown.h"
+#include "bridges/metadata/sensor_shown.h"
 #include "core/terminal_text.h"
 #include "output/text.h"
 #include "output/tree_sink.h"

@@ -17,11 +17,12 @@
 #include "diagnostics.h"
 #include "dataset/reader_findings.h"
 #include "dataset/reader_refusals.h"
-#include "dataset/record_sources.h"
+#include "bridges/metadata/record_sources.h"
 #include "commands/explain.h"
-#include "output/metadata_json.h"
+#include "bridges/metadata/dataset_metadata.h"
+#include "output/tree_sink.h"
 #include "plugin_scope.h"
-#include "dataset/sensor_shown.h"
+#include "bridges/metadata/sensor_shown.h"
 #include "output/text.h"
 
 namespace {
@@ -161,18 +162,12 @@ void RunMetadata(HostOptions& options, const std::string& argument) {
     NoteReaderProblems(session.volumePath, Utf8(session.volumePath.c_str()));
     // Written as it is walked: the node lists are never held twice.
     // Only a derived part is named: metadata read from our SUP prints as it
-    // always has.
-    RecordSources sources;
-    nlohmann::ordered_json derived = nullptr;
-    if (ReadRecordSources(session.volumePath, &sources) && sources.AnyDerived()) {
-        derived = DerivedRecordsJson(sources);
-    }
-    // Last, the model against the leader's geolocation (from the plug-in's
-    // own read: no file is opened again).
-    const nlohmann::ordered_json leader =
-        AgreementJson(MetadataAgreement(scope.plugin(), metadata, session.volumePath));
+    // always has. Last, the model against the leader's geolocation (from
+    // the plug-in's own read: no file is opened again).
+    const nlohmann::ordered_json derived = DerivedRecordsOf(session.volumePath);
+    const LeaderAgreement agreement = MetadataAgreement(scope.plugin(), metadata, session.volumePath);
     auto sink = MakeSink(std::cout, options.json);
-    WriteMetadata(*sink, metadata, shown.name, derived, leader);
+    WriteDatasetMetadata(*sink, metadata, Utf8(session.volumePath.c_str()), derived, agreement);
     sink->Finish();
     scope.plugin().freeSensorMetaData(metadata);
     options.exitCode = kExitOk;

@@ -1,6 +1,7 @@
 // orvu-host explain: asks the CEOS reader itself why a dataset does not read.
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "command_line.h"
 #include "dataset/check.h"

@@ -6,8 +6,9 @@
 #include "commands.h"
 #include "dataset/session.h"
 #include "host/orbit_math.h"
-#include "output/iso_time.h"
+#include "bridges/metadata/iso_time.h"
 #include "output/metadata_json.h"
+#include "output/tree_sink.h"
 #include "plugin_scope.h"
 #include "output/text.h"
 

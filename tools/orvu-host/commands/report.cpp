@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "dataset/record_sources.h"
+#include "bridges/metadata/record_sources.h"
 #include "command_line.h"
 #include "commands.h"
 #include "core/terminal_text.h"
@@ -23,7 +23,7 @@
 #include "output/progress.h"
 #include "output/printer.h"
 #include "output/safe_file.h"
-#include "dataset/sensor_shown.h"
+#include "bridges/metadata/sensor_shown.h"
 #include "output/text.h"
 #include "ui/ui_host.h"
 

@@ -1,5 +1,6 @@
 // orvu-host titles / instance: the plug-in's sensor instances.
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "command_line.h"
 #include "commands.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dataset/agreement_report.h"
+#include "bridges/metadata/agreement_report.h"
 #include "orvu/records.h"
 #include "plugin_loader.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dataset/record_sources.h"
+#include "bridges/metadata/record_sources.h"
 
 struct ReaderFindings {
     std::string problem;  // the first; empty when the reader found none

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "output/buffer.h"
 #include "output/tree_sink.h"

@@ -1,6 +1,7 @@
 #include "output/text.h"
 
 #include <ostream>
+#include <nlohmann/json.hpp>
 
 #include "core/native_file.h"
 #include "output/tree_sink.h"

@@ -1,28 +1,9 @@
 #include "output/tree_sink.h"
 
 #include <cstdio>
-
+#include <nlohmann/json.hpp>
 
 using json = nlohmann::ordered_json;
-
-void TreeSink::Tree(const json& tree) {
-    if (tree.is_object()) {
-        BeginObject();
-        for (auto it = tree.begin(); it != tree.end(); ++it) Member(it.key(), it.value());
-        EndObject();
-    } else if (tree.is_array()) {
-        BeginArray();
-        for (const auto& item : tree) Tree(item);
-        EndArray();
-    } else {
-        Leaf(tree);
-    }
-}
-
-void TreeSink::Member(std::string_view name, const json& tree) {
-    Key(name);
-    Tree(tree);
-}
 
 std::string JsonDump(const json& value) {
     const std::string text = value.dump();

@@ -104,20 +104,6 @@ bool SameKey(std::string_view key, std::string_view rule) {
 
 }  // namespace
 
-std::string_view LeafKeyOf(std::string_view path) {
-    size_t start = 0;
-    size_t end = std::string_view::npos;
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '.') {
-            start = i + 1;
-            end = std::string_view::npos;
-        } else if (path[i] == '[' && end == std::string_view::npos) {
-            end = i;
-        }
-    }
-    return path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 std::string_view UnitOfLeaf(std::string_view key, std::string_view flatPath) {
     if (key.empty() || key.size() > kLongestKey || !kByLength.MayMatch(key)) return "";
     for (size_t k = 0; k < kByLength.count[key.size()]; ++k) {

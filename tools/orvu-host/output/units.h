@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "bridges/metadata/flat_paths.h"  // LeafKeyOf
+
 // The unit of the leaf at a flattened path ("params.samples[3].vx"), or ""
 // for counts, flags, texts, dimensionless values and members whose unit
 // the records do not fix.
 std::string UnitOf(const std::string& flatPath);
-// The key a flattened path's unit goes by: what follows its last '.', up
-// to the first '[' after that ("vx" of "params.samples[3].vx").
-std::string_view LeafKeyOf(std::string_view flatPath);
 // UnitOf as a view of a constant text, for a path whose leaf key the caller
 // already has: the flat sink asks for every number it prints, and knows the
 // key from where it wrote it.

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "dataset/agreement_report.h"
+#include "bridges/metadata/agreement_report.h"
 #include "orvu/generic_params.h"
 #include "report/dataset_facts.h"
 #include "report/svg.h"

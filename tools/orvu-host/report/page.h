@@ -13,7 +13,7 @@
 
 #include "orvu/generic_params.h"
 #include "orvu/records.h"
-#include "dataset/agreement_report.h"
+#include "bridges/metadata/agreement_report.h"
 #include "report/dataset_facts.h"
 
 struct ReportInput {

@@ -1,9 +1,9 @@
-#include "dataset/sensor_shown.h"
+#include "bridges/metadata/sensor_shown.h"
 
 #include <filesystem>
 
 #include "host/host_core.h"
-#include "output/text.h"
+#include "bridges/metadata/utf8.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ std::string CodeOfVolumeName(const std::string& volumePath) {
 SensorShown ShownSensor(const SensorMetaData* metadata, const std::string& volumePath) {
     SensorShown shown;
     if (metadata == nullptr) return shown;
-    const std::string title = Utf8(metadata->sensorTypeName);
+    const std::string title = Utf8Text(metadata->sensorTypeName);
     if (title.empty()) return shown;
     const std::string sceneId =
-        metadata->scene != nullptr ? Utf8(metadata->scene->sceneId) : std::string();
+        metadata->scene != nullptr ? Utf8Text(metadata->scene->sceneId) : std::string();
     Mission evidence = MissionOfCode(sceneId);
     const char* source = "the scene ID";
     if (evidence == Mission::Unknown) {

@@ -1,12 +1,12 @@
 // Where the reader took each supplementary part of a dataset from: our SUP
 // file's record, or derived from the leader. Commands that show metadata
 // name derived parts, so that a derived model never passes for a read one.
-#ifndef ORVU_HOST_RECORD_SOURCES_H
-#define ORVU_HOST_RECORD_SOURCES_H
+#ifndef ORVU_BRIDGES_METADATA_RECORD_SOURCES_H
+#define ORVU_BRIDGES_METADATA_RECORD_SOURCES_H
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 struct RecordSources {
     std::string text[3];  // conversion matrices, attitude, sensor; "" absent

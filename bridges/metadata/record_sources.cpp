@@ -1,7 +1,9 @@
-#include "dataset/record_sources.h"
+#include "bridges/metadata/record_sources.h"
+
+#include <nlohmann/json.hpp>
 
 #include "host/ceos_reader.h"
-#include "output/text.h"
+#include "bridges/metadata/utf8.h"
 
 const char* const kRecordPartNames[3] = {"conversionMatrices", "attitude", "sensor"};
 const char* const kRecordPartLabels[3] = {"conversion matrices", "attitude", "sensor record"};
@@ -9,7 +11,7 @@ const char* const kRecordPartLabels[3] = {"conversion matrices", "attitude", "se
 namespace {
 
 void TakeTexts(const char16_t* const texts[3], RecordSources* sources) {
-    for (int k = 0; k < 3; ++k) sources->text[k] = texts[k] == nullptr ? std::string() : Utf8(texts[k]);
+    for (int k = 0; k < 3; ++k) sources->text[k] = texts[k] == nullptr ? std::string() : Utf8Text(texts[k]);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "output/iso_time.h"
+#include "bridges/metadata/iso_time.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "dataset/agreement_report.h"
+#include "bridges/metadata/agreement_report.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "output/json_numbers.h"
+#include "bridges/json_numbers.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string Signed(double value) {
 // To the micro-pixel and micro-metre: the figures pass through the C
 // library's trigonometry, whose last bits differ between platforms, and
 // the same dataset should print the same figures on every one.
-Json Micro(double value) { return JsonDouble(std::round(value * 1e6) / 1e6); }
+Json Micro(double value) { return bridges::JsonDouble(std::round(value * 1e6) / 1e6); }
 
 std::string FileLabel(const LeaderAgreement& a, const FileAgreement& f) {
     return f.name + " (" + (a.bands ? "band " : "CCD ") + std::to_string(f.ccd) + ")";
@@ -101,9 +101,9 @@ Json AgreementJson(const LeaderAgreement& a) {
         }
         files.push_back(file);
     }
-    return Json{{"height", JsonDouble(a.height)},
+    return Json{{"height", bridges::JsonDouble(a.height)},
                 {"gridSize", a.gridSize},
-                {"boundPixels", JsonDouble(kLeaderProblemPixels)},
+                {"boundPixels", bridges::JsonDouble(kLeaderProblemPixels)},
                 {"points", a.points},
                 {"maxPixels", Micro(a.maxPixels)},
                 {"rmsPixels", Micro(a.rmsPixels)},

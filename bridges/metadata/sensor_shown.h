@@ -4,8 +4,8 @@
 // name only when the data bears it out: the scene ID's mission code, or,
 // without a scene ID, the volume file's name ("VOL-ALAV2...": AVNIR-2,
 // "VOL-ALPS...": PRISM). Otherwise it shows none, with a note why.
-#ifndef ORVU_HOST_SENSOR_SHOWN_H
-#define ORVU_HOST_SENSOR_SHOWN_H
+#ifndef ORVU_BRIDGES_METADATA_SENSOR_SHOWN_H
+#define ORVU_BRIDGES_METADATA_SENSOR_SHOWN_H
 
 #include <string>
 

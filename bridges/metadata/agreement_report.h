@@ -1,13 +1,13 @@
 // What the host says of the model against the leader's geolocation
 // (ceos/leader_agreement.h): the problems, the lines and the JSON that
 // explain, check, check -r, metadata and report show.
-#ifndef ORVU_HOST_AGREEMENT_REPORT_H
-#define ORVU_HOST_AGREEMENT_REPORT_H
+#ifndef ORVU_BRIDGES_METADATA_AGREEMENT_REPORT_H
+#define ORVU_BRIDGES_METADATA_AGREEMENT_REPORT_H
 
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ceos/leader_agreement.h"
 

@@ -1,7 +1,7 @@
 // ISO 8601 texts beside the split time objects of the JSON output, for
 // readers that want one field; the split members stay the exact values.
-#ifndef ORVU_HOST_ISO_TIME_H
-#define ORVU_HOST_ISO_TIME_H
+#ifndef ORVU_BRIDGES_METADATA_ISO_TIME_H
+#define ORVU_BRIDGES_METADATA_ISO_TIME_H
 
 #include <string>
 
