@@ -19,9 +19,16 @@ bool FieldReader::Fail(uint32_t fieldOffset, const std::string& what) {
     return false;
 }
 
-bool FieldReader::Inside(uint32_t offset, uint32_t width, const char* what) {
-    if (uint64_t(offset) + width <= record_.bytes.size()) return true;
+bool FieldReader::Outside(uint32_t offset, const char* what) {
     return Fail(offset, std::string(what) + " lies outside the record");
+}
+
+bool FieldReader::OutOfRange(uint32_t offset, const char* what, int64_t value) {
+    return Fail(offset, std::string(what) + " " + std::to_string(value) + " is out of range");
+}
+
+bool FieldReader::NotFinite(uint32_t offset, const char* what) {
+    return Fail(offset, std::string(what) + " is not finite");
 }
 
 std::string FieldReader::Text(Field field) const {
@@ -59,24 +66,6 @@ bool FieldReader::Real(Field field, const char* what, double* out, bool* set) {
     return true;
 }
 
-bool FieldReader::B4(Field field, const char* what, int64_t lo, int64_t hi, int32_t* out) {
-    if (!Inside(field.offset, 4, what)) return false;
-    const int32_t value = BigI32(record_.bytes.data() + field.offset);
-    if (value < lo || value > hi) {
-        return Fail(field.offset, std::string(what) + " " + std::to_string(value) + " is out of range");
-    }
-    *out = value;
-    return true;
-}
-
-bool FieldReader::B8(uint32_t offset, const char* what, double* out) {
-    if (!Inside(offset, 8, what)) return false;
-    const double value = BigF64(record_.bytes.data() + offset);
-    if (!std::isfinite(value)) return Fail(offset, std::string(what) + " is not finite");
-    *out = value;
-    return true;
-}
-
 bool FieldReader::B8Array(uint32_t offset, uint32_t n, const char* what, double* out) {
     // One bounds check for the whole array; only an array that runs out of
     // the record goes value by value, to name the first value outside.
@@ -89,7 +78,7 @@ bool FieldReader::B8Array(uint32_t offset, uint32_t n, const char* what, double*
     const uint8_t* p = record_.bytes.data() + offset;
     for (uint32_t i = 0; i < n; ++i) {
         const double value = BigF64(p + size_t{8} * i);
-        if (!std::isfinite(value)) return Fail(offset + 8 * i, std::string(what) + " is not finite");
+        if (!std::isfinite(value)) return NotFinite(offset + 8 * i, what);
         out[i] = value;
     }
     return true;

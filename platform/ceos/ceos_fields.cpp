@@ -6,34 +6,6 @@
 
 namespace ceos {
 
-uint32_t BigU32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) |
-           uint32_t(p[3]);
-}
-
-int32_t BigI32(const uint8_t* p) {
-    const uint32_t u = BigU32(p);
-    int32_t v;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
-uint16_t BigU16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-
-double BigF64(const uint8_t* p) {
-    uint64_t u = 0;
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // One load and a byte swap: attitude records hold thousands of these.
-    std::memcpy(&u, p, sizeof u);
-    u = __builtin_bswap64(u);
-#else
-    for (int i = 0; i < 8; ++i) u = (u << 8) | p[i];
-#endif
-    double v;
-    std::memcpy(&v, &u, sizeof v);
-    return v;
-}
-
 namespace {
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == 0; }

@@ -10,7 +10,9 @@ std::string Problem::Where(uint32_t record, const char* kind, uint64_t offset, c
 }
 
 std::u16string Problem::Line(const std::u16string& file, const std::string& rest) {
-    std::u16string text = file;
+    std::u16string text;
+    text.reserve(file.size() + rest.size());
+    text = file;
     for (unsigned char c : rest) text.push_back(char16_t(c < 0x80 ? c : '?'));
     return text;
 }

@@ -38,14 +38,14 @@ bool ReadCount(FieldReader& fields, const Record& record, Field field, uint32_t 
     return true;
 }
 
-// Each node after the one before it, and its quaternion a rotation.
-bool NodeUsable(FieldReader& fields, uint32_t at, int32_t k, const AttitudeNodeData& node,
-                const AttitudeNodeData* previous) {
-    if (previous != nullptr && !(SecondsOnTimeLine(node.time) > SecondsOnTimeLine(previous->time))) {
+// Each node after the one before it, and its quaternion a rotation. The
+// times are the nodes' places on the time line, each worked out once.
+bool NodeUsable(FieldReader& fields, uint32_t at, int32_t k, const AttitudeNodeData& node, double time,
+                const double* previousTime) {
+    if (previousTime != nullptr && !(time > *previousTime)) {
         return fields.Fail(at + sup::kNodeSeconds.offset,
                            "node " + std::to_string(k) + " time is not after node " + std::to_string(k - 1) +
-                               "'s (" + bounds::Figure(SecondsOnTimeLine(node.time) -
-                                                       SecondsOnTimeLine(previous->time)) +
+                               "'s (" + bounds::Figure(time - *previousTime) +
                                " s from it): nodes must be in time order");
     }
     const double norm = std::sqrt(node.q1 * node.q1 + node.q2 * node.q2 + node.q3 * node.q3 + node.q4 * node.q4);
@@ -103,6 +103,7 @@ void ParseAttitude(const Record& record, const std::u16string& file, AttitudeDat
     // Reserved, not resized: thousands of nodes are not zeroed only to be
     // overwritten.
     d.nodes.reserve(size_t(n));
+    double previousTime = 0.0;
     for (int32_t k = 0; k < n; ++k) {
         const uint32_t at = sup::kAttNodeStart + uint32_t(k) * sup::kAttNodeBytes;
         AttitudeNodeData node;
@@ -113,8 +114,10 @@ void ParseAttitude(const Record& record, const std::u16string& file, AttitudeDat
         }
         node.q1 = v[0], node.q2 = v[1], node.q3 = v[2], node.q4 = v[3];
         node.x = v[4], node.y = v[5], node.z = v[6];
-        if (!NodeUsable(fields, at, k, node, d.nodes.empty() ? nullptr : &d.nodes.back())) return;
+        const double time = SecondsOnTimeLine(node.time);
+        if (!NodeUsable(fields, at, k, node, time, k == 0 ? nullptr : &previousTime)) return;
         d.nodes.push_back(node);
+        previousTime = time;
     }
     fields.Refusing(false);
     CheckHeaderAgainstNodes(fields, d);

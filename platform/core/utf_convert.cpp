@@ -111,6 +111,7 @@ bool WideToUtf8(const char16_t* wide, std::string* out) {
     try {
         std::string result;
         const size_t end = WideLength(wide);
+        result.reserve(end);  // paths are mostly ASCII: one byte a unit
         bool bad = false;
         for (size_t i = 0; i < end;) {
             const char32_t c = NextWide(wide, end, &i, &bad);
