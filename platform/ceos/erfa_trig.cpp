@@ -2,7 +2,7 @@
 // static library is linked with the C library's names renamed to these
 // (cmake/ErfaPortableTrig.cmake): glibc and the Windows runtime round some
 // sines differently in the last bit, and inside the precession-nutation
-// matrix such a bit reaches the attitude fitted to a leader, by tens of
+// matrix such a bit reaches the attitude fitted to a leader, by hundreds of
 // units in the last place of omega, phi and kappa. These are the sine,
 // cosine and arctangent of basic operations that the rest of the
 // derivation uses, so every build derives the same records.
